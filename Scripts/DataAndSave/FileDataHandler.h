@@ -1,0 +1,54 @@
+#pragma once
+// FileDataHandler: the save file on disk. Builds the path, reads the file into a record,
+// writes a record to it, and reports every failure in the log with a fixed text:
+//   "Error when trying to load data from " + path + "\n" + what went wrong
+//   "Error when trying to save data to " + path + "\n" + what went wrong
+// Neither operation throws or stops the game; a failed load is "no record" (the caller
+// starts from the defaults), a failed save leaves the game running on its memory.
+//
+// Losing the save is the worst thing the game can do to a player, so the file is never
+// rewritten in place:
+//   * A save writes the text to "<file>.tmp" in the same folder, flushes it to the disk
+//     (fsync), and renames it over the save file, then flushes the folder. A crash or power
+//     cut at any moment leaves either the old file or the new one, never a torn mixture.
+//   * A file that existed but could not be loaded cleanly (see GameDataJson for what counts)
+//     is kept before the first save replaces it: it is linked (or copied) beside the save as
+//     "<file>.damaged", or "<file>.damaged-2", "-3", ... when that name is taken. If it
+//     cannot be kept, the save is refused and reported, so the damaged file stays where it
+//     is rather than being lost; the next save tries again.
+// The file's name, place and format are otherwise those of a plain rewrite.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "DataAndSave/GameData.h"
+
+class FileDataHandler {
+public:
+    // Save files are a little over a kilobyte; anything far larger is not ours, and reading it
+    // whole could exhaust the phone's memory.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+    FileDataHandler(std::string dataDirPath, std::string dataFileName);
+
+    // The record in the file, or no record (missing, empty, unreadable or damaged file).
+    std::optional<GameData> LoadData();
+    // Writes the record. Returns whether the file now holds it; failures are logged.
+    bool SaveData(const GameData& gameData);
+
+    std::string FullPath() const;
+    std::string TempPath() const;
+    // The path a damaged file was kept under by the last save, empty if none.
+    const std::string& KeptDamagedPath() const { return keptDamagedPath_; }
+
+    std::string dataDirPath;
+    std::string dataFileName;
+
+private:
+    bool KeepDamagedAside(const std::string& full, std::string& why);
+
+    // Set by a load that found a file it could not read cleanly, until that file is kept.
+    bool damagedPending_ = false;
+    std::optional<std::string> damagedBytes_;  // its content, when it could be read
+    std::string keptDamagedPath_;
+};

@@ -1,0 +1,419 @@
+// The save file: its JSON form, reading and writing through FileDataHandler, the reading rule
+// for files the game did not write, the atomic replace, keeping damaged files, and a crash
+// test that kills a saving process at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DataAndSave/FileDataHandler.h"
+#include "DataAndSave/GameData.h"
+#include "DataAndSave/GameDataJson.h"
+#include "engine/platform/Log.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::vector<std::string> kKeys = {
+    "level", "food",  "fail",  "paper",     "fatcat", "unlockedhome", "unlockedpaper", "musicOn", "soundOn",
+    "grows", "times", "feeds", "storeTime", "reward", "mode",         "maxScore",      "interval"};
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+GameData Sample(float interval = 2.5f) {
+    GameData d;
+    d.level = 37;
+    d.food = -42;
+    d.fail = 1;
+    d.paper = 4;
+    d.fatcat = 12;
+    d.unlockedhome = 9;
+    d.unlockedpaper = 3;
+    d.musicOn = false;
+    d.soundOn = true;
+    for (std::size_t i = 0; i < 20; ++i) {
+        d.grows[i] = static_cast<std::int32_t>(i) * 37;
+        d.times[i] = 29000000 + static_cast<std::int32_t>(i);
+        d.feeds[i] = i % 2 ? INT32_MAX : INT32_MIN;
+    }
+    d.storeTime = 20250;
+    d.reward = 2;
+    d.mode = true;
+    d.maxScore = 77777;
+    d.interval = interval;
+    return d;
+}
+
+void ExpectSameRecord(const GameData& a, const GameData& b) {
+    EXPECT_EQ(GameDataJson::ToText(a), GameDataJson::ToText(b));
+    EXPECT_TRUE(SameBits(a.interval, b.interval));
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+void WriteFile(const fs::path& p, const std::string& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+bool LogHasError(const std::string& prefix) {
+    for (auto& l : eng::Log::Lines())
+        if (l.level == eng::Log::Level::Error && l.text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/cats-savefile-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        dir = root / "Save";
+        eng::Log::Clear();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    FileDataHandler Handler() const { return FileDataHandler(dir.string(), "save.json"); }
+    fs::path SavePath() const { return dir / "save.json"; }
+
+    fs::path root, dir;
+};
+
+}  // namespace
+
+TEST(GameDataJson, WritesSeventeenKeysInOrderPrettyPrinted) {
+    const std::string text = GameDataJson::ToText(GameData());
+    const Json j = Json::parse(text);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys, kKeys);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 17) << "pretty-printed";
+    for (const char* arr : {"grows", "times", "feeds"}) EXPECT_EQ(j[arr], Json(std::vector<int>(20, 0)));
+    EXPECT_EQ(j["level"], 1);
+    EXPECT_EQ(j["musicOn"], true);
+    EXPECT_EQ(j["mode"], false);
+    EXPECT_NE(text.find("\"interval\": 1.8\n"), std::string::npos) << "shortest form:\n" << text;
+}
+
+TEST(GameDataJson, IntervalReadsBackBitForBit) {
+    std::vector<float> values = {
+        1.8f, 2.5f,       3.5f, 0.0f, -0.0f, 1e-45f, 1.17549435e-38f, 3.40282347e+38f, -3.40282347e+38f,
+        0.1f, 16777217.0f};
+    std::mt19937 rng(12345);
+    while (values.size() < 20000) {
+        const std::uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (float f : values) {
+        GameData d;
+        d.interval = f;
+        auto r = GameDataJson::FromText(GameDataJson::ToText(d));
+        ASSERT_TRUE(r.record && r.error.empty()) << f;
+        ASSERT_TRUE(SameBits(r.record->interval, f)) << f << " came back as " << r.record->interval;
+    }
+}
+
+// The reading rule for files the game did not write. Each case edits the JSON of a sample
+// record; the result is either no record or one complete record in which only the named
+// field fell back to the default of a new game.
+TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
+    const GameData sample = Sample();
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        std::function<void(GameData&)> expect;  // from the sample, with the defaulted field
+        const char* errorMentions;
+    };
+    auto setDefault = [](auto member) { return [member](GameData& d) { d.*member = GameData().*member; }; };
+    auto zeros = [](SharedIntArray GameData::*member) {
+        return [member](GameData& d) { d.*member = SharedIntArray(); };
+    };
+    const std::vector<Case> cases = {
+        {"missing key", [](Json& j) { j.erase("food"); }, setDefault(&GameData::food), "food"},
+        {"extra key", [](Json& j) { j["cheat"] = 1; }, [](GameData&) {}, "cheat"},
+        {"string for an integer", [](Json& j) { j["level"] = "7"; }, setDefault(&GameData::level), "level"},
+        {"float for an integer", [](Json& j) { j["level"] = 7.0; }, setDefault(&GameData::level), "level"},
+        {"above 32 bits", [](Json& j) { j["maxScore"] = 2147483648LL; }, setDefault(&GameData::maxScore),
+         "maxScore"},
+        {"below 32 bits", [](Json& j) { j["food"] = -2147483649LL; }, setDefault(&GameData::food), "food"},
+        {"beyond 64 bits", [](Json& j) { j["fail"] = 1e30; }, setDefault(&GameData::fail), "fail"},
+        {"number for a boolean", [](Json& j) { j["musicOn"] = 0; }, setDefault(&GameData::musicOn),
+         "musicOn"},
+        {"null for a boolean", [](Json& j) { j["mode"] = nullptr; }, setDefault(&GameData::mode), "mode"},
+        {"short array", [](Json& j) { j["grows"].erase(0); }, zeros(&GameData::grows), "grows"},
+        {"long array", [](Json& j) { j["times"].push_back(1); }, zeros(&GameData::times), "times"},
+        {"bad array entry", [](Json& j) { j["feeds"][5] = "x"; }, zeros(&GameData::feeds), "feeds"},
+        {"array entry above 32 bits", [](Json& j) { j["feeds"][19] = 4294967296LL; }, zeros(&GameData::feeds),
+         "feeds"},
+        {"object for an array", [](Json& j) { j["grows"] = Json::object(); }, zeros(&GameData::grows),
+         "grows"},
+        {"interval beyond a float", [](Json& j) { j["interval"] = 1e39; }, setDefault(&GameData::interval),
+         "interval"},
+        {"interval as text", [](Json& j) { j["interval"] = "2.5"; }, setDefault(&GameData::interval),
+         "interval"},
+        {"interval as integer", [](Json& j) { j["interval"] = 3; }, [](GameData& d) { d.interval = 3.0f; },
+         nullptr},
+        {"keys in another order",
+         [](Json& j) {
+             Json v = j["level"];
+             j.erase("level");
+             j["level"] = v;
+         },
+         [](GameData&) {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Json j = GameDataJson::ToJson(sample);
+        c.edit(j);
+        auto r = GameDataJson::FromText(j.dump());
+        ASSERT_TRUE(r.record.has_value()) << c.what;
+        GameData expected = Sample();
+        c.expect(expected);
+        ExpectSameRecord(*r.record, expected);
+        if (c.errorMentions)
+            EXPECT_NE(r.error.find(c.errorMentions), std::string::npos) << c.what << ": " << r.error;
+        else
+            EXPECT_EQ(r.error, "") << c.what;
+    }
+
+    // No record at all: nothing usable in it. Empty text is the only silent case.
+    const std::vector<std::pair<std::string, bool>> none = {
+        {"", false},
+        {"{", true},
+        {"[]", true},
+        {"null", true},
+        {"17", true},
+        {"{}", true},
+        {"{\"x\":1}", true},
+        {"\"{}\"", true},
+        {" ", true},
+        {"{\"level\":1}{", true},
+        {std::string(100000, '['), true},
+        {"{\"level\":\"\xff\"}", true},
+    };
+    for (auto& [text, isError] : none) {
+        auto r = GameDataJson::FromText(text);
+        EXPECT_FALSE(r.record.has_value()) << text.substr(0, 20);
+        EXPECT_EQ(!r.error.empty(), isError) << text.substr(0, 20);
+    }
+    // One good key is enough to keep what it holds.
+    auto one = GameDataJson::FromText("{\"level\": 7}");
+    ASSERT_TRUE(one.record);
+    EXPECT_EQ(one.record->level, 7);
+    EXPECT_EQ(one.record->food, 0);
+}
+
+TEST_F(SaveFile, RoundTripOfEveryFieldThroughTheFile) {
+    for (float interval : {1.8f, 2.5f, 3.5f}) {
+        const GameData d = Sample(interval);
+        EXPECT_TRUE(Handler().SaveData(d));
+        auto back = Handler().LoadData();
+        ASSERT_TRUE(back.has_value());
+        ExpectSameRecord(*back, d);
+        EXPECT_EQ(back->interval, interval);
+    }
+    EXPECT_TRUE(eng::Log::Lines().empty());
+}
+
+TEST_F(SaveFile, FirstRunWithoutFolderThenFirstSaveCreatesIt) {
+    ASSERT_FALSE(fs::exists(dir));
+    EXPECT_FALSE(Handler().LoadData().has_value());
+    EXPECT_TRUE(eng::Log::Lines().empty()) << "a missing file is not an error";
+    EXPECT_TRUE(Handler().SaveData(GameData()));
+    EXPECT_TRUE(fs::is_regular_file(SavePath()));
+    EXPECT_EQ(ReadFile(SavePath()), GameDataJson::ToText(GameData()));
+    EXPECT_FALSE(fs::exists(Handler().TempPath())) << "no temporary file is left behind";
+}
+
+TEST_F(SaveFile, TwoSavesInARowWriteTheSameBytes) {
+    FileDataHandler h = Handler();
+    const GameData d = Sample();
+    h.SaveData(d);
+    const std::string first = ReadFile(SavePath());
+    h.SaveData(d);
+    EXPECT_EQ(ReadFile(SavePath()), first);
+    // And a load-save cycle does not drift either.
+    auto back = h.LoadData();
+    ASSERT_TRUE(back);
+    h.SaveData(*back);
+    EXPECT_EQ(ReadFile(SavePath()), first);
+}
+
+TEST_F(SaveFile, BrokenFileReportsPathAndErrorThenLoadsNothing) {
+    WriteFile(SavePath(), "{");
+    EXPECT_FALSE(Handler().LoadData().has_value());
+    ASSERT_EQ(eng::Log::Lines().size(), 1u);
+    const auto& line = eng::Log::Lines()[0];
+    EXPECT_EQ(line.level, eng::Log::Level::Error);
+    const std::string prefix = "Error when trying to load data from " + SavePath().string() + "\n";
+    ASSERT_EQ(line.text.rfind(prefix, 0), 0u) << line.text;
+    EXPECT_GT(line.text.size(), prefix.size()) << "the parser's description follows";
+
+    // Empty and oversized files: empty is silent, oversized is an error; neither is read.
+    eng::Log::Clear();
+    WriteFile(SavePath(), "");
+    EXPECT_FALSE(Handler().LoadData().has_value());
+    EXPECT_TRUE(eng::Log::Lines().empty());
+    WriteFile(SavePath(), std::string(FileDataHandler::kMaxFileBytes + 1, ' '));
+    EXPECT_FALSE(Handler().LoadData().has_value());
+    EXPECT_TRUE(LogHasError("Error when trying to load data from "));
+}
+
+TEST_F(SaveFile, DamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
+    const fs::path aside = dir / "save.json.damaged";
+    WriteFile(SavePath(), "{\"level\": 12, \"food\": ");
+    FileDataHandler h = Handler();
+    EXPECT_FALSE(h.LoadData());
+    EXPECT_FALSE(fs::exists(aside)) << "loading alone changes nothing on disk";
+    EXPECT_TRUE(h.SaveData(GameData()));
+    EXPECT_EQ(ReadFile(aside), "{\"level\": 12, \"food\": ");
+    EXPECT_EQ(h.KeptDamagedPath(), aside.string());
+    EXPECT_EQ(ReadFile(SavePath()), GameDataJson::ToText(GameData()));
+    // Kept once: the next save of the same run keeps nothing more.
+    EXPECT_TRUE(h.SaveData(Sample()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+
+    // A second incident does not overwrite the first kept file.
+    WriteFile(SavePath(), "{\"level\": \"x\", \"food\": 5}");
+    FileDataHandler h2 = Handler();
+    auto partial = h2.LoadData();
+    ASSERT_TRUE(partial) << "the readable part is kept in play";
+    EXPECT_EQ(partial->food, 5);
+    EXPECT_EQ(partial->level, 1);
+    EXPECT_TRUE(h2.SaveData(*partial));
+    EXPECT_EQ(ReadFile(dir / "save.json.damaged-2"), "{\"level\": \"x\", \"food\": 5}");
+    EXPECT_EQ(ReadFile(aside), "{\"level\": 12, \"food\": ");
+
+    // Two handlers that read the same damaged file (two managers in one scene) keep it once.
+    WriteFile(SavePath(), "[");
+    FileDataHandler a = Handler(), b = Handler();
+    a.LoadData();
+    b.LoadData();
+    a.SaveData(Sample());
+    b.SaveData(Sample());
+    EXPECT_TRUE(fs::exists(dir / "save.json.damaged-3"));
+    EXPECT_FALSE(fs::exists(dir / "save.json.damaged-4"));
+
+    // A clean file is never kept.
+    FileDataHandler clean = Handler();
+    ASSERT_TRUE(clean.LoadData());
+    clean.SaveData(Sample());
+    EXPECT_TRUE(clean.KeptDamagedPath().empty());
+}
+
+TEST_F(SaveFile, SaveIsRefusedRatherThanLosingADamagedFileItCannotKeep) {
+    WriteFile(SavePath(), "{oops");
+    fs::create_directories(dir / "save.json.damaged");
+    for (int n = 2; n <= 999; ++n) fs::create_directories(dir / ("save.json.damaged-" + std::to_string(n)));
+    FileDataHandler h = Handler();
+    h.LoadData();
+    eng::Log::Clear();
+    EXPECT_FALSE(h.SaveData(Sample()));
+    EXPECT_TRUE(LogHasError("Error when trying to save data to " + SavePath().string() + "\n"));
+    EXPECT_EQ(ReadFile(SavePath()), "{oops");
+    // Once there is room, the next save keeps it and goes ahead.
+    fs::remove(dir / "save.json.damaged-500");
+    EXPECT_TRUE(h.SaveData(Sample()));
+    EXPECT_EQ(ReadFile(dir / "save.json.damaged-500"), "{oops");
+}
+
+TEST_F(SaveFile, FailedSaveIsReportedAndChangesNothing) {
+    WriteFile(root / "blocker", "not a folder");
+    FileDataHandler h((root / "blocker" / "Save").string(), "save.json");
+    EXPECT_FALSE(h.SaveData(Sample()));
+    ASSERT_EQ(eng::Log::Lines().size(), 1u);
+    EXPECT_EQ(eng::Log::Lines()[0].text.rfind("Error when trying to save data to " + h.FullPath() + "\n", 0),
+              0u);
+    EXPECT_EQ(ReadFile(root / "blocker"), "not a folder");
+
+    // The save's own name taken by a folder: the temporary file is cleaned up.
+    fs::create_directories(SavePath() / "inside");
+    eng::Log::Clear();
+    EXPECT_FALSE(Handler().SaveData(Sample()));
+    EXPECT_TRUE(LogHasError("Error when trying to save data to "));
+    EXPECT_FALSE(fs::exists(Handler().TempPath()));
+}
+
+TEST_F(SaveFile, LeftoverTemporaryFileDoesNotMatter) {
+    Handler().SaveData(Sample());
+    WriteFile(Handler().TempPath(), "{\"level\": 99, \"fo");  // a crash before the rename
+    auto back = Handler().LoadData();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->level, 37);
+    EXPECT_TRUE(Handler().SaveData(GameData()));
+    EXPECT_FALSE(fs::exists(Handler().TempPath()));
+    EXPECT_EQ(Handler().LoadData()->level, 1);
+}
+
+// A child process saves in a loop and is killed with SIGKILL at a random moment, many times
+// over. Whatever moment the kill hits, the file on disk must load cleanly as one whole record
+// the child wrote: the one before the interrupted save or the one it was writing.
+TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
+    auto recordFor = [](std::int32_t k) {
+        GameData d;
+        d.level = k;
+        d.food = k * 7;
+        d.maxScore = k * 3;
+        d.interval = (k % 3 == 0) ? 1.8f : (k % 3 == 1) ? 2.5f : 3.5f;
+        for (std::size_t i = 0; i < 20; ++i) {
+            d.grows[i] = k + static_cast<std::int32_t>(i);
+            d.times[i] = k;
+            d.feeds[i] = -k;
+        }
+        return d;
+    };
+    ASSERT_TRUE(Handler().SaveData(recordFor(1)));
+    std::mt19937 rng(20261223);
+    std::int32_t last = 1;
+    constexpr int kRounds = 150;
+    int advanced = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::int32_t from = last;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            FileDataHandler h(dir.string(), "save.json");
+            for (std::int32_t k = from + 1;; ++k) h.SaveData(recordFor(k));
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string text = ReadFile(SavePath());
+        auto r = GameDataJson::FromText(text);
+        ASSERT_TRUE(r.record.has_value() && r.error.empty()) << "round " << round << ":\n" << text;
+        const std::int32_t k = r.record->level;
+        ASSERT_GE(k, last) << "round " << round << ": the file went back in time";
+        ExpectSameRecord(*r.record, recordFor(k));
+        if (k > last) ++advanced;
+        last = k;
+    }
+    EXPECT_GT(advanced, kRounds / 4) << "the child should have saved in most rounds";
+}

@@ -1,0 +1,125 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
+
+namespace eng {
+
+namespace {
+void ShowFrame(GameObject& g, const std::string& frame) {
+    if (frame.empty()) return;
+    if (auto* sr = g.GetComponent<SpriteRenderer>()) sr->sprite = frame;
+    if (auto* im = g.GetComponent<UIImage>()) im->sprite = frame;
+}
+std::string FrameAt(const std::vector<std::string>& frames, float frameTime, float t, bool loop) {
+    if (frames.empty()) return {};
+    size_t n = frames.size();
+    size_t i = frameTime > 0 ? static_cast<size_t>(t / frameTime) : 0;
+    i = loop ? i % n : (i >= n ? n - 1 : i);
+    return frames[i];
+}
+}  // namespace
+
+void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
+bool Animator::GetBool(const std::string& n) const {
+    auto it = bools_.find(n);
+    return it != bools_.end() && it->second;
+}
+void Animator::SetTrigger(const std::string& n) { triggers_[n] = true; }
+void Animator::ResetTrigger(const std::string& n) { triggers_.erase(n); }
+
+const AnimState* Animator::Find(const std::string& n) const {
+    for (auto& s : states)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+
+void Animator::Play(const std::string& state) {
+    if (!Find(state)) return;
+    current_ = state;
+    stateTime_ = 0;
+    Apply();
+}
+
+void Animator::Awake() {
+    if (current_.empty()) {
+        current_ = defaultState.empty() && !states.empty() ? states.front().name : defaultState;
+        stateTime_ = 0;
+        Apply();
+    }
+}
+
+void Animator::Evaluate() {
+    // At most a few hops per frame, so that a cycle of transitions cannot hang the frame.
+    for (int hop = 0; hop < 4; ++hop) {
+        const AnimState* cur = Find(current_);
+        bool moved = false;
+        for (auto& tr : transitions) {
+            if (tr.from != "*" && tr.from != current_) continue;
+            if (tr.to == current_ && tr.from == "*") continue;
+            bool fire = false;
+            switch (tr.when) {
+                case AnimTransition::When::BoolTrue:
+                    fire = GetBool(tr.parameter);
+                    break;
+                case AnimTransition::When::BoolFalse:
+                    fire = !GetBool(tr.parameter);
+                    break;
+                case AnimTransition::When::Trigger:
+                    fire = triggers_.count(tr.parameter) > 0;
+                    if (fire) triggers_.erase(tr.parameter);
+                    break;
+                case AnimTransition::When::Finished:
+                    fire = cur && !cur->loop && stateTime_ >= cur->length();
+                    break;
+            }
+            if (fire && Find(tr.to)) {
+                current_ = tr.to;
+                stateTime_ = 0;
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) return;
+    }
+}
+
+void Animator::LateUpdate() {
+    stateTime_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Evaluate();
+    Apply();
+}
+
+void Animator::Apply() {
+    const AnimState* s = Find(current_);
+    if (!s) return;
+    ShowFrame(gameObject(), FrameAt(s->frames, s->frameTime, stateTime_, s->loop));
+}
+
+void ClipPlayer::Play(const std::string& clip) {
+    clip_ = clip.empty() ? defaultClip : clip;
+    time_ = 0;
+    playing_ = true;
+    Apply();
+}
+
+void ClipPlayer::OnEnable() {
+    if (playAutomatically) Play();
+}
+
+void ClipPlayer::LateUpdate() {
+    if (!playing_) return;
+    time_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    for (auto& c : clips)
+        if (c.name == clip_ && !c.loop && time_ >= c.frameTime * static_cast<float>(c.frames.size())) playing_ = false;
+    Apply();
+}
+
+void ClipPlayer::Apply() {
+    for (auto& c : clips)
+        if (c.name == clip_) ShowFrame(gameObject(), FrameAt(c.frames, c.frameTime, time_, c.loop));
+}
+
+}  // namespace eng

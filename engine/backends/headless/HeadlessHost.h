@@ -1,0 +1,77 @@
+#pragma once
+// HeadlessHost: runs the real frame loop on a simulated clock with scripted input and draws
+// nothing. Tests and the runner play whole scenes with it, fast and the same way every time
+// for the same seed. Frames last 1 / Application::targetFrameRate() seconds of host time.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class HeadlessHost {
+public:
+    struct Options {
+        uint64_t seed = 1;
+        int screenWidth = 1080;
+        int screenHeight = 2400;
+        // The wall clock of the run: pinned, advancing with host time, so runs repeat.
+        int64_t clockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
+        int clockOffset = 0;            // local time minus UTC, seconds
+    };
+    HeadlessHost();
+    explicit HeadlessHost(const Options& o);
+    ~HeadlessHost();
+
+    Engine& engine() { return *engine_; }
+    World& world() { return engine_->world(); }
+    double hostTime() const { return hostTime_; }
+    double frameLength() const;
+
+    void LoadScene(const std::string& name);  // builds it now, as the first scene
+    void Step();                              // one frame
+    void RunFrames(int n);
+    void RunSeconds(double seconds);
+    // Runs until pred() holds (checked after each frame) or maxSeconds passed; true if it held.
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+    void Quit();  // OnApplicationQuit and teardown
+
+    // Scripted input, at once (for tests) or at host times (the runner's script).
+    void TouchDownWorld(int id, Vector2 world);
+    void TouchMoveWorld(int id, Vector2 world);
+    void TouchUpWorld(int id, Vector2 world);
+    void TouchDownScreen(int id, Vector2 screen);
+    void TouchMoveScreen(int id, Vector2 screen);
+    void TouchUpScreen(int id, Vector2 screen);
+    // A one-frame touch on the centre of the named object's UI rectangle or collider.
+    bool Tap(const std::string& objectName);
+    void PressBack();
+    GameObject* Spawn(const std::string& templateName, Vector2 at);
+    void Schedule(std::vector<ScriptAction> actions);
+
+    // The game tells the host where spawned pieces go (its piece container).
+    static void SetSpawnParentFinder(std::function<Transform*()> f);
+    // The game adds script actions of its own ("ad", ...).
+    using ActionHandler = std::function<void(HeadlessHost&, const ScriptAction&)>;
+    static void AddActionKind(const std::string& kind, ActionHandler h);
+    static std::vector<std::string> ExtraActionKinds();
+
+    Vector2 WorldToScreen(Vector2 w) const;
+
+private:
+    void ApplyDue();
+    void Apply(const ScriptAction& a);
+    std::unique_ptr<Engine> engine_;
+    Options opt_;
+    double hostTime_ = 0;
+    std::vector<ScriptAction> script_;
+    size_t next_ = 0;
+    std::vector<std::pair<int, Vector2>> pendingUps_;  // taps lift their finger next frame
+};
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+
+GameObject& Component::gameObject() const {
+    auto p = owner_.lock();
+    // A component always lives on an object; the object owns it.
+    return *p;
+}
+
+Transform& Component::transform() const { return gameObject().transform(); }
+const std::string& Component::name() const { return gameObject().name(); }
+
+bool Component::isActiveAndEnabled() const {
+    auto p = owner_.lock();
+    return enabled_ && p && p->activeInHierarchy() && !IsDestroyed();
+}
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    auto go = owner_.lock();
+    if (!go || !go->IsLive() || !go->activeInHierarchy() || !awoken_ || IsDestroyed()) return;
+    if (e) {
+        if (!enabledCalled_) {
+            enabledCalled_ = true;
+            OnEnable();
+            World::Current().NotifyEnabled(*this);
+        }
+    } else if (enabledCalled_) {
+        enabledCalled_ = false;
+        if (IsBehaviour()) static_cast<Behaviour*>(this)->StopAllCoroutines();
+        OnDisable();
+    }
+}
+
+}  // namespace eng

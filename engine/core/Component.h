@@ -1,0 +1,82 @@
+#pragma once
+// Component: a piece of data or behaviour attached to a GameObject. Every callback the frame
+// loop and the physics step deliver is a virtual here, so that engine components (bodies,
+// colliders, renderers) and the game's behaviours share one lifecycle.
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+struct Collision2D;
+class Collider2D;
+
+// Declares the type name and the copy used by Instantiate. Every component type states it.
+#define ENGINE_COMPONENT(Type)                                                              \
+public:                                                                                     \
+    const char* TypeName() const override { return #Type; }                                 \
+    std::shared_ptr<::eng::Component> CloneComponent() const override {                     \
+        return std::make_shared<Type>(*this);                                               \
+    }                                                                                       \
+                                                                                            \
+private:
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o);
+    ~Component() override = default;
+
+    virtual const char* TypeName() const = 0;
+    virtual std::shared_ptr<Component> CloneComponent() const = 0;
+    // Behaviours (game logic) answer true; engine components false. Used for listings.
+    virtual bool IsBehaviour() const { return false; }
+
+    GameObject& gameObject() const;
+    std::shared_ptr<GameObject> gameObjectShared() const { return owner_.lock(); }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    // Physics reports. Like the engines this one models, they reach every behaviour of an
+    // active object, enabled or not; a behaviour that must ignore them while disabled checks
+    // its own flag.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+
+protected:
+    friend class GameObject;
+    friend class World;
+    std::weak_ptr<GameObject> owner_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+};
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#pragma once
+// GameObject: a named, tagged scene object with an active flag, a transform and an ordered
+// list of components. Owned by the World (live objects) or by the template registry.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class World;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool a);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // True for objects of the live world (not templates).
+    bool IsLive() const { return live_; }
+    // Scene the object belongs to; "DontDestroyOnLoad" once marked to survive.
+    const std::string& sceneName() const { return sceneName_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(c);
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->IsPendingDestroy())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->IsPendingDestroy())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive children only with includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && live_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (int i = 0; i < transform_.childCount(); ++i)
+            if (auto* t = transform_.GetChild(i)->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    std::shared_ptr<GameObject> shared() {
+        return std::static_pointer_cast<GameObject>(shared_from_this());
+    }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    void Attach(std::shared_ptr<Component> c);
+    void RecomputeActiveInHierarchy(bool parentActive, bool top = true);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string sceneName_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool live_ = false;
+    bool awoken_ = false;
+    Transform transform_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject().GetComponent<T>();
+}
+
+}  // namespace eng

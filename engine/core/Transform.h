@@ -1,0 +1,73 @@
+#pragma once
+// Transform: place of a GameObject in the tree (parent, ordered children) and in the plane
+// (position, z rotation in degrees, scale), local and world.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    // Tree.
+    Transform* parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int i) const;  // nullptr outside 0..childCount()-1
+    Transform* Find(const std::string& childName) const;
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Local values.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    float localRotation() const { return localRotation_; }  // degrees about z
+    void SetLocalRotation(float deg);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+
+    // World values.
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    float rotation() const;  // degrees about z, world
+    void SetRotation(float deg);
+    // The z angle normalised to [0, 360), as the engines we model report eulerAngles.z.
+    float eulerZ() const;
+    Vector3 lossyScale() const;
+    void Rotate(float degZ) { SetLocalRotation(localRotation_ + degZ); }
+    void Translate(Vector3 d) { SetPosition(position() + d); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 up() const;     // world direction of local +y
+    Vector3 right() const;  // world direction of local +x
+
+    // Physics bookkeeping: set whenever code moves this transform or an ancestor.
+    bool physicsDirty() const { return physicsDirty_; }
+    void ClearPhysicsDirty() { physicsDirty_ = false; }
+    // Used by the physics step to write a body's pose back without marking it dirty.
+    void SetWorldPoseFromPhysics(Vector2 p, float deg);
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    GameObject* owner_;  // the GameObject that embeds this transform; same lifetime
+    std::weak_ptr<GameObject> parent_;
+    std::vector<std::weak_ptr<GameObject>> children_;
+    Vector3 localPosition_{};
+    float localRotation_ = 0;
+    Vector3 localScale_{1, 1, 1};
+    bool physicsDirty_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+#pragma once
+// World: the live scene objects. Creates, copies, finds and destroys them, and runs the
+// per-object parts of the frame loop (Awake/OnEnable/Start, Update, routines, end-of-frame
+// removal). One World exists per Engine; World::Current() is the running one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+
+namespace eng {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // Creation. During a scene build, Awake/OnEnable wait until the build is complete;
+    // during play they run at once.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vector3 position, float rotationDeg,
+                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& p, Transform* parent = nullptr) { return Instantiate(p.root(), parent); }
+    GameObject& Instantiate(const Prefab& p, Vector3 position, float rotationDeg, Transform* parent = nullptr) {
+        return Instantiate(p.root(), position, rotationDeg, parent);
+    }
+
+    // Removal. Destroy takes effect at the end of the frame (or after delay seconds of scaled
+    // time); until then the object is readable and still gets the reports of the same step.
+    void Destroy(GameObject& go, float delay = 0);
+    void Destroy(Component& c, float delay = 0);
+    void DestroyImmediate(GameObject& go);
+    void DestroyImmediate(Component& c);
+    void DontDestroyOnLoad(GameObject& go);
+
+    // Finding. Only objects active in the hierarchy are found, components enabled or not.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& go : objects_) {
+            if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& go : objects_) {
+            if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
+            for (auto& c : go->components())
+                if (!c->IsPendingDestroy())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    int CountGameObjectsWithTag(const std::string& tag) const;
+    GameObject* Find(const std::string& name) const;  // first active object of that name
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    int liveObjectCount() const { return static_cast<int>(objects_.size()); }
+
+    // Frame-loop steps, called by the Engine in this order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunRoutines();
+    void RunLateUpdate();
+    void ProcessDestroys();  // due delayed removals, then every pending removal
+    void BroadcastApplicationQuit();
+    // Removes every object that is not marked to survive (scene teardown).
+    void DestroySceneObjects(bool includeSurvivors = false);
+
+    // Scene building.
+    void BeginSceneBuild(const std::string& sceneName);
+    void EndSceneBuild();
+    const std::string& currentSceneName() const { return sceneName_; }
+    bool building() const { return building_; }
+
+    // Observers: the trace and the physics hook in here without the world knowing them.
+    std::function<void(GameObject&)> onObjectCreated;     // live copy or creation, after Awake
+    std::function<void(GameObject&)> onObjectDestroyed;   // when its removal takes effect
+    std::function<void()> afterRemovals;                  // after a batch of removals
+
+    // Used by GameObject/Component when they change state during play.
+    void NotifyEnabled(Component& c);
+    void RegisterRoutineOwner(Behaviour& b);
+    void ActivateTree(GameObject& go);  // Awake + OnEnable for newly live or activated objects
+
+private:
+    GameObject& Adopt(std::shared_ptr<GameObject> go);
+    GameObject& CopyTree(const GameObject& original, Transform* parent);
+    void FinishCopy(GameObject& root);
+    void CollectTree(GameObject& root, std::vector<GameObject*>& out) const;
+    void MarkPending(GameObject& go);
+    void CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch);
+
+    std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
+    std::vector<std::shared_ptr<GameObject>> pending_;  // roots whose removal was requested
+    std::vector<std::shared_ptr<Component>> pendingComponents_;
+    struct Delayed {
+        Ref<Object> target;
+        double due;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<std::weak_ptr<Component>> starts_;
+    std::vector<std::weak_ptr<Behaviour>> routineOwners_;
+    std::vector<std::shared_ptr<GameObject>> newDuringBuild_;
+    std::string sceneName_;
+    bool building_ = false;
+    bool removedSinceSweep_ = false;
+};
+
+// Shorthands for game code.
+inline GameObject& Instantiate(const GameObject& o, Transform* parent = nullptr) {
+    return World::Current().Instantiate(o, parent);
+}
+inline GameObject& Instantiate(const GameObject& o, Vector3 pos, float rot, Transform* parent = nullptr) {
+    return World::Current().Instantiate(o, pos, rot, parent);
+}
+inline void Destroy(GameObject& go, float delay = 0) { World::Current().Destroy(go, delay); }
+inline void Destroy(Component& c, float delay = 0) { World::Current().Destroy(c, delay); }
+template <class T>
+T* FindObjectOfType() {
+    return World::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return World::Current().FindObjectsOfType<T>();
+}
+
+}  // namespace eng

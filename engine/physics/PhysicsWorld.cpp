@@ -1,0 +1,420 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <box2d/box2d.h>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+namespace {
+PhysicsWorld* gCurrent = nullptr;
+std::pair<uint64_t, uint64_t> PairOf(uint64_t a, uint64_t b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+}  // namespace
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
+    void BeginContact(b2Contact* c) override { Record(Report::Begin, c); }
+    void EndContact(b2Contact* c) override { Record(Report::End, c); }
+
+private:
+    void Record(Report::Kind kind, b2Contact* c) {
+        Report r{};
+        r.kind = kind;
+        r.a = c->GetFixtureA()->GetUserData().pointer;
+        r.b = c->GetFixtureB()->GetUserData().pointer;
+        r.sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        if (kind == Report::Begin && !r.sensor && c->GetManifold()->pointCount > 0) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            r.point = {wm.points[0].x, wm.points[0].y};
+            r.normal = {wm.normal.x, wm.normal.y};
+            b2Body* ba = c->GetFixtureA()->GetBody();
+            b2Body* bb = c->GetFixtureB()->GetBody();
+            b2Vec2 va = ba->GetLinearVelocityFromWorldPoint(wm.points[0]);
+            b2Vec2 vb = bb->GetLinearVelocityFromWorldPoint(wm.points[0]);
+            r.relVel = {vb.x - va.x, vb.y - va.y};
+        }
+        pw_.reports_.push_back(r);
+    }
+    PhysicsWorld& pw_;
+};
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(PhysicsWorld& pw) : pw_(pw) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!pw_.ignored_.empty() &&
+            pw_.ignored_.count(PairOf(a->GetUserData().pointer, b->GetUserData().pointer)))
+            return false;
+        return b2ContactFilter::ShouldCollide(a, b);
+    }
+
+private:
+    PhysicsWorld& pw_;
+};
+
+class PhysicsWorld::Destruction : public b2DestructionListener {
+public:
+    explicit Destruction(PhysicsWorld& pw) : pw_(pw) {}
+    void SayGoodbye(b2Joint* j) override { pw_.OnJointGone(j); }
+    void SayGoodbye(b2Fixture* f) override { pw_.OnFixtureGone(f); }
+
+private:
+    PhysicsWorld& pw_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)),
+      destruction_(std::make_unique<Destruction>(*this)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+    world_->SetDestructionListener(destruction_.get());
+    gCurrent = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that still point at bodies forget them: the b2World frees everything.
+    for (auto& w : bodies_)
+        if (auto o = w.lock()) static_cast<Rigidbody2D*>(o.get())->body_ = nullptr;
+    for (auto& [k, w] : colliders_)
+        if (auto o = w.lock()) {
+            auto* c = static_cast<Collider2D*>(o.get());
+            c->fixture_ = nullptr;
+            c->fixtures_.clear();
+            c->ownBody_ = nullptr;
+        }
+    world_->SetDestructionListener(nullptr);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    assert(gCurrent);
+    return *gCurrent;
+}
+bool PhysicsWorld::HasCurrent() { return gCurrent != nullptr; }
+
+Vector2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity({g.x, g.y}); }
+
+uint64_t PhysicsWorld::RegisterCollider(Collider2D& c) {
+    if (c.key_ == 0) c.key_ = nextKey_++;
+    colliders_[c.key_] = c.weak_from_this();
+    return c.key_;
+}
+
+void PhysicsWorld::UnregisterCollider(uint64_t key) { colliders_.erase(key); }
+
+void PhysicsWorld::RegisterBody(Rigidbody2D& rb) { bodies_.push_back(rb.weak_from_this()); }
+
+void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
+    std::erase_if(bodies_, [&](const std::weak_ptr<Object>& w) {
+        auto o = w.lock();
+        return !o || o.get() == &rb;
+    });
+}
+
+int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::OnJointGone(b2Joint* j) {
+    auto it = joints_.find(j);
+    if (it == joints_.end()) return;
+    if (auto o = it->second.lock()) static_cast<FixedJoint2D*>(o.get())->joint_ = nullptr;
+    joints_.erase(it);
+}
+
+void PhysicsWorld::RegisterJoint(b2Joint* j, FixedJoint2D& owner) { joints_[j] = owner.weak_from_this(); }
+void PhysicsWorld::UnregisterJoint(b2Joint* j) { joints_.erase(j); }
+
+void PhysicsWorld::OnFixtureGone(b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (!c) return;
+    std::erase(c->fixtures_, f);
+    c->fixture_ = c->fixtures_.empty() ? nullptr : c->fixtures_.front();
+}
+
+Collider2D* PhysicsWorld::ColliderOf(uint64_t key) const {
+    auto it = colliders_.find(key);
+    if (it == colliders_.end()) return nullptr;
+    auto o = it->second.lock();
+    return o ? static_cast<Collider2D*>(o.get()) : nullptr;
+}
+
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture* f) const { return ColliderOf(f->GetUserData().pointer); }
+
+namespace {
+Vector2 Rot(Vector2 v, float deg) {
+    float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+void PhysicsWorld::SyncTransforms() {
+    for (auto& w : bodies_) {
+        auto o = w.lock();
+        if (!o) continue;
+        auto* rb = static_cast<Rigidbody2D*>(o.get());
+        if (!rb->body_) continue;
+        Transform& t = rb->transform();
+        if (t.physicsDirty()) {
+            Vector3 p = t.position();
+            rb->body_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
+            rb->body_->SetAwake(true);
+            t.ClearPhysicsDirty();
+        }
+    }
+    for (auto& [key, w] : colliders_) {
+        auto o = w.lock();
+        if (!o) continue;
+        auto* c = static_cast<Collider2D*>(o.get());
+        if (!c->built()) continue;
+        Transform& t = c->transform();
+        Vector3 s = t.lossyScale();
+        if (!(s == c->builtScale_)) {
+            c->Rebuild();
+            t.ClearPhysicsDirty();
+            continue;
+        }
+        if (!t.physicsDirty()) continue;
+        if (c->ownBody_) {
+            Vector3 p = t.position();
+            c->ownBody_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
+        } else if (auto* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject()) {
+            // A child collider: rebuild only when it moved relative to its body.
+            Transform& bt = rb->transform();
+            Vector2 rel = Rot(Vector2(t.position()) - Vector2(bt.position()), -bt.rotation());
+            float relRot = t.rotation() - bt.rotation();
+            if ((rel - Vector2(c->builtLocal_)).sqrMagnitude() > 1e-10f || std::abs(relRot - c->builtLocalRot_) > 1e-5f)
+                c->Rebuild();
+        }
+        t.ClearPhysicsDirty();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncTransforms();
+    // Kinematic moves requested for this step become velocities for its length.
+    for (auto& w : bodies_) {
+        auto o = w.lock();
+        if (!o) continue;
+        auto* rb = static_cast<Rigidbody2D*>(o.get());
+        if (!rb->body_) continue;
+        if (rb->hasMoveTarget_) {
+            b2Vec2 p = rb->body_->GetPosition();
+            rb->body_->SetLinearVelocity({(rb->movePos_.x - p.x) / dt, (rb->movePos_.y - p.y) / dt});
+        }
+        if (rb->hasMoveRot_) {
+            float a = rb->body_->GetAngle();
+            rb->body_->SetAngularVelocity((rb->moveRot_ * kDeg2Rad - a) / dt);
+        }
+    }
+    world_->Step(dt, 8, 3);
+    for (auto& w : bodies_) {
+        auto o = w.lock();
+        if (!o) continue;
+        auto* rb = static_cast<Rigidbody2D*>(o.get());
+        b2Body* b = rb->body_;
+        if (!b) continue;
+        if (rb->hasMoveTarget_ || rb->hasMoveRot_) {
+            if (rb->hasMoveTarget_) b->SetLinearVelocity({0, 0});
+            if (rb->hasMoveRot_) b->SetAngularVelocity(0);
+            rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
+        }
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        b2Vec2 p = b->GetPosition();
+        rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
+    }
+    DispatchReports();
+    DeliverStays();
+}
+
+namespace {
+bool CanReceive(GameObject* g) { return g && g->activeInHierarchy() && !g->IsBeingRemoved() && !g->IsDestroyed(); }
+
+template <class F>
+void ToBehaviours(GameObject& g, F&& f) {
+    // Reports reach every component of the object, as in the engines we model; a behaviour
+    // that must ignore them while disabled checks its own flag.
+    auto comps = g.components();
+    for (auto& c : comps) {
+        if (c->IsDestroyed()) continue;
+        f(*c);
+        if (!g.activeInHierarchy() || g.IsBeingRemoved()) break;
+    }
+}
+}  // namespace
+
+void PhysicsWorld::Deliver(const Report& r) {
+    Collider2D* ca = ColliderOf(r.a);
+    Collider2D* cb = ColliderOf(r.b);
+    if (!ca || !cb) return;
+    auto ga = ca->gameObjectShared();
+    auto gb = cb->gameObjectShared();
+    if (!ga || !gb) return;
+    if (r.sensor) {
+        auto pair = PairOf(r.a, r.b);
+        if (r.kind == Report::Begin) {
+            triggerPairs_.insert(pair);
+            if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnTriggerEnter2D(*cb); });
+            if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnTriggerEnter2D(*ca); });
+        } else {
+            triggerPairs_.erase(pair);
+            if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnTriggerExit2D(*cb); });
+            if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnTriggerExit2D(*ca); });
+        }
+        return;
+    }
+    Collision2D toA{Ref<Collider2D>(cb), Ref<Collider2D>(ca), Ref<GameObject>(gb.get()),
+                    Ref<Rigidbody2D>(cb->attachedRigidbody()), r.point, r.normal, r.relVel};
+    Collision2D toB{Ref<Collider2D>(ca), Ref<Collider2D>(cb), Ref<GameObject>(ga.get()),
+                    Ref<Rigidbody2D>(ca->attachedRigidbody()), r.point, -r.normal, -r.relVel};
+    if (r.kind == Report::Begin) {
+        if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionEnter2D(toA); });
+        if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionEnter2D(toB); });
+    } else {
+        if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionExit2D(toA); });
+        if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionExit2D(toB); });
+    }
+}
+
+void PhysicsWorld::DispatchReports() {
+    if (dispatching_) return;  // a report handler's removal adds to the list being walked
+    dispatching_ = true;
+    for (size_t i = 0; i < reports_.size(); ++i) {
+        Report r = reports_[i];
+        Deliver(r);
+    }
+    reports_.clear();
+    dispatching_ = false;
+}
+
+void PhysicsWorld::DeliverStays() {
+    if (!triggerPairs_.empty()) {
+        auto pairs = triggerPairs_;
+        for (auto [a, b] : pairs) {
+            Collider2D* ca = ColliderOf(a);
+            Collider2D* cb = ColliderOf(b);
+            if (!ca || !cb) continue;
+            auto ga = ca->gameObjectShared();
+            auto gb = cb->gameObjectShared();
+            if (!ga || !gb) continue;
+            if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnTriggerStay2D(*cb); });
+            if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnTriggerStay2D(*ca); });
+        }
+    }
+    // Touching solid contacts, in Box2D's own (deterministic) order.
+    std::vector<std::pair<uint64_t, uint64_t>> touching;
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        touching.emplace_back(c->GetFixtureA()->GetUserData().pointer, c->GetFixtureB()->GetUserData().pointer);
+    }
+    for (auto [a, b] : touching) {
+        Collider2D* ca = ColliderOf(a);
+        Collider2D* cb = ColliderOf(b);
+        if (!ca || !cb) continue;
+        auto ga = ca->gameObjectShared();
+        auto gb = cb->gameObjectShared();
+        if (!ga || !gb) continue;
+        Collision2D toA{Ref<Collider2D>(cb), Ref<Collider2D>(ca), Ref<GameObject>(gb.get()),
+                        Ref<Rigidbody2D>(cb->attachedRigidbody()), {}, {}, {}};
+        Collision2D toB{Ref<Collider2D>(ca), Ref<Collider2D>(cb), Ref<GameObject>(ga.get()),
+                        Ref<Rigidbody2D>(ca->attachedRigidbody()), {}, {}, {}};
+        if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionStay2D(toA); });
+        if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionStay2D(toB); });
+    }
+}
+
+std::vector<Ref<Collider2D>> PhysicsWorld::OverlapPointAll(Vector2 p) {
+    SyncTransforms();
+    struct Q : b2QueryCallback {
+        b2Vec2 p;
+        std::vector<b2Fixture*> hits;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->TestPoint(p)) hits.push_back(f);
+            return true;
+        }
+    } q;
+    q.p = {p.x, p.y};
+    b2AABB box;
+    box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+    box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+    world_->QueryAABB(&q, box);
+    std::vector<uint64_t> keys;
+    for (auto* f : q.hits) keys.push_back(f->GetUserData().pointer);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<Ref<Collider2D>> out;
+    for (auto k : keys)
+        if (auto* c = ColliderOf(k); c && c->isActiveAndEnabled()) out.emplace_back(c);
+    return out;
+}
+
+Ref<Collider2D> PhysicsWorld::OverlapPoint(Vector2 p) {
+    auto all = OverlapPointAll(p);
+    return all.empty() ? Ref<Collider2D>() : all.front();
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance) {
+    if (distance <= 0 || direction.sqrMagnitude() == 0) {
+        // Box2D rejects rays of zero length; a zero-length ray hits what contains its origin.
+        auto c = OverlapPoint(origin);
+        return {c, origin};
+    }
+    SyncTransforms();
+    struct R : b2RayCastCallback {
+        b2Fixture* best = nullptr;
+        b2Vec2 point{};
+        float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2&, float fraction) override {
+            best = f;
+            point = pt;
+            return fraction;
+        }
+    } r;
+    Vector2 d = direction.normalized() * distance;
+    world_->RayCast(&r, {origin.x, origin.y}, {origin.x + d.x, origin.y + d.y});
+    if (!r.best) return {};
+    return {Ref<Collider2D>(ColliderOf(r.best)), {r.point.x, r.point.y}};
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+    if (!a.fixture_ || !b.fixture_) return false;
+    for (b2ContactEdge* e = a.fixture_->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        uint64_t ka = c->GetFixtureA()->GetUserData().pointer, kb = c->GetFixtureB()->GetUserData().pointer;
+        if ((ka == a.key_ && kb == b.key_) || (ka == b.key_ && kb == a.key_)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    if (a.key_ == 0) RegisterCollider(a);
+    if (b.key_ == 0) RegisterCollider(b);
+    auto pair = PairOf(a.key_, b.key_);
+    if (ignore)
+        ignored_.insert(pair);
+    else
+        ignored_.erase(pair);
+    // Box2D filters existing contacts again at the next step (ends are reported then).
+    for (auto* f : a.fixtures_) f->Refilter();
+    for (auto* f : b.fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const {
+    return ignored_.count(PairOf(a.key_, b.key_)) > 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#pragma once
+// PhysicsWorld: the Box2D world behind the physics components. Box2D forbids changing the
+// world inside its callbacks, so contact begins and ends are buffered during Step and
+// dispatched after it to the behaviours of both objects. Removing a body reports the end of
+// its contacts to the survivors in the same way.
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+class b2Joint;
+
+namespace eng {
+
+class Collider2D;
+class Rigidbody2D;
+class FixedJoint2D;
+class World;
+
+struct RaycastHit2D {
+    Ref<Collider2D> collider;
+    Vector2 point;
+    explicit operator bool() const { return collider.GetObject() != nullptr; }
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    static PhysicsWorld& Current();
+    static bool HasCurrent();
+
+    b2World& b2() { return *world_; }
+    Vector2 gravity() const;
+    void SetGravity(Vector2 g);
+
+    // One fixed step: take over moved transforms, Step, write poses back, dispatch reports.
+    void Step(float dt);
+    // Takes over transforms moved by code at once.
+    void SyncTransforms();
+    // Delivers the buffered reports (used after a step and after removals).
+    void DispatchReports();
+
+    // Queries.
+    std::vector<Ref<Collider2D>> OverlapPointAll(Vector2 p);
+    Ref<Collider2D> OverlapPoint(Vector2 p);
+    // A ray of length zero: the first collider containing the origin.
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = 0);
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;
+
+    // Registration by the components.
+    uint64_t RegisterCollider(Collider2D& c);
+    void UnregisterCollider(uint64_t key);
+    void RegisterBody(Rigidbody2D& rb);
+    void UnregisterBody(Rigidbody2D& rb);
+    void OnJointGone(b2Joint* j);
+    void RegisterJoint(b2Joint* j, FixedJoint2D& owner);
+    void UnregisterJoint(b2Joint* j);
+    void OnFixtureGone(b2Fixture* f);
+
+    int bodyCount() const;
+    int pendingReports() const { return static_cast<int>(reports_.size()); }
+
+    struct Report {
+        enum Kind { Begin, End } kind;
+        uint64_t a, b;  // collider keys
+        bool sensor;
+        Vector2 point, normal, relVel;
+    };
+
+private:
+    class Listener;
+    class Filter;
+    class Destruction;
+    Collider2D* ColliderOf(uint64_t key) const;
+    Collider2D* ColliderOf(b2Fixture* f) const;
+    void Deliver(const Report& r);
+    void DeliverStays();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Destruction> destruction_;
+    std::unordered_map<uint64_t, std::weak_ptr<Object>> colliders_;
+    std::vector<std::weak_ptr<Object>> bodies_;  // rigid bodies, registration order
+    std::unordered_map<b2Joint*, std::weak_ptr<Object>> joints_;
+    std::set<std::pair<uint64_t, uint64_t>> ignored_;
+    std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // overlapping trigger pairs
+    std::vector<Report> reports_;
+    uint64_t nextKey_ = 1;
+    bool dispatching_ = false;
+};
+
+// Static shorthands for game code.
+namespace Physics2D {
+inline std::vector<Ref<Collider2D>> OverlapPointAll(Vector2 p) { return PhysicsWorld::Current().OverlapPointAll(p); }
+inline RaycastHit2D Raycast(Vector2 o, Vector2 d, float dist = 0) { return PhysicsWorld::Current().Raycast(o, d, dist); }
+inline void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true) {
+    PhysicsWorld::Current().IgnoreCollision(a, b, ignore);
+}
+inline void SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+inline bool IsTouching(const Collider2D& a, const Collider2D& b) { return PhysicsWorld::Current().IsTouching(a, b); }
+}  // namespace Physics2D
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#include "engine/platform/Application.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace eng {
+namespace {
+std::string gGame = "catseesaw";
+std::string gDataPath;
+bool gDataPathSet = false;
+}  // namespace
+
+std::string Application::DefaultDataPath(const std::string& game) {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + game;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + game;
+    return "./" + game + "-data";
+}
+
+const std::string& Application::PersistentDataPath() {
+    if (!gDataPathSet) {
+        gDataPath = DefaultDataPath(gGame);
+        gDataPathSet = true;
+    }
+    return gDataPath;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+    gDataPath = path;
+    gDataPathSet = true;
+}
+
+void Application::SetGameName(const std::string& name) { gGame = name; }
+
+namespace {
+std::set<std::string>& Flags() {
+    static std::set<std::string> f;
+    return f;
+}
+}  // namespace
+
+void Application::SetLaunchFlag(const std::string& flag, bool on) {
+    if (on)
+        Flags().insert(flag);
+    else
+        Flags().erase(flag);
+}
+bool Application::HasLaunchFlag(const std::string& flag) { return Flags().count(flag) > 0; }
+
+void Application::Reset() {
+    targetFrameRate_ = 60;
+    quitRequested_ = false;
+    quitting_ = false;
+}
+
+}  // namespace eng

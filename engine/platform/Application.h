@@ -1,0 +1,35 @@
+#pragma once
+// Application: target frame rate, the persistent data folder, quitting.
+#include <string>
+
+namespace eng {
+
+class Application {
+public:
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Folder for the player's data. Set by --data-dir; otherwise $XDG_DATA_HOME/<game> or
+    // ~/.local/share/<game>.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    static void SetGameName(const std::string& name);
+    static std::string DefaultDataPath(const std::string& game);
+
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static bool isQuitting() { return quitting_; }
+    static void Reset();
+
+    // Launch switches of the command line that the game reads (e.g. "fast-boot").
+    static void SetLaunchFlag(const std::string& flag, bool on = true);
+    static bool HasLaunchFlag(const std::string& flag);
+
+private:
+    friend class Engine;
+    static inline int targetFrameRate_ = 60;
+    static inline bool quitRequested_ = false;
+    static inline bool quitting_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// Clock: the wall clock, in UTC and local time, which tests and the runner can set.
+#include <cstdint>
+
+namespace eng {
+
+class Clock {
+public:
+    // Seconds since 1970-01-01 UTC.
+    static int64_t UtcNowSeconds();
+    // The local hour 0..23.
+    static int LocalHour();
+    // Pins the clock (tests): UTC seconds and the local time's offset from UTC in seconds.
+    static void Set(int64_t utcSeconds, int localOffsetSeconds = 0);
+    // Advances a pinned clock.
+    static void Advance(int64_t seconds);
+    static void Unset();
+    static bool IsSet();
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#include "engine/platform/Trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+std::function<void(const std::string&)> gSink;
+std::string gTag = "Respawn";
+double gHostTime = 0;
+}  // namespace
+
+bool Trace::Enabled() { return static_cast<bool>(gSink); }
+void Trace::SetSink(std::function<void(const std::string&)> sink) { gSink = std::move(sink); }
+void Trace::SetTracedTag(const std::string& tag) { gTag = tag; }
+const std::string& Trace::TracedTag() { return gTag; }
+void Trace::SetHostTime(double rt) { gHostTime = rt; }
+double Trace::HostTime() { return gHostTime; }
+
+Trace::Json Trace::Num(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    // Six decimals are enough to follow a run and keep lines short and stable.
+    double r = std::round(static_cast<double>(v) * 1e6) / 1e6;
+    if (r == 0) r = 0;  // no "-0.0"
+    return r;
+}
+
+void Trace::Emit(const Json& event) {
+    if (!gSink) return;
+    Json line;
+    line["t"] = Num(Time::time());
+    line["rt"] = std::round(gHostTime * 1e6) / 1e6;
+    line["frame"] = Time::frameCount();
+    for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
+    gSink(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace eng

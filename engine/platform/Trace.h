@@ -1,0 +1,28 @@
+#pragma once
+// Trace: JSON lines of what happened in a run, for the headless runner and tests.
+// Each line carries "t" (scaled game time), "rt" (host time) and "frame", then the event.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Trace {
+public:
+    using Json = nlohmann::ordered_json;
+    static bool Enabled();
+    // event must hold "ev" first; the time fields are put in front of it.
+    static void Emit(const Json& event);
+    static void SetSink(std::function<void(const std::string& line)> sink);  // empty: off
+    // The tag of the objects whose copies and removals are traced.
+    static void SetTracedTag(const std::string& tag);
+    static const std::string& TracedTag();
+    // Host time, set by the host each frame.
+    static void SetHostTime(double rt);
+    static double HostTime();
+    // Formats a float so that it reads back as the same 32-bit value, identically on every run.
+    static Json Num(float v);
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+// Camera: the view of the play field. Orthographic by default: orthographicSize is half the
+// visible height in world units, centred on the camera's position.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera)
+public:
+    bool orthographic = true;
+    float orthographicSize = 14;
+    float fieldOfView = 60;
+    Color backgroundColor{0.2f, 0.2f, 0.25f, 1};
+
+    // The first enabled camera of an active object tagged "MainCamera", else the first camera.
+    static Camera* main();
+    float aspect() const;  // screen width / height
+    // Screen pixels (y up from the bottom) to world, and back. z of the result is 0.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+};
+
+}  // namespace eng

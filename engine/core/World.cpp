@@ -355,7 +355,11 @@ void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
         CollectTree(*root, all);
     }
     std::vector<std::shared_ptr<GameObject>> hold;
-    for (auto* g : all) hold.push_back(g->shared());
+    for (auto* g : all) {
+        hold.push_back(g->shared());
+        g->removing_ = true;
+        g->pendingDestroy_ = true;
+    }
     // OnDisable and OnDestroy of every component; bodies leave the physics world here, and
     // the end reports that causes are dispatched below, while the objects are still readable.
     for (auto& go : hold) {

@@ -115,7 +115,8 @@ uint64_t PhysicsWorld::RegisterCollider(Collider2D& c) {
     return c.key_;
 }
 
-void PhysicsWorld::UnregisterCollider(uint64_t key) { colliders_.erase(key); }
+// The ends that the removal causes are still to be delivered: forget the key afterwards.
+void PhysicsWorld::UnregisterCollider(uint64_t key) { forget_.push_back(key); }
 
 void PhysicsWorld::RegisterBody(Rigidbody2D& rb) { bodies_.push_back(rb.weak_from_this()); }
 
@@ -298,6 +299,8 @@ void PhysicsWorld::DispatchReports() {
     }
     reports_.clear();
     dispatching_ = false;
+    for (auto k : forget_) colliders_.erase(k);
+    forget_.clear();
 }
 
 void PhysicsWorld::DeliverStays() {

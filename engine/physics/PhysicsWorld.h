@@ -97,6 +97,7 @@ private:
     std::set<std::pair<uint64_t, uint64_t>> ignored_;
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // overlapping trigger pairs
     std::vector<Report> reports_;
+    std::vector<uint64_t> forget_;
     uint64_t nextKey_ = 1;
     bool dispatching_ = false;
 };

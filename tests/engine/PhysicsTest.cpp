@@ -1,0 +1,148 @@
+// Physics over Box2D: reports to both sides after the step, ends on removal, triggers,
+// queries, ignored pairs and welds.
+#include "EngineFixture.h"
+#include "engine/physics/FixedJoint2D.h"
+
+using namespace enginetest;
+using eng::GameObject;
+using eng::Ref;
+using eng::Vector2;
+
+namespace {
+// A floor and a ball that falls onto it, both recording.
+struct Drop {
+    Journal j = std::make_shared<std::vector<std::string>>();
+    Scene s{[this](eng::World& w) {
+        Box(w, "Floor", {0, -1}, {10, 1}).AddComponent<Recorder>().journal = j;
+        Ball(w, "Ball", {0, 1}).AddComponent<Recorder>().journal = j;
+    }};
+    GameObject& ball() { return *s.world().Find("Ball"); }
+    GameObject& floor() { return *s.world().Find("Floor"); }
+    void Land() {
+        s.host->RunUntil([&] { return Count(j, "Ball:Enter:Floor") > 0; }, 5);
+    }
+};
+
+class Remover : public eng::Behaviour {
+    ENGINE_COMPONENT(Remover)
+public:
+    void OnCollisionEnter2D(const eng::Collision2D&) override { eng::Destroy(gameObject()); }
+};
+}  // namespace
+
+TEST(Contacts, BeginAndEndReachBothSides) {
+    Drop d;
+    d.Land();
+    EXPECT_EQ(Count(d.j, "Ball:Enter:Floor"), 1);
+    EXPECT_EQ(Count(d.j, "Floor:Enter:Ball"), 1);
+    // Lift the ball off: the engine takes the moved transform over and the contact ends.
+    d.ball().transform().SetPosition({0, 5});
+    d.s.Frames(3);
+    EXPECT_EQ(Count(d.j, "Ball:Exit:Floor"), 1);
+    EXPECT_EQ(Count(d.j, "Floor:Exit:Ball"), 1);
+}
+
+TEST(Contacts, RemovalEndsContactsForSurvivorsWhileTheRemovedIsStillReadable) {
+    Drop d;
+    d.Land();
+    d.s.world().Destroy(d.ball());
+    EXPECT_EQ(Count(d.j, "Floor:Exit:Ball"), 0) << "not before the end of the frame";
+    d.s.Frames(1);
+    EXPECT_EQ(Count(d.j, "Floor:Exit:Ball"), 1) << "the survivor learns of it, with the name readable";
+    EXPECT_EQ(Count(d.j, "Ball:Exit:Floor"), 0) << "the removed object gets no reports";
+    EXPECT_EQ(d.s.world().Find("Ball"), nullptr);
+}
+
+TEST(Contacts, ObjectRemovedInAReportStillGetsTheOtherReportsOfThatStep) {
+    // Two balls land on the floor in the same step; one removes itself on its first contact.
+    Journal j = std::make_shared<std::vector<std::string>>();
+    Scene s([j](eng::World& w) {
+        Box(w, "Floor", {0, -1}, {10, 1}).AddComponent<Recorder>().journal = j;
+        auto& a = Ball(w, "A", {-0.6f, 0.2f});
+        a.AddComponent<Remover>();
+        a.AddComponent<Recorder>().journal = j;
+        Ball(w, "B", {0.6f, 0.2f}).AddComponent<Recorder>().journal = j;
+    });
+    s.host->RunUntil([&] { return Count(j, "A:Enter:Floor") > 0; }, 5);
+    EXPECT_EQ(Count(j, "A:Enter:Floor"), 1) << "the remover and the recorder of A both ran";
+    s.Frames(2);
+    EXPECT_EQ(s.world().Find("A"), nullptr);
+    EXPECT_EQ(Count(j, "Floor:Exit:A"), 1);
+}
+
+TEST(Contacts, IsTouchingAndIgnoreCollision) {
+    Drop d;
+    d.Land();
+    d.s.Frames(2);
+    auto* bc = d.ball().GetComponent<eng::Collider2D>();
+    auto* fc = d.floor().GetComponent<eng::Collider2D>();
+    EXPECT_TRUE(eng::Physics2D::IsTouching(*bc, *fc));
+    eng::Physics2D::IgnoreCollision(*bc, *fc, true);
+    d.s.host->RunSeconds(1);
+    EXPECT_FALSE(eng::Physics2D::IsTouching(*bc, *fc));
+    EXPECT_EQ(Count(d.j, "Ball:Exit:Floor"), 1) << "ignoring a touching pair ends the contact";
+    EXPECT_LT(d.ball().transform().position().y, -1.5f) << "the ball falls through";
+}
+
+TEST(Triggers, EnterStayExit) {
+    Journal j = std::make_shared<std::vector<std::string>>();
+    Scene s([j](eng::World& w) {
+        Box(w, "Zone", {0, -2}, {4, 1}, true).AddComponent<Recorder>().journal = j;
+        Ball(w, "Ball", {0, 0}, 0.3f).AddComponent<Recorder>().journal = j;
+    });
+    s.host->RunSeconds(3);
+    EXPECT_EQ(Count(j, "Ball:TriggerEnter:Zone"), 1);
+    EXPECT_EQ(Count(j, "Zone:TriggerEnter:Ball"), 1);
+    EXPECT_GE(Count(j, "Zone:TriggerStay:Ball"), 1);
+    EXPECT_EQ(Count(j, "Zone:TriggerExit:Ball"), 1) << "the ball fell through the trigger";
+    EXPECT_EQ(Count(j, "Ball:Enter:Zone"), 0) << "a trigger is not a collision";
+}
+
+TEST(Queries, OverlapPointAllAndZeroLengthRaycast) {
+    Scene s([](eng::World& w) {
+        Box(w, "Big", {0, 0}, {4, 4});
+        Box(w, "Small", {1, 1}, {1, 1});
+    });
+    auto names = [](const std::vector<Ref<eng::Collider2D>>& v) {
+        std::vector<std::string> out;
+        for (auto& c : v) out.push_back(c->name());
+        return out;
+    };
+    EXPECT_EQ(names(eng::Physics2D::OverlapPointAll({1, 1})), (std::vector<std::string>{"Big", "Small"}));
+    EXPECT_EQ(names(eng::Physics2D::OverlapPointAll({-1, -1})), (std::vector<std::string>{"Big"}));
+    EXPECT_TRUE(eng::Physics2D::OverlapPointAll({5, 5}).empty());
+    auto hit = eng::Physics2D::Raycast({-1, -1}, {0, 0}, 0);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->name(), "Big");
+    EXPECT_FALSE(eng::Physics2D::Raycast({9, 9}, {0, 0}, 0));
+    // A moved transform is taken over at once by queries.
+    s.world().Find("Small")->transform().SetPosition({8, 8});
+    EXPECT_EQ(names(eng::Physics2D::OverlapPointAll({8, 8})), (std::vector<std::string>{"Small"}));
+}
+
+TEST(Joints, WeldCarriesThePieceAndRemovalReleasesIt) {
+    Scene s([](eng::World& w) {
+        Ball(w, "Carrier", {0, 0}, 0.5f, eng::RigidbodyType2D::Kinematic);
+        Ball(w, "Load", {1.2f, 0});
+    });
+    auto& carrier = *s.world().Find("Carrier");
+    auto& load = *s.world().Find("Load");
+    auto& joint = carrier.AddComponent<eng::FixedJoint2D>();
+    joint.connectedBody = load.GetComponent<eng::Rigidbody2D>();
+    joint.Connect();
+    ASSERT_TRUE(joint.IsConnected());
+    carrier.GetComponent<eng::Rigidbody2D>()->SetVelocity({2, 0});
+    s.host->RunSeconds(1);
+    EXPECT_NEAR(load.transform().position().y, 0, 0.05) << "welded: it does not fall";
+    EXPECT_NEAR(load.transform().position().x - carrier.transform().position().x, 1.2, 0.05);
+    s.world().Destroy(joint);
+    s.host->RunSeconds(1);
+    EXPECT_LT(load.transform().position().y, -1) << "released: it falls";
+    // Removing a welded body takes its joint along without leaving a dangling one.
+    auto& j2 = carrier.AddComponent<eng::FixedJoint2D>();
+    j2.connectedBody = load.GetComponent<eng::Rigidbody2D>();
+    j2.Connect();
+    s.world().Destroy(load);
+    s.Frames(2);
+    EXPECT_FALSE(j2.IsConnected());
+}

@@ -60,15 +60,18 @@ double HeadlessHost::frameLength() const {
 void HeadlessHost::LoadScene(const std::string& name) { engine_->LoadFirstScene(name); }
 
 void HeadlessHost::Step() {
-    Input::BeginFrame();
-    for (auto& [id, p] : pendingUps_) Input::FeedTouchUp(id, p);
-    pendingUps_.clear();
     ApplyDue();
     Trace::SetHostTime(hostTime_);
     Clock::Set(opt_.clockUtc + static_cast<int64_t>(std::floor(hostTime_)), opt_.clockOffset);
     const double dt = frameLength();
     engine_->RunFrame(dt);
     hostTime_ += dt;
+    // Retire what this frame has seen only now: input fed before the next Step, by a test
+    // calling TouchDownWorld or PressBack or by the script, belongs to the next frame with
+    // its phase. A tap's finger lifts in the frame after its press.
+    Input::BeginFrame();
+    for (auto& [id, p] : pendingUps_) Input::FeedTouchUp(id, p);
+    pendingUps_.clear();
 }
 
 void HeadlessHost::RunFrames(int n) {

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = GameDataJson::ToText(*r.record);
     const GameDataJson::ReadResult again = GameDataJson::FromText(written);
     if (!again.record || !again.error.empty()) Fail("a written record does not read back cleanly", written);
-    if (GameDataJson::ToText(*again.record) != written) Fail("a written record changes on its way back", written);
+    if (GameDataJson::ToText(*again.record) != written)
+        Fail("a written record changes on its way back", written);
     return 0;
 }

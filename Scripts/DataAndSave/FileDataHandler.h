@@ -17,6 +17,10 @@
 //     cannot be kept, the save is refused and reported, so the damaged file stays where it
 //     is rather than being lost; the next save tries again.
 // The file's name, place and format are otherwise those of a plain rewrite.
+//
+// A file that can be read only in part (GameDataJson's rule: some keys missing, of the wrong
+// type or out of range) gives the record it holds, with the load error naming the fields that
+// fell back to the defaults of a new game; it counts as damaged and is kept as above.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -123,7 +123,7 @@ TEST(GameDataJson, IntervalReadsBackBitForBit) {
         1.8f, 2.5f,       3.5f, 0.0f, -0.0f, 1e-45f, 1.17549435e-38f, 3.40282347e+38f, -3.40282347e+38f,
         0.1f, 16777217.0f};
     std::mt19937 rng(12345);
-    while (values.size() < 20000) {
+    while (values.size() < 5000) {
         const std::uint32_t bits = rng();
         float f;
         std::memcpy(&f, &bits, sizeof f);

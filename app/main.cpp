@@ -43,7 +43,18 @@ int main(int argc, char** argv) {
     if (o.headless) return RunHeadless(o);
 #ifdef CATS_HAVE_SDL
     eng::Log::SetEcho(true);
-    return eng::sdl::RunDesktop(o);
+    eng::sdl::DesktopOptions d;
+    d.scene = o.scene.empty() ? game::FirstSceneName() : o.scene;
+    if (app.count("--seed") > 0) d.seed = o.seed;  // otherwise a windowed game differs every run
+    d.seconds = o.seconds;
+    d.dataDir = o.dataDir;
+    d.fastBoot = o.fastBoot;
+    d.offscreen = o.offscreen;
+    d.screenshots = o.screenshots;
+    d.font = o.font;
+    d.width = o.width;
+    d.height = o.height;
+    return eng::sdl::RunDesktop(d);
 #else
     std::cerr << "catseesaw: this build has no desktop window; use --headless\n";
     return 2;

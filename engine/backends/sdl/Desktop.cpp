@@ -1,0 +1,314 @@
+#include "engine/backends/sdl/Desktop.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/backends/sdl/MixerAudio.h"
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SpriteCache.h"
+#include "engine/backends/sdl/TextRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Trace.h"
+
+namespace eng::sdl {
+
+bool ParseScreenshot(const std::string& spec, Screenshot& out) {
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) return false;
+    const std::string t = spec.substr(0, colon);
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0) return false;
+    out = {v, spec.substr(colon + 1)};
+    return true;
+}
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+double FrameLength() {
+    const int fps = Application::targetFrameRate();
+    return 1.0 / (fps > 0 ? fps : 60);
+}
+
+// The asked size, with a missing side taken from the design aspect.
+void SizeFromOptions(const DesktopOptions& o, int defaultHeight, int& w, int& h) {
+    w = o.width;
+    h = o.height;
+    if (w <= 0 && h <= 0) h = defaultHeight;
+    if (w <= 0)
+        w = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kDesignWidth / kDesignHeight)));
+    if (h <= 0)
+        h = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kDesignHeight / kDesignWidth)));
+}
+
+// Writes the shots due once the frame ending at hostTime has been drawn; counts failures.
+class Shots {
+public:
+    explicit Shots(std::vector<Screenshot> s) : pending_(std::move(s)) {
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
+    }
+    bool Due(double hostTime) const { return !pending_.empty() && hostTime >= pending_.front().time - kEps; }
+    double LastTime() const { return pending_.empty() ? 0 : pending_.back().time; }
+    // surface: the drawn frame.
+    void Write(double hostTime, SDL_Surface* frame) {
+        while (Due(hostTime)) {
+            const Screenshot s = pending_.front();
+            pending_.erase(pending_.begin());
+            if (!frame || IMG_SavePNG(frame, s.file.c_str()) != 0) {
+                Log::Error("screenshot '" + s.file + "' not written (" +
+                           (frame ? IMG_GetError() : SDL_GetError()) + ")");
+                ++failed_;
+            } else {
+                Log::Info("screenshot '" + s.file + "' at " + std::to_string(hostTime) + " s");
+            }
+        }
+    }
+    int Finish(double hostTime) {
+        for (const Screenshot& s : pending_) {
+            Log::Error("screenshot '" + s.file + "' at " + std::to_string(s.time) +
+                       " s not taken: the run ended at " + std::to_string(hostTime) + " s");
+            ++failed_;
+        }
+        pending_.clear();
+        return failed_;
+    }
+
+private:
+    std::vector<Screenshot> pending_;
+    int failed_ = 0;
+};
+
+// What both modes share: the libraries, the caches, the engine and the first scene.
+struct Session {
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextRenderer> texts;
+    std::unique_ptr<SdlRenderer> drawer;
+    std::unique_ptr<Engine> engine;
+
+    void Start(SDL_Renderer* r, const DesktopOptions& o) {
+        renderer = r;
+        sprites = std::make_unique<SpriteCache>(r, SpriteCache::FindAssetsDir());
+        texts = std::make_unique<TextRenderer>(r, o.font);
+        drawer = std::make_unique<SdlRenderer>(r, *sprites, *texts);
+        engine = std::make_unique<Engine>();
+        engine->SetRenderer(drawer.get());
+        engine->LoadFirstScene(o.scene);
+    }
+    // OnApplicationQuit and the teardown of every object, then the caches (before the renderer).
+    void Stop() {
+        if (engine) engine->Shutdown();
+        engine.reset();
+        drawer.reset();
+        texts.reset();
+        sprites.reset();
+    }
+};
+
+int RunOffscreen(const DesktopOptions& o, Shots& shots) {
+    int w = 0, h = 0;
+    SizeFromOptions(o, kDesignHeight / 2, w, h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        std::cerr << "catseesaw: cannot draw offscreen (" << SDL_GetError() << ")\n";
+        if (surface) SDL_FreeSurface(surface);
+        return 2;
+    }
+    Screen::SetSize(w, h);
+    Session s;
+    s.Start(r, o);
+    // Like the headless host: every frame is exactly one frame long, however long it took.
+    const double end = o.seconds ? *o.seconds : shots.LastTime();
+    double hostTime = 0;
+    do {
+        Input::BeginFrame();
+        Trace::SetHostTime(hostTime);
+        const double dt = FrameLength();
+        s.engine->RunFrame(dt);
+        hostTime += dt;
+        if (shots.Due(hostTime)) {
+            SDL_RenderFlush(r);
+            shots.Write(hostTime, surface);
+        }
+    } while (hostTime < end - kEps && !Application::quitRequested());
+    s.Stop();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return shots.Finish(hostTime) > 0 ? 1 : 0;
+}
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int RunWindow(const DesktopOptions& o, Shots& shots) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "catseesaw: cannot open a window (" << SDL_GetError()
+                  << "); --offscreen or --headless run without a display\n";
+        return 2;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    int defaultHeight = 1000;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        defaultHeight = static_cast<int>(usable.h * 0.9);
+        // A phone-shaped window must also fit a narrow display.
+        defaultHeight =
+            std::min(defaultHeight, static_cast<int>(usable.w * 0.9 * kDesignHeight / kDesignWidth));
+    }
+    int w = 0, h = 0;
+    SizeFromOptions(o, defaultHeight, w, h);
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+        std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")\n";
+        return 2;
+    }
+    SDL_SetWindowMinimumSize(win, 126, 284);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        std::cerr << "catseesaw: cannot draw in the window (" << SDL_GetError() << ")\n";
+        SDL_DestroyWindow(win);
+        return 2;
+    }
+    float pixelsPerPoint = 1;
+    auto updateSize = [&] {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(r, &pw, &ph);
+        SDL_GetWindowSize(win, &ww, &wh);
+        pixelsPerPoint = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+        Screen::SetSize(pw, ph);
+    };
+    updateSize();
+
+    MixerAudio audio;
+    if (audio.Open()) AudioBackend::SetCurrent(&audio);
+
+    SdlInput input;
+    Session s;
+    s.Start(r, o);
+    double hostTime = 0, last = Now(), deadline = last;
+    bool running = true, first = true;
+    while (running) {
+        input.BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                running = false;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            } else {
+                input.Handle(e, pixelsPerPoint, Screen::width(), Screen::height());
+            }
+        }
+        if (!running) break;
+        const double now = Now();
+        // A frame longer than a quarter second (a dragged window, a debugger) counts as that.
+        const double dt = first ? FrameLength() : std::clamp(now - last, 0.0, 0.25);
+        first = false;
+        last = now;
+        Trace::SetHostTime(hostTime);
+        s.engine->RunFrame(dt);
+        hostTime += dt;
+        if (shots.Due(hostTime)) {
+            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+            if (frame && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                                              frame->pitch) != 0) {
+                SDL_FreeSurface(frame);
+                frame = nullptr;
+            }
+            shots.Write(hostTime, frame);
+            if (frame) SDL_FreeSurface(frame);
+        }
+        SDL_RenderPresent(r);
+        if (Application::quitRequested() || (o.seconds && hostTime >= *o.seconds - kEps)) break;
+
+        // Pacing: sleep to the next frame's deadline. Behind by more than a frame, the clock
+        // restarts from now rather than rushing frames to catch up.
+        const double period = FrameLength();
+        deadline += period;
+        double t = Now();
+        if (deadline < t - period) deadline = t;
+        while ((t = Now()) < deadline) {
+            const double left = deadline - t;
+            if (left > 0.002)
+                SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+            else
+                SDL_Delay(0);
+        }
+    }
+    s.Stop();
+    AudioBackend::SetCurrent(nullptr);
+    audio.Close();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    return shots.Finish(hostTime) > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& o) {
+    std::vector<Screenshot> list;
+    for (const std::string& spec : o.screenshots) {
+        Screenshot s;
+        if (!ParseScreenshot(spec, s)) {
+            std::cerr << "catseesaw: --screenshot wants T:FILE (seconds, a colon, a file), not '" << spec
+                      << "'\n";
+            return 2;
+        }
+        list.push_back(s);
+    }
+    if (o.scene.empty() || !SceneManager::Has(o.scene)) {
+        std::cerr << "catseesaw: unknown scene '" << o.scene << "'\n";
+        return 2;
+    }
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
+    uint64_t seed =
+        o.offscreen ? 1 : (SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr)));
+    if (o.seed) seed = *o.seed;
+    Random::InitState(seed);
+    Clock::Unset();
+    Input::Reset();
+
+    // Sharp sprites and text when a texture is drawn a little smaller than it was made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(0) != 0) {
+        std::cerr << "catseesaw: SDL does not start (" << SDL_GetError() << ")\n";
+        return 2;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    Shots shots(std::move(list));
+    const int rc = o.offscreen ? RunOffscreen(o, shots) : RunWindow(o, shots);
+    Input::Reset();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace eng::sdl

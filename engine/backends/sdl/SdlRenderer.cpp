@@ -1,0 +1,185 @@
+#include "engine/backends/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
+
+namespace eng::sdl {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// How a button shows its state on its image: darker while pressed, faded while disabled.
+Color ButtonTint(const GameObject& g) {
+    auto* b = g.GetComponent<UIButton>();
+    if (!b || !b->IsEnabled()) return Color::white();
+    if (!b->interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (b->pressed()) return {0.78f, 0.78f, 0.78f, 1};
+    return Color::white();
+}
+
+struct WorldItem {
+    int order;
+    size_t seq;
+    SpriteRenderer* sprite;
+    TextLabel* label;
+};
+
+}  // namespace
+
+void SdlRenderer::Render(World& world) {
+    Camera* cam = Camera::main();
+    const Color bg = cam ? cam->backgroundColor : Color::black();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (cam) DrawWorld(world);
+    DrawUI();
+    sprites_.EndFrame();
+    texts_.EndFrame();
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, float angleDeg, Color tint,
+                              bool flipX, bool flipY) {
+    if (!tex || tint.a <= 0) return;
+    SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(tex, Byte(tint.a));
+    const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+    const double angle = -static_cast<double>(angleDeg);
+    if (std::abs(angle) < 1e-3 && flip == 0)
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::FillRect(SDL_FRect r, Color c) {
+    if (c.a <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::DrawWorld(World& world) {
+    Camera* cam = Camera::main();
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    if (cam->orthographicSize <= 0) return;
+    const float ppu = sh / (2.0f * cam->orthographicSize);  // pixels per world unit
+
+    std::vector<WorldItem> items;
+    size_t seq = 0;
+    for (const auto& go : world.objects()) {
+        if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
+        for (const auto& c : go->components()) {
+            if (!c->IsEnabled() || c->IsPendingDestroy()) continue;
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+                items.push_back({s->sortingOrder, seq++, s, nullptr});
+            else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
+                items.push_back({t->sortingOrder, seq++, nullptr, t});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+
+    for (const WorldItem& it : items) {
+        const Transform& tr = it.sprite ? it.sprite->transform() : it.label->transform();
+        const Vector3 sp = cam->WorldToScreenPoint(tr.position());
+        const SDL_FPoint centre{sp.x, sh - sp.y};
+        const Vector3 scale = tr.lossyScale();
+        if (it.sprite) {
+            const SpriteRenderer& s = *it.sprite;
+            const float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
+            const float aw = std::abs(w), ah = std::abs(h);
+            if (aw < 0.5f || ah < 0.5f || s.sprite.empty()) continue;
+            // Off screen by more than its half diagonal: nothing to rasterise or draw.
+            const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
+            if (centre.x + r < 0 || centre.x - r > sw || centre.y + r < 0 || centre.y - r > sh) continue;
+            SDL_Texture* tex =
+                sprites_.Get(s.sprite, static_cast<int>(std::ceil(aw)), static_cast<int>(std::ceil(ah)));
+            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, (w < 0) != s.flipX, h < 0);
+        } else {
+            const TextLabel& l = *it.label;
+            const float px = l.fontSize * std::abs(scale.y) * ppu;
+            if (px < 1) continue;
+            auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment);
+            if (!b.tex) continue;
+            // The label's point is the middle of the block's left edge, centre or right edge.
+            const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
+            const float dx = l.alignment == TextAlign::Left    ? bw * 0.5f
+                             : l.alignment == TextAlign::Right ? -bw * 0.5f
+                                                               : 0;
+            const float a = tr.rotation() * kDeg2Rad;
+            const SDL_FPoint c{centre.x + dx * std::cos(a), centre.y - dx * std::sin(a)};
+            DrawTexture(b.tex, c, bw, bh, tr.rotation(), l.color, false, false);
+        }
+    }
+}
+
+void SdlRenderer::DrawUI() {
+    const float sh = static_cast<float>(Screen::height());
+    for (UIRect* r : UISystem::DrawOrder()) {
+        GameObject& g = r->gameObject();
+        const Vector2 c = r->ScreenCenter(), sz = r->ScreenSize();
+        const SDL_FPoint centre{c.x, sh - c.y};
+        const SDL_FRect rect{centre.x - sz.x * 0.5f, centre.y - sz.y * 0.5f, sz.x, sz.y};
+        const float angle = g.transform().rotation();
+        const Color state = ButtonTint(g);
+        auto* slider = g.GetComponent<UISlider>();
+        if (slider && !slider->IsEnabled()) slider = nullptr;
+
+        if (auto* img = g.GetComponent<UIImage>(); img && img->IsEnabled()) {
+            const Color tint = Mul(img->color, state);
+            if (!img->sprite.empty()) {
+                SDL_Texture* tex = sprites_.Get(img->sprite, static_cast<int>(std::ceil(sz.x)),
+                                                static_cast<int>(std::ceil(sz.y)));
+                DrawTexture(tex, centre, sz.x, sz.y, angle, tint, false, false);
+            } else {
+                FillRect(rect, tint);
+            }
+        } else if (slider) {
+            // A slider with no picture of its own still shows its track.
+            const float th = std::max(2.0f, sz.y * 0.3f);
+            FillRect({rect.x, centre.y - th * 0.5f, rect.w, th}, {0.75f, 0.75f, 0.75f, 1});
+        }
+        if (slider) {
+            const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+            const float th = std::max(2.0f, sz.y * 0.3f);
+            const Color fade = slider->interactable ? Color::white() : Color{1, 1, 1, 0.5f};
+            FillRect({rect.x, centre.y - th * 0.5f, rect.w * t, th}, Mul({0.35f, 0.6f, 0.95f, 1}, fade));
+            const float k = sz.y;
+            FillRect({rect.x + rect.w * t - k * 0.5f, centre.y - k * 0.5f, k, k}, Mul({1, 1, 1, 1}, fade));
+        }
+        if (auto* text = g.GetComponent<UIText>(); text && text->IsEnabled()) {
+            Canvas* cv = r->canvas();
+            const float px =
+                text->fontSize * (cv ? cv->ScaleFactor() : 1.0f) * std::abs(g.transform().localScale().y);
+            if (px < 1) continue;
+            auto b = texts_.Get(text->text, static_cast<int>(std::lround(px)), text->alignment);
+            if (!b.tex) continue;
+            // Lines align inside the rectangle; the block sits in its middle vertically.
+            const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
+            float x = centre.x;
+            if (text->alignment == TextAlign::Left) x = rect.x + bw * 0.5f;
+            if (text->alignment == TextAlign::Right) x = rect.x + rect.w - bw * 0.5f;
+            DrawTexture(b.tex, {x, centre.y}, bw, bh, angle, text->color, false, false);
+        }
+    }
+}
+
+}  // namespace eng::sdl

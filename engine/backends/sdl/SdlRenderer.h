@@ -1,0 +1,39 @@
+#pragma once
+// SdlRenderer: draws a frame of the world with an SDL_Renderer (a window's, or a software one
+// on a surface for the offscreen mode).
+//
+// First the world through the main camera (orthographic: orthographicSize is half the screen
+// height in world units): every enabled SpriteRenderer and TextLabel of an active object, by
+// sortingOrder and then by creation order, with tint, rotation, scale and flip. Then the
+// screen-space UI in UISystem::DrawOrder(): UIImage (a sprite, or a plain rectangle), a
+// slider's track, fill and knob, UIText. The camera's background colour clears the frame.
+// Screen::width()/height() must be the renderer's output size in pixels.
+#include <SDL2/SDL.h>
+
+#include "engine/backends/sdl/SpriteCache.h"
+#include "engine/backends/sdl/TextRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace eng::sdl {
+
+class SdlRenderer : public RenderBackend {
+public:
+    SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
+        : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+    void Render(World& world) override;
+
+private:
+    void DrawWorld(World& world);
+    void DrawUI();
+    // centre in SDL pixels (y down), size in pixels, angle in degrees counter-clockwise.
+    void DrawTexture(SDL_Texture* tex, SDL_FPoint centre, float w, float h, float angleDeg, Color tint,
+                     bool flipX, bool flipY);
+    void FillRect(SDL_FRect r, Color c);
+
+    SDL_Renderer* renderer_;
+    SpriteCache& sprites_;
+    TextRenderer& texts_;
+};
+
+}  // namespace eng::sdl

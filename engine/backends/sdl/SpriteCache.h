@@ -1,0 +1,64 @@
+#pragma once
+// SpriteCache: the pictures of SpriteRenderer and UIImage as textures.
+//
+// Sprites are SVG files under assets/, rasterised by SDL_image at the pixel size they are drawn,
+// so they stay sharp in a small window and on a big screen alike. Rasterising is slow next to a
+// frame, so sizes are bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels
+// wide shares one texture, rasterised at the larger size and scaled down a little) and each
+// (path, bucket) is kept until it goes unused for a while. Other formats (PNG) load once at their
+// natural size. A missing or damaged file logs one error and then draws nothing.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace eng::sdl {
+
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, std::string assetsDir);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The texture of path for drawing about w x h pixels, or nullptr (nothing to draw).
+    SDL_Texture* Get(const std::string& path, int w, int h);
+    // Once per frame: textures unused for a while are released.
+    void EndFrame();
+
+    // $CATS_ASSETS if set, else the source tree's assets/ (compiled in), else assets/ next to
+    // the executable or in the working folder.
+    static std::string FindAssetsDir();
+    // The rung of the size ladder at or above px, and its pixel size.
+    static int Bucket(int px);
+    static int BucketSize(int bucket);
+
+    int textureCount() const { return static_cast<int>(textures_.size()); }
+    const std::string& assetsDir() const { return dir_; }
+
+private:
+    struct Source {
+        bool ok = false;
+        bool svg = false;
+        std::string bytes;
+    };
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        long long bytes = 0;
+        long long lastUsed = 0;
+    };
+    const Source& Load(const std::string& path);
+    SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
+    void Fail(const std::string& path, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    std::string dir_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, Entry> textures_;
+    long long frame_ = 0;
+    long long totalBytes_ = 0;
+};
+
+}  // namespace eng::sdl

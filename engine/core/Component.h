@@ -53,9 +53,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame loop calls these for every component; one that does not override them answers
+    // the first call here and is skipped from then on (do not call these base versions).
+    virtual void Update() { skipUpdate_ = true; }
+    virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+    virtual void LateUpdate() { skipLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -63,11 +65,16 @@ public:
     // active object, enabled or not; a behaviour that must ignore them while disabled checks
     // its own flag.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
+    // The stays come every physics step for every touching pair; a component that does not
+    // take them answers the first one here and is skipped from then on.
+    virtual void OnCollisionStay2D(const Collision2D&) { wantsCollisionStay_ = false; }
     virtual void OnCollisionExit2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) { wantsTriggerStay_ = false; }
     virtual void OnTriggerExit2D(Collider2D&) {}
+
+    bool wantsCollisionStay() const { return wantsCollisionStay_; }
+    bool wantsTriggerStay() const { return wantsTriggerStay_; }
 
 protected:
     friend class GameObject;
@@ -77,6 +84,11 @@ protected:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool wantsCollisionStay_ = true;
+    bool skipUpdate_ = false;
+    bool skipFixedUpdate_ = false;
+    bool skipLateUpdate_ = false;
+    bool wantsTriggerStay_ = true;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner_ = shared();
     components_.push_back(c);
+    passMask_ = kPassFixed | kPassUpdate | kPassLate;
     if (live_ && awoken_ && activeInHierarchy_ && !World::Current().building()) {
         c->awoken_ = true;
         c->Awake();

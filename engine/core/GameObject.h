@@ -98,6 +98,9 @@ private:
     bool awoken_ = false;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    // Frame-loop passes some component may still take (see World::RunPass).
+    static constexpr uint8_t kPassFixed = 1, kPassUpdate = 2, kPassLate = 4;
+    uint8_t passMask_ = kPassFixed | kPassUpdate | kPassLate;
 };
 
 template <class T>

@@ -167,7 +167,21 @@ void Transform::SetWorldPoseFromPhysics(Vector2 p, float deg) {
         if (auto p2 = c.lock()) p2->transform().MarkDirty();
 }
 
+namespace {
+std::vector<std::weak_ptr<GameObject>>& Moved() {
+    static std::vector<std::weak_ptr<GameObject>> m;
+    return m;
+}
+}  // namespace
+
+std::vector<std::weak_ptr<GameObject>> Transform::TakeMoved() {
+    std::vector<std::weak_ptr<GameObject>> out;
+    out.swap(Moved());
+    return out;
+}
+
 void Transform::MarkDirty() {
+    if (!physicsDirty_ && owner_->IsLive()) Moved().push_back(owner_->shared());
     physicsDirty_ = true;
     for (auto& c : children_)
         if (auto p = c.lock()) p->transform().MarkDirty();

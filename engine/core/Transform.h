@@ -54,6 +54,8 @@ public:
     // Physics bookkeeping: set whenever code moves this transform or an ancestor.
     bool physicsDirty() const { return physicsDirty_; }
     void ClearPhysicsDirty() { physicsDirty_ = false; }
+    // Objects whose transforms were moved by code since the last physics sync (live ones only).
+    static std::vector<std::weak_ptr<GameObject>> TakeMoved();
     // Used by the physics step to write a body's pose back without marking it dirty.
     void SetWorldPoseFromPhysics(Vector2 p, float deg);
 
@@ -67,7 +69,7 @@ private:
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
-    bool physicsDirty_ = true;
+    bool physicsDirty_ = false;
 };
 
 }  // namespace eng

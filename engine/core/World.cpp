@@ -237,39 +237,45 @@ void World::RunStarts() {
     }
 }
 
-namespace {
-template <class F>
-void ForEachActive(const std::vector<std::shared_ptr<GameObject>>& objects, F&& f) {
+// One pass of the frame loop over every active object's components. An object none of whose
+// components takes the pass loses its bit and is skipped until a component is added.
+template <class Call, class Skips>
+void World::RunPass(uint8_t bit, Call&& call, Skips&& skips) {
+    const auto& objects = objects_;
     const size_t n = objects.size();
     for (size_t i = 0; i < n && i < objects.size(); ++i) {
         GameObject* go = objects[i].get();
-        if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
+        if (!(go->passMask_ & bit) || !go->activeInHierarchy() || go->IsDestroyed()) continue;
         const auto& comps = go->components();
+        bool anyWants = false;
         for (size_t k = 0; k < comps.size(); ++k) {
             Component* c = comps[k].get();
-            f(c);
-            if (!go->activeInHierarchy()) break;
+            if (!skips(c)) {
+                if (c->IsEnabled() && c->started_ && !c->IsDestroyed()) call(c);
+                if (!skips(c)) anyWants = true;
+            }
+            if (!go->activeInHierarchy()) {
+                anyWants = true;
+                break;
+            }
         }
+        if (!anyWants) go->passMask_ &= static_cast<uint8_t>(~bit);
     }
 }
-}  // namespace
 
 void World::RunFixedUpdate() {
-    ForEachActive(objects_, [](Component* c) {
-        if (c->IsEnabled() && c->started_ && !c->IsDestroyed()) c->FixedUpdate();
-    });
+    RunPass(GameObject::kPassFixed, [](Component* c) { c->FixedUpdate(); },
+            [](Component* c) { return c->skipFixedUpdate_; });
 }
 
 void World::RunUpdate() {
-    ForEachActive(objects_, [](Component* c) {
-        if (c->IsEnabled() && c->started_ && !c->IsDestroyed()) c->Update();
-    });
+    RunPass(GameObject::kPassUpdate, [](Component* c) { c->Update(); },
+            [](Component* c) { return c->skipUpdate_; });
 }
 
 void World::RunLateUpdate() {
-    ForEachActive(objects_, [](Component* c) {
-        if (c->IsEnabled() && c->started_ && !c->IsDestroyed()) c->LateUpdate();
-    });
+    RunPass(GameObject::kPassLate, [](Component* c) { c->LateUpdate(); },
+            [](Component* c) { return c->skipLateUpdate_; });
 }
 
 void World::RunRoutines() {

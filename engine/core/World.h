@@ -98,6 +98,8 @@ public:
 
 private:
     GameObject& Adopt(std::shared_ptr<GameObject> go);
+    template <class Call, class Skips>
+    void RunPass(uint8_t bit, Call&& call, Skips&& skips);
     GameObject& CopyTree(const GameObject& original, Transform* parent);
     void FinishCopy(GameObject& root);
     void CollectTree(GameObject& root, std::vector<GameObject*>& out) const;

@@ -118,9 +118,15 @@ uint64_t PhysicsWorld::RegisterCollider(Collider2D& c) {
 // The ends that the removal causes are still to be delivered: forget the key afterwards.
 void PhysicsWorld::UnregisterCollider(uint64_t key) { forget_.push_back(key); }
 
-void PhysicsWorld::RegisterBody(Rigidbody2D& rb) { bodies_.push_back(rb.weak_from_this()); }
+uint64_t PhysicsWorld::RegisterBody(Rigidbody2D& rb) {
+    uint64_t key = nextKey_++;
+    bodyByKey_[key] = rb.weak_from_this();
+    bodies_.push_back(rb.weak_from_this());
+    return key;
+}
 
 void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
+    if (rb.body_) bodyByKey_.erase(rb.body_->GetUserData().pointer);
     std::erase_if(bodies_, [&](const std::weak_ptr<Object>& w) {
         auto o = w.lock();
         return !o || o.get() == &rb;
@@ -163,51 +169,46 @@ Vector2 Rot(Vector2 v, float deg) {
 }  // namespace
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& w : bodies_) {
-        auto o = w.lock();
-        if (!o) continue;
-        auto* rb = static_cast<Rigidbody2D*>(o.get());
-        if (!rb->body_) continue;
-        Transform& t = rb->transform();
-        if (t.physicsDirty()) {
+    // Only the objects moved by code since the last sync: a resting heap costs nothing here.
+    for (auto& w : Transform::TakeMoved()) {
+        auto go = w.lock();
+        if (!go || go->IsDestroyed()) continue;
+        Transform& t = go->transform();
+        if (!t.physicsDirty()) continue;
+        t.ClearPhysicsDirty();
+        if (auto* rb = go->GetComponent<Rigidbody2D>(); rb && rb->body_) {
             Vector3 p = t.position();
             rb->body_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
             rb->body_->SetAwake(true);
-            t.ClearPhysicsDirty();
         }
-    }
-    for (auto& [key, w] : colliders_) {
-        auto o = w.lock();
-        if (!o) continue;
-        auto* c = static_cast<Collider2D*>(o.get());
-        if (!c->built()) continue;
-        Transform& t = c->transform();
-        Vector3 s = t.lossyScale();
-        if (!(s == c->builtScale_)) {
-            c->Rebuild();
-            t.ClearPhysicsDirty();
-            continue;
-        }
-        if (!t.physicsDirty()) continue;
-        if (c->ownBody_) {
-            Vector3 p = t.position();
-            c->ownBody_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
-        } else if (auto* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject()) {
-            // A child collider: rebuild only when it moved relative to its body.
-            Transform& bt = rb->transform();
-            Vector2 rel = Rot(Vector2(t.position()) - Vector2(bt.position()), -bt.rotation());
-            float relRot = t.rotation() - bt.rotation();
-            if ((rel - Vector2(c->builtLocal_)).sqrMagnitude() > 1e-10f || std::abs(relRot - c->builtLocalRot_) > 1e-5f)
+        for (auto* c : go->GetComponents<Collider2D>()) {
+            if (!c->built()) continue;
+            if (!(t.lossyScale() == c->builtScale_)) {
                 c->Rebuild();
+                continue;
+            }
+            if (c->ownBody_) {
+                Vector3 p = t.position();
+                c->ownBody_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
+            } else if (auto* rb = c->attachedRigidbody(); rb && &rb->gameObject() != go.get()) {
+                // A child collider: rebuild only when it moved relative to its body.
+                Transform& bt = rb->transform();
+                Vector2 rel = Rot(Vector2(t.position()) - Vector2(bt.position()), -bt.rotation());
+                float relRot = t.rotation() - bt.rotation();
+                if ((rel - Vector2(c->builtLocal_)).sqrMagnitude() > 1e-10f ||
+                    std::abs(relRot - c->builtLocalRot_) > 1e-5f)
+                    c->Rebuild();
+            }
         }
-        t.ClearPhysicsDirty();
     }
 }
 
 void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     // Kinematic moves requested for this step become velocities for its length.
-    for (auto& w : bodies_) {
+    auto movers = std::move(movers_);
+    movers_.clear();
+    for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
         auto* rb = static_cast<Rigidbody2D*>(o.get());
@@ -222,24 +223,32 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     world_->Step(dt, 8, 3);
-    for (auto& w : bodies_) {
+    for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
         auto* rb = static_cast<Rigidbody2D*>(o.get());
-        b2Body* b = rb->body_;
-        if (!b) continue;
-        if (rb->hasMoveTarget_ || rb->hasMoveRot_) {
-            if (rb->hasMoveTarget_) b->SetLinearVelocity({0, 0});
-            if (rb->hasMoveRot_) b->SetAngularVelocity(0);
-            rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
+        if (rb->body_) {
+            if (rb->hasMoveTarget_) rb->body_->SetLinearVelocity({0, 0});
+            if (rb->hasMoveRot_) rb->body_->SetAngularVelocity(0);
         }
+        rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
+    }
+    // Poses back into the transforms, for the bodies that moved (sleeping ones did not).
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        auto it = bodyByKey_.find(b->GetUserData().pointer);
+        if (it == bodyByKey_.end()) continue;
+        auto o = it->second.lock();
+        if (!o) continue;
+        auto* rb = static_cast<Rigidbody2D*>(o.get());
         b2Vec2 p = b->GetPosition();
         rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
     DispatchReports();
     DeliverStays();
 }
+
+void PhysicsWorld::AddMover(Rigidbody2D& rb) { movers_.push_back(rb.weak_from_this()); }
 
 namespace {
 bool CanReceive(GameObject* g) { return g && g->activeInHierarchy() && !g->IsBeingRemoved() && !g->IsDestroyed(); }
@@ -248,12 +257,24 @@ template <class F>
 void ToBehaviours(GameObject& g, F&& f) {
     // Reports reach every component of the object, as in the engines we model; a behaviour
     // that must ignore them while disabled checks its own flag.
-    auto comps = g.components();
-    for (auto& c : comps) {
+    const auto& comps = g.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        std::shared_ptr<Component> c = comps[i];  // held: a handler may remove it
         if (c->IsDestroyed()) continue;
         f(*c);
         if (!g.activeInHierarchy() || g.IsBeingRemoved()) break;
     }
+}
+
+bool WantsCollisionStay(const GameObject& g) {
+    for (auto& c : g.components())
+        if (c->wantsCollisionStay()) return true;
+    return false;
+}
+bool WantsTriggerStay(const GameObject& g) {
+    for (auto& c : g.components())
+        if (c->wantsTriggerStay()) return true;
+    return false;
 }
 }  // namespace
 
@@ -313,16 +334,29 @@ void PhysicsWorld::DeliverStays() {
             auto ga = ca->gameObjectShared();
             auto gb = cb->gameObjectShared();
             if (!ga || !gb) continue;
-            if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnTriggerStay2D(*cb); });
-            if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnTriggerStay2D(*ca); });
+            if (CanReceive(ga.get()) && WantsTriggerStay(*ga))
+                ToBehaviours(*ga, [&](Component& c) { c.OnTriggerStay2D(*cb); });
+            if (CanReceive(gb.get()) && WantsTriggerStay(*gb))
+                ToBehaviours(*gb, [&](Component& c) { c.OnTriggerStay2D(*ca); });
         }
     }
-    // Touching solid contacts, in Box2D's own (deterministic) order.
+    // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
+    // whose bodies all sleep reports no stays. Each contact is taken once, from the first of
+    // its bodies that is awake, in Box2D's own (deterministic) order.
     std::vector<std::pair<uint64_t, uint64_t>> touching;
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-        touching.emplace_back(c->GetFixtureA()->GetUserData().pointer, c->GetFixtureB()->GetUserData().pointer);
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsAwake()) continue;
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            if (fa->IsSensor() || fb->IsSensor()) continue;
+            b2Body* ba = fa->GetBody();
+            b2Body* first = ba->IsAwake() ? ba : fb->GetBody();
+            if (first != body) continue;
+            touching.emplace_back(fa->GetUserData().pointer, fb->GetUserData().pointer);
+        }
     }
     for (auto [a, b] : touching) {
         Collider2D* ca = ColliderOf(a);
@@ -331,12 +365,15 @@ void PhysicsWorld::DeliverStays() {
         auto ga = ca->gameObjectShared();
         auto gb = cb->gameObjectShared();
         if (!ga || !gb) continue;
+        const bool toAWanted = CanReceive(ga.get()) && WantsCollisionStay(*ga);
+        const bool toBWanted = CanReceive(gb.get()) && WantsCollisionStay(*gb);
+        if (!toAWanted && !toBWanted) continue;
         Collision2D toA{Ref<Collider2D>(cb), Ref<Collider2D>(ca), Ref<GameObject>(gb.get()),
                         Ref<Rigidbody2D>(cb->attachedRigidbody()), {}, {}, {}};
         Collision2D toB{Ref<Collider2D>(ca), Ref<Collider2D>(cb), Ref<GameObject>(ga.get()),
                         Ref<Rigidbody2D>(ca->attachedRigidbody()), {}, {}, {}};
-        if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionStay2D(toA); });
-        if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionStay2D(toB); });
+        if (toAWanted) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionStay2D(toA); });
+        if (toBWanted && CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionStay2D(toB); });
     }
 }
 

@@ -61,7 +61,8 @@ public:
     // Registration by the components.
     uint64_t RegisterCollider(Collider2D& c);
     void UnregisterCollider(uint64_t key);
-    void RegisterBody(Rigidbody2D& rb);
+    uint64_t RegisterBody(Rigidbody2D& rb);  // the key goes into the body's user data
+    void AddMover(Rigidbody2D& rb);          // a kinematic move is due at the next step
     void UnregisterBody(Rigidbody2D& rb);
     void OnJointGone(b2Joint* j);
     void RegisterJoint(b2Joint* j, FixedJoint2D& owner);
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<Destruction> destruction_;
     std::unordered_map<uint64_t, std::weak_ptr<Object>> colliders_;
     std::vector<std::weak_ptr<Object>> bodies_;  // rigid bodies, registration order
+    std::unordered_map<uint64_t, std::weak_ptr<Object>> bodyByKey_;
+    std::vector<std::weak_ptr<Object>> movers_;
     std::unordered_map<b2Joint*, std::weak_ptr<Object>> joints_;
     std::set<std::pair<uint64_t, uint64_t>> ignored_;
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // overlapping trigger pairs

@@ -62,8 +62,8 @@ void Rigidbody2D::OnEnable() {
     def.fixedRotation = fixedRotation_;
     def.bullet = bullet_;
     body_ = pw.b2().CreateBody(&def);
+    body_->GetUserData().pointer = pw.RegisterBody(*this);
     t.ClearPhysicsDirty();
-    pw.RegisterBody(*this);
     // Colliders enabled before the body existed stood on static bodies of their own.
     std::vector<Collider2D*> cols;
     CollectColliders(gameObject(), cols);
@@ -84,7 +84,7 @@ void Rigidbody2D::OnDisable() {
     std::vector<Collider2D*> cols;
     CollectColliders(gameObject(), cols);
     for (auto* c : cols) c->Unbuild();
-    pw.UnregisterBody(*this);
+    pw.UnregisterBody(*this);  // while body_ still names it
     b2Body* b = body_;
     body_ = nullptr;
     pw.b2().DestroyBody(b);  // ends of its contacts are buffered as reports
@@ -148,10 +148,12 @@ void Rigidbody2D::AddTorque(float t) {
 }
 void Rigidbody2D::MovePosition(Vector2 p) {
     movePos_ = p;
+    if (!hasMoveTarget_ && !hasMoveRot_ && PhysicsWorld::HasCurrent()) PhysicsWorld::Current().AddMover(*this);
     hasMoveTarget_ = true;
 }
 void Rigidbody2D::MoveRotation(float deg) {
     moveRot_ = deg;
+    if (!hasMoveTarget_ && !hasMoveRot_ && PhysicsWorld::HasCurrent()) PhysicsWorld::Current().AddMover(*this);
     hasMoveRot_ = true;
 }
 Vector2 Rigidbody2D::position() const {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Asset {
-    std::string name; // path relative to the assets folder
+    std::string name;  // path relative to the assets folder
     SDL_Surface* image = nullptr;
 };
 
@@ -40,8 +40,8 @@ std::string ReadWholeFile(const fs::path& p) {
 // nanosvg silently drops what it does not understand, so an SVG that uses an unsupported
 // feature "loads" but looks wrong. Catch the features we have decided not to use.
 std::string UnsupportedFeature(const std::string& text) {
-    static const char* const banned[] = {"<text", "<filter", "<mask", "<clipPath", "<use",
-                                         "<symbol", "<style", "<pattern", "<image"};
+    static const char* const banned[] = {"<text",   "<filter", "<mask",    "<clipPath", "<use",
+                                         "<symbol", "<style",  "<pattern", "<image"};
     for (const char* b : banned) {
         if (text.find(b) != std::string::npos) return b;
     }
@@ -60,8 +60,8 @@ SDL_Surface* LoadSvg(const std::string& text, int maxSide) {
     if (w <= 0 || h <= 0) return nullptr;
     const double s = static_cast<double>(maxSide) / std::max(w, h);
     rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(w * s)),
-                                             std::max(1, static_cast<int>(h * s)));
+    SDL_Surface* sized =
+        IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(w * s)), std::max(1, static_cast<int>(h * s)));
     SDL_RWclose(rw);
     if (!sized) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(sized, SDL_PIXELFORMAT_RGBA32, 0);
@@ -88,8 +88,9 @@ void Checker(SDL_Surface* sheet, SDL_Rect r) {
         for (int x = r.x; x < r.x + r.w; x += cell) {
             const bool dark = ((x - r.x) / cell + (y - r.y) / cell) % 2 == 0;
             SDL_Rect c{x, y, std::min(cell, r.x + r.w - x), std::min(cell, r.y + r.h - y)};
-            SDL_FillRect(sheet, &c, dark ? SDL_MapRGB(sheet->format, 226, 222, 214)
-                                         : SDL_MapRGB(sheet->format, 240, 237, 230));
+            SDL_FillRect(
+                sheet, &c,
+                dark ? SDL_MapRGB(sheet->format, 226, 222, 214) : SDL_MapRGB(sheet->format, 240, 237, 230));
         }
     }
 }
@@ -108,7 +109,7 @@ void ToGrey(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Check every SVG asset and draw contact sheets"};
@@ -153,8 +154,8 @@ int main(int argc, char** argv) {
         const std::string rel = fs::relative(f, assets).generic_string();
         const std::string text = ReadWholeFile(f);
         if (const std::string bad = UnsupportedFeature(text); !bad.empty()) {
-            std::fprintf(stderr, "FAIL %s: uses %s>, which the game's SVG loader ignores\n",
-                         rel.c_str(), bad.c_str());
+            std::fprintf(stderr, "FAIL %s: uses %s>, which the game's SVG loader ignores\n", rel.c_str(),
+                         bad.c_str());
             ++failures;
             continue;
         }
@@ -181,8 +182,8 @@ int main(int argc, char** argv) {
     const int cw = cell + 2 * pad;
     const int ch = cell + label + 2 * pad;
     const int rows = (static_cast<int>(loaded.size()) + columns - 1) / columns;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cw, std::max(1, rows) * ch,
-                                                        32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, columns * cw, std::max(1, rows) * ch, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 250, 248, 244));
     for (size_t i = 0; i < loaded.size(); ++i) {
         const int cx = static_cast<int>(i % columns) * cw + pad;

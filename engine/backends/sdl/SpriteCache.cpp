@@ -80,7 +80,19 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& path) {
     s.bytes = ss.str();
     s.svg = EndsWith(path, ".svg");
     s.ok = !s.bytes.empty();
-    if (!s.ok) Log::Error("sprite '" + path + "': empty file");
+    if (!s.ok) {
+        Log::Error("sprite '" + path + "': empty file");
+        return s;
+    }
+    if (s.svg) {
+        // SDL_image keeps an SVG's aspect and fits it in the asked box, so a sprite drawn
+        // stretched must be rasterised by its longer demand; for that we need the file's
+        // aspect, from a small rasterisation once.
+        SDL_Surface* probe = Rasterise(path, s, 1024, 1024);
+        if (!probe) return s;
+        s.aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+        SDL_FreeSurface(probe);
+    }
     return s;
 }
 
@@ -100,19 +112,22 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || w < 1 || h < 1) return nullptr;
     const Source& src = Load(path);
     if (!src.ok) return nullptr;
-    // Bucket by the larger side; the smaller follows the asked aspect so that a stretched
-    // sprite gets the resolution it is drawn at.
-    const int bw = src.svg ? Bucket(w) : 0, bh = src.svg ? Bucket(h) : 0;
+    // Rasterised at the natural aspect, wide enough for both the asked width and height.
+    int bucket = 0;
+    if (src.svg) {
+        const float need = std::max(static_cast<float>(w), static_cast<float>(h) * src.aspect);
+        const int cap =
+            std::max(1, static_cast<int>(static_cast<float>(kMaxSide) * std::min(1.0f, src.aspect)));
+        bucket = Bucket(std::min(static_cast<int>(std::ceil(need)), cap));
+    }
     std::string key = path;
     key += '#';
-    key += std::to_string(bw);
-    key += 'x';
-    key += std::to_string(bh);
+    key += std::to_string(bucket);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return it->second.tex;
     }
-    SDL_Surface* surf = Rasterise(path, src, BucketSize(bw), BucketSize(bh));
+    SDL_Surface* surf = Rasterise(path, src, BucketSize(bucket), 0);
     if (!surf) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     const long long bytes = static_cast<long long>(surf->w) * surf->h * 4;

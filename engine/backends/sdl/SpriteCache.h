@@ -4,7 +4,8 @@
 // Sprites are SVG files under assets/, rasterised by SDL_image at the pixel size they are drawn,
 // so they stay sharp in a small window and on a big screen alike. Rasterising is slow next to a
 // frame, so sizes are bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels
-// wide shares one texture, rasterised at the larger size and scaled down a little) and each
+// wide shares one texture, rasterised at the larger size and scaled down a little; a sprite
+// drawn stretched is rasterised at its natural aspect, big enough on both sides) and each
 // (path, bucket) is kept until it goes unused for a while. Other formats (PNG) load once at their
 // natural size. A missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
@@ -42,6 +43,7 @@ private:
     struct Source {
         bool ok = false;
         bool svg = false;
+        float aspect = 1;  // width / height of an SVG
         std::string bytes;
     };
     struct Entry {

@@ -1,6 +1,7 @@
 #include "scenes/GameContent.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/Pieces.h"
 #include "scenes/Sandbox.h"
 
 namespace game {
@@ -9,6 +10,7 @@ void RegisterGameContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterPieceTemplates();
     RegisterSandbox();
 }
 

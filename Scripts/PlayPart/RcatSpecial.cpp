@@ -1,0 +1,125 @@
+#include "PlayPart/RcatSpecial.h"
+
+#include <algorithm>
+
+#include "EventHandler.h"
+#include "PlayPart/PlayCancel.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+void RcatSpecial::Start() {
+    rb = GetComponent<eng::Rigidbody2D>();
+}
+
+void RcatSpecial::Update() {
+    PlayCancel::DampSpeed(rb.Get());
+    // As for the cats: a rainbow cat already taken this frame does not burn out as well.
+    if (!isFire || gameObject().IsPendingDestroy()) return;
+    fireTime += eng::Time::deltaTime();
+    if (fireTime >= PlayCancel::kBurnSeconds) {
+        EventHandler::CallPlaySound(1);
+        EventHandler::CallDisappear(transform().position(), true);
+        eng::Destroy(gameObject());
+    }
+}
+
+bool RcatSpecial::IsMatchable(const eng::GameObject& piece) {
+    return piece.GetComponent<PlayCancel>() != nullptr || PlayCancel::IsRainbow(piece);
+}
+
+void RcatSpecial::OnCollisionEnter2D(const eng::Collision2D& c) {
+    eng::GameObject* p = c.gameObject();
+    if (!p || !IsMatchable(*p)) return;
+    if (!isCanceled) {
+        const bool pIsRainbow = PlayCancel::IsRainbow(*p);
+        eng::GameObject* fit = nullptr;
+        for (const auto& entry : cats) {
+            eng::GameObject* e = entry.Get();
+            // An entry that vanished unseen cannot be matched, and a piece listed twice is not
+            // its own match.
+            if (!e || e == p) continue;
+            if (pIsRainbow || p->name() == e->name()) {
+                fit = e;
+                break;
+            }
+        }
+        if (fit) Match(*p, *fit);
+    }
+    cats.emplace_back(p);
+}
+
+void RcatSpecial::OnCollisionExit2D(const eng::Collision2D& c) {
+    // Only matchable pieces are ever listed, so the first entry of this body, if any, is the
+    // one to take out. Compared by handle, so that it works even for a body already gone.
+    auto it = std::find_if(cats.begin(), cats.end(),
+                           [&](const eng::Ref<eng::GameObject>& r) { return r.SameTarget(c.gameObject_); });
+    if (it != cats.end()) cats.erase(it);
+}
+
+void RcatSpecial::Match(eng::GameObject& p, eng::GameObject& e) {
+    const eng::Vector3 pPos = p.transform().position();
+    isCanceled = true;
+    SetIsCanceled(p, true);
+    SetIsCanceled(e, true);
+
+    if (CheckIfFrozen(p)) {
+        SetIsCanceled(p, false);
+        DeFreeze(p);
+    } else {
+        eng::Destroy(p);
+        EventHandler::CallDisappear(pPos, false);
+    }
+
+    // A rainbow match is always a plain match of three, whoever was frozen and even for suns.
+    EventHandler::CallCancel(0);
+
+    if (CheckIfFrozen(e)) {
+        SetIsCanceled(e, false);
+        DeFreeze(e);
+    } else {
+        EventHandler::CallDisappear(e.transform().position(), false);
+        eng::Destroy(e);
+    }
+
+    eng::GameObject& self = gameObject();
+    if (isFrozen) {
+        isCanceled = false;
+        DeFreeze(self);
+    } else {
+        EventHandler::CallDisappear(self.transform().position(), false);
+        eng::Destroy(self);
+    }
+}
+
+void RcatSpecial::OnDestroy() {
+    // Release: each listed cat still in play gets back the equal contact it counted for us,
+    // once per entry and not bounded below. The engine's end report for the same contact is
+    // not counted again (see PlayCancel::OnCollisionExit2D).
+    for (const auto& entry : cats) {
+        eng::GameObject* cat = entry.Get();
+        if (!cat || PlayCancel::IsRainbow(*cat)) continue;
+        if (auto* pc = cat->GetComponent<PlayCancel>()) pc->col -= 1;
+    }
+}
+
+bool RcatSpecial::CheckIfFrozen(const eng::GameObject& piece) {
+    return PlayCancel::CheckIfFrozen(piece);
+}
+
+void RcatSpecial::SetIsCanceled(eng::GameObject& piece, bool b) {
+    PlayCancel::SetIsCanceled(piece, b);
+}
+
+void RcatSpecial::DeFreeze(eng::GameObject& piece) {
+    if (auto* pc = piece.GetComponent<PlayCancel>()) {
+        pc->isFrozen = false;
+    } else if (auto* rc = piece.GetComponent<RcatSpecial>()) {
+        rc->isFrozen = false;
+    } else {
+        return;
+    }
+    PlayCancel::SetWhite(piece);
+    PlayCancel::DisableIce(piece);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// RcatSpecial: the rainbow cat ("rCat(Clone)"), a wildcard piece. Ordinary pieces count it as
+// one of their own kind (PlayCancel); it keeps its own list of the matchable pieces touching
+// it and completes a match of three as soon as a piece arrives that is of the same kind as one
+// already listed: the arriving piece P, the first fitting listed piece E and the rainbow cat
+// itself. Such a match always reports Cancel(0), suns included. Frozen members are thawed and
+// stay. Like the cats it damps its speed and burns out 5 s after catching fire.
+//
+// When it is destroyed, every listed cat still in play gets back the equal contact it counted
+// for the rainbow cat (its PlayCancel count drops by one per entry). How that combines with the
+// engine's own contact-end reports is decided in PlayCancel::OnCollisionExit2D.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class Rigidbody2D;
+struct Collision2D;
+}  // namespace eng
+
+class RcatSpecial : public eng::Behaviour {
+    ENGINE_COMPONENT(RcatSpecial)
+public:
+    eng::Ref<eng::GameObject> cancel;             // set in the template; held only
+    std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
+    eng::Ref<eng::Rigidbody2D> rb;
+    bool isFrozen = false;
+    bool isFire = false;
+    float fireTime = 0;
+    bool isCanceled = false;
+
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter2D(const eng::Collision2D& c) override;
+    void OnCollisionExit2D(const eng::Collision2D& c) override;
+    void OnDestroy() override;
+
+    void ResetFireTime() { fireTime = 0; }
+
+    // Shared operations, as PlayCancel's.
+    static bool CheckIfFrozen(const eng::GameObject& piece);
+    static void SetIsCanceled(eng::GameObject& piece, bool b);
+    // The rainbow cat's thaw: not frozen and white, ice switched off; unlike PlayCancel's it
+    // leaves a cat's count and partner alone. A piece with neither behaviour is left as it is.
+    static void DeFreeze(eng::GameObject& piece);
+
+    // A piece that carries PlayCancel (cats, suns) or is itself a rainbow cat.
+    static bool IsMatchable(const eng::GameObject& piece);
+
+private:
+    void Match(eng::GameObject& p, eng::GameObject& e);
+};

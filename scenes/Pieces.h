@@ -1,0 +1,21 @@
+#pragma once
+// The piece templates (Prototype pattern): the twenty cat kinds in the order in which they
+// unlock, the sun and the rainbow cat. A piece's kind is its instance name, the template name
+// followed by "(Clone)", so these names are the kinds the matching compares.
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Registers every piece template with eng::Templates. Safe to call more than once.
+void RegisterPieceTemplates();
+
+// The cat templates, index 0 to 19 in unlock order (index 0 to 2 are the kinds of level 1).
+const std::vector<std::string>& CatTemplateNames();
+inline constexpr const char* kSunTemplate = "22sun";
+inline constexpr const char* kRainbowTemplate = "rCat";
+
+// Size of a piece's body; its picture is scaled so that the drawn body matches it.
+inline constexpr float kPieceRadius = 0.8f;
+
+}  // namespace game

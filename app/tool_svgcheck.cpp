@@ -95,6 +95,31 @@ void Checker(SDL_Surface* sheet, SDL_Rect r) {
     }
 }
 
+// The game shows a frozen or burning cat by multiplying its sprite colour with a tint and
+// laying the frost or flame picture over it; the sheet shows both on every cat so that we can
+// see that the tint reads even on the black and the white cat.
+SDL_Surface* Tinted(SDL_Surface* img, SDL_Color tint, SDL_Surface* overlay) {
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!out) return nullptr;
+    SDL_LockSurface(out);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < out->w; ++x) {
+            row[x * 4 + 0] = static_cast<Uint8>(row[x * 4 + 0] * tint.r / 255);
+            row[x * 4 + 1] = static_cast<Uint8>(row[x * 4 + 1] * tint.g / 255);
+            row[x * 4 + 2] = static_cast<Uint8>(row[x * 4 + 2] * tint.b / 255);
+        }
+    }
+    SDL_UnlockSurface(out);
+    if (overlay) {
+        SDL_SetSurfaceBlendMode(overlay, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{(out->w - overlay->w) / 2, (out->h - overlay->h) / 2, overlay->w, overlay->h};
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(overlay, nullptr, out, &dst);
+    }
+    return out;
+}
+
 void ToGrey(SDL_Surface* s) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -150,6 +175,7 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     std::vector<Asset> loaded;
+    size_t svgLoaded = 0;
     for (const auto& f : files) {
         const std::string rel = fs::relative(f, assets).generic_string();
         const std::string text = ReadWholeFile(f);
@@ -172,6 +198,28 @@ int main(int argc, char** argv) {
             continue;
         }
         loaded.push_back({rel, img});
+    }
+    svgLoaded = loaded.size();
+
+    // Frozen and burning versions of every cat, next to the plain ones.
+    {
+        auto overlay = [&](const std::string& name) -> SDL_Surface* {
+            const fs::path p = fs::path(assets) / name;
+            return fs::exists(p) ? LoadSvg(ReadWholeFile(p), cell) : nullptr;
+        };
+        SDL_Surface* frost = overlay("pieces/overlay_frozen.svg");
+        SDL_Surface* flame = overlay("pieces/overlay_burning.svg");
+        std::vector<Asset> extra;
+        for (const auto& a : loaded) {
+            if (a.name.rfind("cats/", 0) != 0) continue;
+            // The tints the piece templates use (see assets/README.md).
+            extra.push_back({a.name + " 冻结", Tinted(a.image, SDL_Color{140, 215, 255, 255}, frost)});
+            extra.push_back({a.name + " 燃烧", Tinted(a.image, SDL_Color{255, 150, 120, 255}, flame)});
+        }
+        for (auto& e : extra)
+            if (e.image) loaded.push_back(e);
+        if (frost) SDL_FreeSurface(frost);
+        if (flame) SDL_FreeSurface(flame);
     }
 
     TTF_Font* ttf = TTF_OpenFont(font.c_str(), 11);
@@ -223,7 +271,7 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     }
-    std::printf("%zu of %zu SVG files load; %d failed\n", loaded.size(), files.size(), failures);
+    std::printf("%zu of %zu SVG files load; %d failed\n", svgLoaded, files.size(), failures);
 
     for (auto& a : loaded) SDL_FreeSurface(a.image);
     SDL_FreeSurface(sheet);

@@ -377,7 +377,7 @@ CATS = [
     dict(stem="silver", zh="银渐层", coat="#eceff3", ears="small", eyes="big", iris="#4fb37a",
          pattern="tipped", tip="#8d939c", chin="#ffffff", liner=True, fluff=True, dots=True),
     dict(stem="orange", zh="橘猫", coat="#f7a24b", ears="pointy", eyes="round", iris="#a8d85a",
-         pattern="mackerel", stripe="#c0581a", chin="#fff3e0", chubby=True),
+         pattern="mackerel", stripe="#a8440c", chin="#fff3e0", chubby=True),
     dict(stem="siamese", zh="暹罗猫", coat="#f5e6cf", ears="huge", eyes="almond", iris="#5aaeff",
          pattern="point", point="#4f3830"),
     dict(stem="lihua", zh="狸花猫", coat="#b8a07c", ears="pointy", eyes="round", iris="#9bd44f",
@@ -1331,7 +1331,7 @@ def plank_svg(idx, shape, kind):
                 items.append(rect(x - 2, y - 6.5, 4, 13, 1, INK))
         items.append(circ(0, mid(0), 10, "#d9dde3", INK, 3))
     stem = PLANK_NAMES[idx]
-    write("planks/plank%02d_%s.svg" % (idx, stem), PLANK_W, PLANK_H, [group(items, "translate(450 110)")], d)
+    write("planks/plank%02d_%s.svg" % (idx, stem), PLANK_W, PLANK_H, [group(items, "translate(450 100)")], d)
 
 
 def bottom_y(shape, x):
@@ -1353,12 +1353,29 @@ PLANK_NAMES = {0: "plain", 1: "tray", 2: "vee", 3: "short", 4: "hump", 5: "arch"
 
 def make_planks():
     shapes = plank_shapes()
+    outlines = {}
     for i in range(9):
         plank_svg(i, shapes[i], "wood")
+        outlines[i] = shapes[i]
     for k, base in enumerate((0, 1, 2)):
         plank_svg(9 + k, shapes[base], "plus")
         plank_svg(12 + k, shapes[base], "minus")
+        outlines[9 + k] = outlines[12 + k] = shapes[base]
+    # The outlines again in world units (y up, pivot at 0,0) for the plank colliders.
+    lines = ["{"]
+    for i in range(15):
+        pts = ", ".join("[%s, %s]" % (fmt_wu(x), fmt_wu(-y)) for x, y in outlines[i])
+        lines.append('  "%s": [%s]%s' % ("plank%02d_%s" % (i, PLANK_NAMES[i]), pts, "," if i < 14 else ""))
+    lines.append("}")
+    with open(os.path.join(HERE, "planks", "plank_outlines.json"), "w", encoding="utf-8", newline="\n") as fh:
+        fh.write("\n".join(lines) + "\n")
     return shapes
+
+
+def fmt_wu(v):
+    s = "%.3f" % (v / 100.0)
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
 
 
 # ----------------------------------------------------------------------------------------
@@ -1819,6 +1836,9 @@ def make_ui():
     card("ui/list_item_locked.svg", 360, 420, "#e8e3dc", "#b9b0a4")
     card("ui/paper_frame.svg", 300, 520, "#ffffff", GOLD_DARK)
     card("ui/label_bg.svg", 420, 100, "#fffaf0")
+    d = Defs()
+    # under title-scene labels, which take the light letter colour on the light wallpapers too
+    write("ui/label_plate_dark.svg", 420, 100, [rect(4, 4, 412, 92, 46, "#3d2a26", op=0.55)], d)
     tick_box(True)
     tick_box(False)
     slider_parts()

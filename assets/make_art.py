@@ -413,7 +413,7 @@ def ear_shape(kind):
         "bat": (-178, -112, -150, R + 38),
         "small": (-152, -116, -134, R + 17),
         "round": (-150, -118, -136, R + 14),
-        "tiny": (-146, -120, -133, R + 8),
+        "tiny": (-148, -118, -133, R + 13),
         "tuft": (-160, -112, -132, R + 30),
     }
     a1, a2, at, dist = table[kind]
@@ -436,7 +436,7 @@ def ear_shape(kind):
              for p in (b1, tip, b2)]
     tuft = None
     if kind == "tuft":
-        t2 = pol(at - 4, dist + 16)
+        t2 = pol(at - 4, dist + 12)
         tuft = [pol(at - 12, dist - 8), t2, pol(at + 8, dist - 6)]
     return outer_d, poly_d(inner), tuft, tip
 
@@ -722,16 +722,16 @@ def star_path(cx, cy, r1, r2, fill, stroke=None, sw=None, n=5, op=None):
     return path(poly_d(star_pts(cx, cy, r1, r2, n)), fill, stroke, sw, op)
 
 
-PIECE = 220.0   # piece files are 220 x 220 units = 2.2 x 2.2 world units
+PIECE = 260.0   # piece files are 260 x 260 units = 2.6 x 2.6 world units (room for tall ears)
 PIECE_SCALE = 1.25  # local radius 60 -> 75 units = body circle of radius 0.75 world units
 
 
 def piece_file(rel, items, defs):
-    write(rel, PIECE, PIECE, [group(items, "translate(110 110) scale(%s)" % PIECE_SCALE)], defs)
+    write(rel, PIECE, PIECE, [group(items, "translate(%s %s) scale(%s)" % (f(PIECE / 2), f(PIECE / 2), PIECE_SCALE))], defs)
 
 
 def face_file(rel, items, defs):
-    write(rel, 128, 128, items, defs, vb=(-84, -100, 168, 168))
+    write(rel, 128, 128, items, defs, vb=(-90, -106, 180, 180))
 
 
 def make_cats():
@@ -897,7 +897,7 @@ def make_home_cats():
 
 
 # ----------------------------------------------------------------------------------------
-# Special pieces: same 220-unit box and 0.75-unit body circle as the cats.
+# Special pieces: same 260-unit box and 0.75-unit body circle as the cats.
 
 def sun_piece():
     d = Defs()
@@ -954,18 +954,27 @@ def ice_piece():
 
 def fire_piece():
     d = Defs()
-    flame = []
-    for i in range(16):
-        a = 2 * math.pi * i / 16 - math.pi / 2
-        r = R + 14 if i % 2 == 0 else R - 2
-        if i in (0, 1, 15):
-            r += 8 if i % 2 == 0 else 4
-        flame.append((r * math.cos(a), r * math.sin(a) + 4))
-    out = [path(smooth_d(flame), FIRE_DARK, INK, LW)]
-    out.append(circ(0, 6, R - 8, d.user_radial([(0, "#fff3a0"), (0.45, "#ffb347"), (1, FIRE)], 0, 20, R), INK, LW))
-    inner = [(0, -30), (14, -6), (20, 18), (0, 34), (-20, 18), (-14, -6)]
-    out.append(path(smooth_d(inner), "#fff3a0", op=0.9))
-    out.append(ell(-22, -22, 12, 6, "#ffffff", op=0.5, rot=-30))
+    out = []
+    # flame tongues lick up from behind the ball; the outer ones lean outwards
+    for a, h, col in ((-160, 12, FIRE_DARK), (-20, 12, FIRE_DARK), (-126, 20, FIRE), (-54, 20, FIRE), (-90, 24, "#ffb347")):
+        rad = math.radians(a)
+        bx, by = (R - 16) * math.cos(rad), (R - 16) * math.sin(rad)
+        tx, ty = (R + h) * math.cos(rad), (R + h) * math.sin(rad) - 4
+        nx, ny = -math.sin(rad) * 18, math.cos(rad) * 18
+        lean = 10 if a < -90 else (-10 if a > -90 else 6)
+        # a flame: fat at the root, bulging on one side, curling to a leaning tip
+        out.append(path(smooth_d([(bx + nx, by + ny), ((bx + tx) / 2 + nx * 0.9, (by + ty) / 2 + ny * 0.4),
+                                  (tx + lean, ty), ((bx + tx) / 2 - nx * 0.4, (by + ty) / 2 - ny * 0.9),
+                                  (bx - nx, by - ny)]), col, INK, LW))
+    out.append(circ(0, 4, R - 6, d.user_radial([(0, "#fff3a0"), (0.5, "#ffb347"), (1, FIRE_DARK)], -8, 14, R * 1.1), INK, LW))
+    out.append(ell(-22, -20, 12, 6, "#ffffff", op=0.5, rot=-30))
+    # a cheeky, slightly cross face: it burns the cats it touches
+    for side in (-1, 1):
+        out.append(ell(side * 18, 6, 7, 9, INK))
+        out.append(circ(side * 18 - 2, 3, 2.6, WHITE))
+        out.append(polyline([(side * 28, -10), (side * 10, -4)], INK, 4))
+        out.append(ell(side * 32, 22, 7, 4, "#ff5a3a", op=0.6))
+    out.append(path("M-12 24 Q0 34 12 24", None, INK, 3.6))
     return out, d
 
 
@@ -1747,8 +1756,12 @@ def lock_icon():
 
 
 def logo_art():
-    """The title card picture: three cats on a tilting seesaw (the title text is a label)."""
+    """The title picture: three cats on a tilting seesaw (the title text is a label)."""
     d = Defs()
+    write("ui/logo_art.svg", 800, 500, logo_items(d), d)
+
+
+def logo_items(d):
     items = [ell(400, 470, 300, 26, "#000000", op=0.12)]
     items.append(path(poly_d([(400, 360), (460, 460), (340, 460)]), WOOD_DARK, INK, 7))
     items.append(group([rect(-300, -16, 600, 32, 14, d.linear([(0, WOOD_LIGHT), (1, WOOD_DARK)], 0, 0, 0, 1), INK, 7)],
@@ -1760,18 +1773,24 @@ def logo_art():
     items.append(group(cat_head(CATS[3], d), "translate(690 90) scale(0.9) rotate(18)"))
     for x, y, s in ((120, 120, 18), (700, 300, 12), (260, 90, 10), (480, 110, 14)):
         items.append(star_path(x, y, s, s * 0.42, GOLD, INK, 3))
-    write("ui/logo_art.svg", 800, 500, items, d)
+    return items
 
 
 def title_card():
+    """The boot scene's card: the logo picture, a big cat, and room below for the progress bar
+    (ui/progress_frame.svg at y 1380-1460) and the title label (y 200-360)."""
     d = Defs()
     w, h = 900, 1600
     items = [rect(0, 0, w, h, 0, d.linear([(0, "#ffe8c9"), (0.6, "#ffd2d9"), (1, "#d9c8ff")], 0, 0, 0, 1))]
     rnd = random.Random(11)
     for k in range(26):
         items += paw(rnd.random() * w, rnd.random() * h, 14 + rnd.random() * 12, "#ffffff", 0.35)
-    items.append(rect(100, 360, 700, 220, 60, "#ffffff", op=0.55))
-    items.append(group(cat_head(CATS[9], d, "happy"), "translate(450 900) scale(2.4)"))
+    items.append(rect(80, 190, 740, 190, 95, "#ffffff", op=0.6))
+    items.append(group(logo_items(d), "translate(50 420) scale(1.0)"))
+    items.append(ell(450, 1290, 230, 30, "#000000", op=0.1))
+    c = CATS[9]
+    cat = sitting_body(c, d) + [group(cat_head(c, d, "happy"), "translate(0 66) scale(0.8)")]
+    items.append(group(cat, "translate(450 870) scale(2.0)"))
     write("ui/title_card.svg", w, h, items, d)
 
 

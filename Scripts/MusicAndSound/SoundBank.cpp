@@ -198,7 +198,11 @@ Buffer MakeMiao() {
 Buffer MakeMiao2() {
     // a short rolling "mrr" that runs into a bright, higher meow: the happier sound of four
     Buffer out = Meow(620, 760, 700, 0.16f, 21, 0.9f);
-    Synth::Scale(out, 0.6f);
+    // the rolled "rr": the voice flutters about 28 times a second
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / Synth::kRate;
+        out[i] *= 0.6f * (0.65f + 0.35f * std::sin(2 * 3.14159265f * 28.f * t));
+    }
     Buffer second = Meow(650, 1000, 560, 0.56f, 22, 1.12f);
     Synth::MixInto(out, second, 1.f, Synth::SamplesFor(0.13f));
     return Finish(out, kEffectPeak);

@@ -2016,6 +2016,14 @@ def wallpaper_items(i, d):
         for k in range(30):
             it.append(group(paw(0, 0, 16, "#f2c9a0", 0.55), "translate(%s %s) rotate(%s)" % (
                 f(60 + (k % 5) * 190 + (k // 5 % 2) * 90), f(60 + (k // 5) * 270), f(rnd.randint(-30, 30)))))
+        # a soft cushion edge at the bottom and two balls of yarn, the corner of a cosy room
+        it.append(smooth_hill(1480, 14, "#ffd0a8", 0.4))
+        for x, y, r, col in ((110, 1460, 60, "#ff9fb8"), (800, 1500, 48, "#a8d8ff")):
+            it.append(circ(x, y, r, col, INK, 5, op=0.9))
+            for k2 in range(3):
+                it.append(path("M%s %s Q%s %s %s %s" % (f(x - r * 0.8), f(y - r * 0.3 + k2 * r * 0.35), f(x), f(y - r * 0.7 + k2 * r * 0.35),
+                                                         f(x + r * 0.8), f(y - r * 0.2 + k2 * r * 0.35)), None, darker(col, 0.2), 4, op=0.8))
+        it.append(path("M160 1480 Q260 1420 330 1500 T480 1470", None, "#ff9fb8", 5, op=0.8))
     elif i == 1:
         it.append(rect(0, 0, W, H, 0, d.linear([(0, "#d9f5ef"), (0.6, "#ffe6ee"), (1, "#ffd6e2")], 0, 0, 0, 1)))
         for k in range(7):

@@ -1,6 +1,7 @@
 // The offscreen mode end to end, the way CI takes screenshots: a small scene is played by
 // RunDesktop with no display, and the PNG it writes is read back and checked where its parts
-// must be. Also the sound output, on SDL's dummy device.
+// must be. Also the sound output, on SDL's dummy device. CATS_KEEP_SHOTS=1 keeps the PNG in the
+// temporary folder for a look by eye.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -187,7 +188,7 @@ TEST_F(OffscreenShot, DrawsSpritesTextAndButton) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST_F(OffscreenShot, ShotAfterTheEndFailsTheRun) {
+TEST_F(OffscreenShot, RunsThatCannotDoWhatWasAskedFail) {
     DesktopOptions o;
     o.scene = "DesktopShot";
     o.offscreen = true;

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Trace.h"
+#include "scenes/Ads.h"
 #include "scenes/GameContent.h"
 
 int ListTemplates() {
@@ -61,6 +62,7 @@ int RunHeadless(const LaunchOptions& o) {
     }
     if (!o.dataDir.empty()) eng::Application::SetPersistentDataPath(o.dataDir);
     if (o.fastBoot) eng::Application::SetLaunchFlag("fast-boot");
+    game::UseLocalAdPlatform(false);  // on the game's clock: a seed replays the run exactly
 
     eng::HeadlessHost::Options ho;
     ho.seed = o.seed;

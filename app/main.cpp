@@ -5,6 +5,7 @@
 
 #include "Runner.h"
 #include "engine/platform/Log.h"
+#include "scenes/Ads.h"
 #include "scenes/GameContent.h"
 
 #ifdef CATS_HAVE_SDL
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     d.font = o.font;
     d.width = o.width;
     d.height = o.height;
+    // A window runs the advertising platform on its own thread as an outside SDK would; the
+    // offscreen mode keeps it on the game's clock so that its screenshots repeat.
+    game::UseLocalAdPlatform(!o.offscreen);
     return eng::sdl::RunDesktop(d);
 #else
     std::cerr << "catseesaw: this build has no desktop window; use --headless\n";

@@ -1,5 +1,6 @@
 #include "engine/platform/Clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace eng {
@@ -10,6 +11,12 @@ int gOffset = 0;
 }  // namespace
 
 int64_t Clock::UtcNowSeconds() { return gSet ? gUtc : static_cast<int64_t>(std::time(nullptr)); }
+
+int64_t Clock::UtcNowMillis() {
+    if (gSet) return gUtc * 1000;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 int Clock::LocalHour() {
     if (gSet) {

@@ -8,6 +8,8 @@ class Clock {
 public:
     // Seconds since 1970-01-01 UTC.
     static int64_t UtcNowSeconds();
+    // Milliseconds since 1970-01-01 UTC.
+    static int64_t UtcNowMillis();
     // The local hour 0..23.
     static int LocalHour();
     // Pins the clock (tests): UTC seconds and the local time's offset from UTC in seconds.

@@ -1,0 +1,35 @@
+#include "scenes/Ads.h"
+
+#include <memory>
+
+#include "engine/ads/LocalAdOverlay.h"
+#include "engine/ads/LocalAdPlatform.h"
+#include "engine/backends/headless/HeadlessHost.h"
+#include "engine/platform/Log.h"
+
+namespace game {
+
+void UseLocalAdPlatform(bool threaded) {
+    eng::ads::LocalAdPlatform::Settings s;
+    s.threaded = threaded;
+    eng::ads::AdPlatform::SetCurrent(std::make_shared<eng::ads::LocalAdPlatform>(s));
+}
+
+void RegisterAds() {
+    eng::ads::LocalAdOverlay::pictureSprite = "home_cats/home02_blue_awake.svg";
+    eng::HeadlessHost::AddActionKind("ad", [](eng::HeadlessHost&, const eng::ScriptAction& a) {
+        auto* local = dynamic_cast<eng::ads::LocalAdPlatform*>(&eng::ads::AdPlatform::Current());
+        if (!local) return;
+        const std::string what = a.data["ad"].is_string() ? a.data["ad"].get<std::string>() : "";
+        if (what == "complete")
+            local->CompleteVideo();
+        else if (what == "skip")
+            local->SkipVideo();
+        else if (what == "fail-load")
+            local->settings().failNextLoad = true;
+        else
+            eng::Log::Error("script line " + std::to_string(a.line) + ": unknown ad action \"" + what + "\"");
+    });
+}
+
+}  // namespace game

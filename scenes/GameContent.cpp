@@ -1,6 +1,7 @@
 #include "scenes/GameContent.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/Ads.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sandbox.h"
 
@@ -10,6 +11,7 @@ void RegisterGameContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAds();
     RegisterPieceTemplates();
     RegisterSandbox();
 }

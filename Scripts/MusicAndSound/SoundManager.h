@@ -1,0 +1,51 @@
+#pragma once
+// SoundManager: every effect sound of the game, played one after another through a queue so
+// that effects never cut each other off. The win jingle clears the queue and, while it is the
+// only clip in flight, drops every other request. The queue waits in scaled game time, so it
+// stands still during a pause and goes on when play resumes; a muted source still runs
+// through it. The first manager created survives scene changes; a later copy removes itself.
+//
+// Others find it with FindObjectOfType<SoundManager>() in their Start and keep an eng::Ref.
+#include <cstdint>
+#include <deque>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+class GameManager;
+namespace eng {
+class AudioSource;
+}
+
+class SoundManager : public eng::Behaviour {
+    ENGINE_COMPONENT(SoundManager)
+public:
+    eng::Ref<eng::AudioSource> audioSource;  // on this object, found at start-up
+    // The eight effect clips, set in the scene (by name from eng::AudioClips).
+    eng::AudioClipPtr miao, miao2, wave, sun, ice, fire, magn, win;
+    eng::Ref<GameManager> gameManager;        // found at start-up
+    std::deque<eng::AudioClipPtr> audioQueue;  // waiting clips, first in first out
+    eng::RoutineHandle playRoutine;            // the running play-out routine
+    std::int32_t playing = 0;                  // requested clips not yet finished
+    eng::AudioClipPtr nextClip;                // the clip most recently taken from the queue
+
+    void Awake() override;
+    void Start() override;
+
+    // Requests a clip; every effect sound of the game goes through here.
+    void PlaySpecificClip(eng::AudioClipPtr c);
+    void PlayMiao() { PlaySpecificClip(miao); }
+    void PlayMiao2() { PlaySpecificClip(miao2); }
+    void PlayWave() { PlaySpecificClip(wave); }
+    void PlaySun() { PlaySpecificClip(sun); }
+    void PlayIce() { PlaySpecificClip(ice); }
+    void PlayFire() { PlaySpecificClip(fire); }
+    void PlayMagn() { PlaySpecificClip(magn); }
+    // The level-won jingle, at once: silences and discards the queue first.
+    void PlayWin();
+
+private:
+    eng::Routine PlayQueue();
+};

@@ -1,5 +1,13 @@
 #include "scenes/Sandbox.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "CameraAdjust.h"
+#include "PlayPart/PreventPenetration.h"
+#include "PlayPart/RandomlyFly.h"
+#include "PlayPart/RotateWood.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -8,10 +16,24 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
 
 namespace game {
 
 namespace {
+
+// The field as the fitted camera shows it: 28 units tall, 12.4 wide at the design aspect.
+constexpr float kFieldHalfWidth = 6.2f;
+constexpr float kFieldHalfHeight = 14;
+constexpr float kBallRadius = 0.8f;  // the game's piece size
+constexpr float kDropHeight = 10;
+
+// Cat pictures are 2.2 units across with a body circle of radius 0.75; drawn so that the
+// body matches the collider.
+constexpr float kBallPicture = 2.2f * kBallRadius / 0.75f;
+const std::array<const char*, 5> kBallPictures = {"cats/cat00_black.svg", "cats/cat01_white.svg",
+                                                  "cats/cat02_blue.svg", "cats/cat03_calico.svg",
+                                                  "cats/cat04_cheese.svg"};
 
 // Drops a ball from a random lane every interval seconds of game time, up to a limit.
 class SandboxDropper : public eng::Behaviour {
@@ -31,19 +53,99 @@ private:
             if (!ball) co_return;
             float x = static_cast<float>(eng::Random::Range(-1, 1)) * 2.5f + eng::Random::Range(-0.2f, 0.2f);
             auto* parent = pieces ? &pieces->transform() : nullptr;
-            eng::World::Current().Instantiate(*ball, eng::Vector3(x, 10, 0), 0, parent);
+            auto& copy = eng::World::Current().Instantiate(*ball, eng::Vector3(x, kDropHeight, 0), 0, parent);
+            // One template, a few faces, so that the heap reads as a heap of cats.
+            if (auto* sr = copy.GetComponent<eng::SpriteRenderer>())
+                sr->sprite = kBallPictures[static_cast<size_t>(
+                    eng::Random::Range(0, static_cast<int>(kBallPictures.size()) - 1))];
         }
     }
 };
 
-void BuildStatic(eng::World& w, const char* name, eng::Vector2 pos, float rot, eng::Vector2 size, const char* sprite) {
+// The status line under the hint: the plank's tilt and the number of pieces, which sets how
+// fast the plank may turn. Written only when it changes, so the label is not drawn anew.
+class SandboxStatus : public eng::Behaviour {
+    ENGINE_COMPONENT(SandboxStatus)
+public:
+    eng::Ref<eng::GameObject> plank;
+
+    void Update() override {
+        auto* text = GetComponent<eng::UIText>();
+        if (!text || !plank) return;
+        float tilt = plank->transform().eulerZ();
+        if (tilt > 180) tilt -= 360;
+        const int count = eng::World::Current().CountGameObjectsWithTag("Respawn");
+        std::string line = "倾角 " + std::to_string(static_cast<int>(std::lround(tilt))) + "°   猫咪 " +
+                           std::to_string(count) + "\n<size=7>猫咪越多，木板转得越慢</size>";
+        if (line != text->text) text->text = std::move(line);
+    }
+};
+
+eng::GameObject& BuildStatic(eng::World& w, const char* name, eng::Vector2 pos, eng::Vector2 size,
+                             const char* sprite) {
     auto& g = w.CreateGameObject(name);
     g.transform().SetPosition(pos);
-    g.transform().SetRotation(rot);
     g.AddComponent<eng::BoxCollider2D>().SetSize(size);
-    auto& sr = g.AddComponent<eng::SpriteRenderer>();
-    sr.sprite = sprite;
-    sr.size = size;
+    if (sprite[0]) {
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = sprite;
+        sr.size = size;
+    }
+    return g;
+}
+
+// The plank: pivot at the origin, where the touch zone and the lever measure from. Kinematic,
+// so that it sweeps through the heap when it turns (see RotateWood). A thin trigger core in
+// the middle of the board lifts out any piece that a hard knock has pushed into it.
+eng::GameObject& BuildPlank(eng::World& w) {
+    auto& plank = w.CreateGameObject("Plank");
+    plank.AddComponent<eng::Rigidbody2D>().SetBodyType(eng::RigidbodyType2D::Kinematic);
+    auto& board = plank.AddComponent<eng::BoxCollider2D>();
+    board.SetSize({8, 0.44f});
+    board.SetFriction(0.5f);
+    plank.AddComponent<RotateWood>();
+    auto& sr = plank.AddComponent<eng::SpriteRenderer>();
+    sr.sprite = "planks/plank00_plain.svg";
+    sr.size = {9, 2};  // the board is 8 x 0.44 inside its picture
+    sr.sortingOrder = 5;
+
+    auto& core = w.CreateGameObject("PlankCore", &plank.transform());
+    auto& trigger = core.AddComponent<eng::BoxCollider2D>();
+    trigger.SetSize({7.6f, 0.12f});
+    trigger.SetIsTrigger(true);
+    core.AddComponent<PreventPenetration>();
+    return plank;
+}
+
+void BuildLabels(eng::World& w, eng::GameObject& plank) {
+    auto& canvas = w.CreateGameObject("Canvas");
+    canvas.AddComponent<eng::Canvas>();
+
+    auto& plate = w.CreateGameObject("HintPlate", &canvas.transform());
+    auto& plateRect = plate.AddComponent<eng::UIRect>();
+    plateRect.anchoredPosition = {0, 1190};
+    plateRect.sizeDelta = {1000, 300};
+    auto& plateImage = plate.AddComponent<eng::UIImage>();
+    plateImage.sprite = "ui/label_bg.svg";
+    plateImage.raycastTarget = false;  // the plate must not swallow touches meant for the field
+
+    auto& hint = w.CreateGameObject("Hint", &plate.transform());
+    auto& hintRect = hint.AddComponent<eng::UIRect>();
+    hintRect.anchoredPosition = {0, 40};
+    hintRect.sizeDelta = {940, 110};
+    auto& hintText = hint.AddComponent<eng::UIText>();
+    hintText.text = "拖动下方，倾斜木板";
+    hintText.fontSize = 76;
+    hintText.color = {0.29f, 0.18f, 0.16f, 1};
+
+    auto& status = w.CreateGameObject("Status", &plate.transform());
+    auto& statusRect = status.AddComponent<eng::UIRect>();
+    statusRect.anchoredPosition = {0, -70};
+    statusRect.sizeDelta = {940, 110};
+    auto& statusText = status.AddComponent<eng::UIText>();
+    statusText.fontSize = 48;
+    statusText.color = {0.29f, 0.18f, 0.16f, 1};
+    status.AddComponent<SandboxStatus>().plank = eng::Ref<eng::GameObject>(&plank);
 }
 
 }  // namespace
@@ -54,25 +156,50 @@ void RegisterSandbox() {
         g.SetTag("Respawn");
         g.AddComponent<eng::Rigidbody2D>();
         auto& c = g.AddComponent<eng::CircleCollider2D>();
-        c.SetRadius(0.8f);
+        c.SetRadius(kBallRadius);
         c.SetFriction(0.5f);
         auto& sr = g.AddComponent<eng::SpriteRenderer>();
-        sr.sprite = "pieces/ball.svg";
-        sr.size = {1.6f, 1.6f};
+        sr.sprite = kBallPictures[0];
+        sr.size = {kBallPicture, kBallPicture};
         sr.sortingOrder = 10;
     });
 
     eng::SceneManager::Register("Sandbox", [](eng::World& w) {
         auto& cam = w.CreateGameObject("Main Camera");
         cam.SetTag("MainCamera");
-        cam.AddComponent<eng::Camera>().orthographicSize = 14;
-        BuildStatic(w, "Plank", {0, -2}, -8, {12, 0.5f}, "planks/plank00.svg");
-        BuildStatic(w, "WallLeft", {-7.2f, 0}, 0, {0.6f, 30}, "");
-        BuildStatic(w, "WallRight", {7.2f, 0}, 0, {0.6f, 30}, "");
-        BuildStatic(w, "Floor", {0, -12}, 0, {16, 0.6f}, "");
+        cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
+        cam.AddComponent<CameraAdjust>();
+
+        auto& paper = w.CreateGameObject("Wallpaper");
+        auto& paperSprite = paper.AddComponent<eng::SpriteRenderer>();
+        paperSprite.sprite = "wallpapers/wallpaper0_cream.svg";
+        paperSprite.size = {2 * kFieldHalfHeight * 9 / 16, 2 * kFieldHalfHeight};  // covers the field
+        paperSprite.sortingOrder = -100;
+
+        auto& plank = BuildPlank(w);
+        // The sides of the field are the screen's edges: pieces pushed off the plank's ends
+        // fall past it onto the floor.
+        BuildStatic(w, "WallLeft", {-kFieldHalfWidth - 0.3f, 0}, {0.6f, 2 * kFieldHalfHeight}, "");
+        BuildStatic(w, "WallRight", {kFieldHalfWidth + 0.3f, 0}, {0.6f, 2 * kFieldHalfHeight}, "");
+        BuildStatic(w, "Floor", {0, -kFieldHalfHeight + 0.3f}, {2 * kFieldHalfWidth, 0.6f}, "");
+
         auto& pieces = w.CreateGameObject("Pieces");
         auto& dropper = w.CreateGameObject("Dropper");
         dropper.AddComponent<SandboxDropper>().pieces = eng::Ref<eng::GameObject>(&pieces);
+
+        // A tool drifting over the field towards the far side, as the level's tools do.
+        auto& tool = w.CreateGameObject("Tool");
+        tool.transform().SetPosition({5, 8});
+        auto& bubble = tool.AddComponent<eng::CircleCollider2D>();
+        bubble.SetRadius(0.74f);
+        bubble.SetIsTrigger(true);
+        auto& toolSprite = tool.AddComponent<eng::SpriteRenderer>();
+        toolSprite.sprite = "tools/tool00_biscuit_icon.svg";
+        toolSprite.size = {1.6f, 1.6f};
+        toolSprite.sortingOrder = 20;
+        tool.AddComponent<RandomlyFly>();
+
+        BuildLabels(w, plank);
     });
 }
 

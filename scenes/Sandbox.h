@@ -1,6 +1,8 @@
 #pragma once
-// The sandbox: balls falling on a tilted box between two walls. It gives the runner and the
-// engine's benchmarks a scene before the game's own scenes exist, and stays as a playground.
+// The sandbox: the plank demo. Cats fall on a plank pivoted at the origin between the field's
+// walls; dragging low in the field tilts it, and a drifting tool crosses the field. It gives
+// the runner, the desktop window and the engine's benchmarks a scene before the game's own
+// scenes exist, and stays as a playground for the feel of the plank.
 namespace game {
 void RegisterSandbox();
 }

@@ -327,6 +327,12 @@ int ScaleNote(const ThemeSpec& s, int step) {
     return s.tonic + 12 * oct + sc[static_cast<size_t>(deg)];
 }
 
+// Melody and counter line sit where a small phone speaker sounds best: the melody's home
+// note (scale step 9) lands between B4 and A5 whatever the key.
+int MelodyShift(const ThemeSpec& s) {
+    return ScaleNote(s, 9) > 82 ? -12 : 0;
+}
+
 bool IsChordTone(int step, int chordDegree) {
     const int d = ((step - chordDegree) % 7 + 7) % 7;
     return d == 0 || d == 2 || d == 4;
@@ -377,24 +383,23 @@ std::vector<Note> Melody(const ThemeSpec& s) {
         if (phraseBar == 4) pos = 9;
         for (const auto& [beat, len] : r.hits) {
             const bool strong = std::fmod(beat, bpb == 3 ? 3.f : 2.f) == 0.f;
-            int step = pos + static_cast<int>(rnd.NextInt() % 5) - 2;
+            int step = std::clamp(pos + static_cast<int>(rnd.NextInt() % 5) - 2, 5, 14);
             if (strong || len >= 1.5f) {
-                // nearest chord tone to where the walk wants to go
+                // nearest chord tone to where the walk wants to go, inside the melody's range
                 for (int k = 0; k < 4; ++k) {
-                    if (IsChordTone(step + k, chord)) {
+                    if (step + k <= 14 && IsChordTone(step + k, chord)) {
                         step += k;
                         break;
                     }
-                    if (IsChordTone(step - k, chord)) {
+                    if (step - k >= 5 && IsChordTone(step - k, chord)) {
                         step -= k;
                         break;
                     }
                 }
             }
-            step = std::clamp(step, 5, 14);
             pos = step;
             notes.push_back({static_cast<float>(bar * bpb) + beat, len * 0.9f,
-                             static_cast<float>(ScaleNote(s, step) + 12), strong ? 1.0f : 0.8f});
+                             static_cast<float>(ScaleNote(s, step) + MelodyShift(s)), strong ? 1.0f : 0.8f});
         }
     }
     return notes;
@@ -448,7 +453,8 @@ std::vector<Note> Counter(const ThemeSpec& s) {
         for (int k = 0; k < per; ++k) {
             const int tone = chord + order[static_cast<size_t>(k % 4)] + (k % 8 >= 4 ? 7 : 0);
             notes.push_back({static_cast<float>(bar * bpb) + k * step, step * 0.8f,
-                             static_cast<float>(ScaleNote(s, tone) + 12), k % 2 ? 0.7f : 0.9f});
+                             static_cast<float>(ScaleNote(s, tone) + 12 + MelodyShift(s)),
+                             k % 2 ? 0.7f : 0.9f});
         }
     }
     return notes;

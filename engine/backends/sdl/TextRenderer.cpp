@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/backends/sdl/RichText.h"
@@ -14,9 +15,26 @@ constexpr long long kUnusedFrames = 180;
 constexpr int kMaxFonts = 32;
 }  // namespace
 
+std::string TextRenderer::FindFont() {
+    // Our font first; other common CJK fonts of Debian so that a machine without it still
+    // shows Chinese rather than nothing.
+    static const char* const candidates[] = {
+        kDefaultFont,
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    };
+    for (const char* c : candidates)
+        if (std::FILE* f = std::fopen(c, "rb")) {
+            std::fclose(f);
+            return c;
+        }
+    return kDefaultFont;  // not there either: the first open logs it
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), path_(std::move(fontPath)) {
-    if (path_.empty()) path_ = kDefaultFont;
+    if (path_.empty()) path_ = FindFont();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf does not start (") + TTF_GetError() + "); texts are not drawn");
         fontOk_ = false;

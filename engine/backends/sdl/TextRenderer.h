@@ -22,7 +22,9 @@ public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     static constexpr int kMaxPx = 512;  // a bigger label is drawn at this size, then scaled
 
+    // fontPath empty: FindFont().
     TextRenderer(SDL_Renderer* renderer, std::string fontPath);
+    static std::string FindFont();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

@@ -24,11 +24,6 @@ constexpr CatKind kCats[] = {
 };
 static_assert(sizeof(kCats) / sizeof(kCats[0]) == 20);
 
-// A piece picture is 220 units across with the round body drawn at a radius of 75 units.
-constexpr float kPictureUnits = 220.0f;
-constexpr float kPictureBodyRadius = 75.0f;
-constexpr float kSpriteSize = kPieceRadius * kPictureUnits / kPictureBodyRadius;
-
 std::string Two(int i) {
     return (i < 10 ? "0" : "") + std::to_string(i);
 }
@@ -43,7 +38,7 @@ eng::GameObject& Body(eng::Prefab& p, const std::string& sprite) {
     c.SetFriction(0.5f);
     auto& sr = g.AddComponent<eng::SpriteRenderer>();
     sr.sprite = sprite;
-    sr.size = {kSpriteSize, kSpriteSize};
+    sr.size = {kPieceSpriteSize, kPieceSpriteSize};
     sr.sortingOrder = 10;
     return g;
 }

@@ -15,7 +15,9 @@ const std::vector<std::string>& CatTemplateNames();
 inline constexpr const char* kSunTemplate = "22sun";
 inline constexpr const char* kRainbowTemplate = "rCat";
 
-// Size of a piece's body; its picture is scaled so that the drawn body matches it.
-inline constexpr float kPieceRadius = 0.8f;
+// A piece's body, as its picture draws it (assets/README.md): a circle of radius 0.75 at
+// the centre of a 2.6-unit picture drawn at scale 1; ears and tufts stick out past it.
+inline constexpr float kPieceRadius = 0.75f;
+inline constexpr float kPieceSpriteSize = 2.6f;
 
 }  // namespace game

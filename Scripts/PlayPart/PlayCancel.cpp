@@ -52,9 +52,11 @@ void PlayCancel::OnCollisionExit2D(const eng::Collision2D& c) {
     // How a lost contact with the rainbow cat is counted, decided here: when the rainbow cat
     // is removed, its release (RcatSpecial::OnDestroy) lowers the count of every cat it lists,
     // once per listed contact. The engine then also reports the end of those same contacts to
-    // us, while the rainbow cat is still being removed. That report is not counted again, so
-    // that the count drops exactly once for the contact. An ordinary separation from a
-    // rainbow cat that stays in play is counted here like any other equal contact.
+    // us, while the rainbow cat is still being removed. That report is not counted again: the
+    // release alone gives the contact back, so the count drops exactly once for it, and the
+    // result does not depend on whether the release or the report comes first (today the
+    // engine runs OnDestroy first). An ordinary separation from a rainbow cat that stays in
+    // play is counted here like any other equal contact, and the rainbow cat unlists us then.
     if (IsRainbow(*other) && other->IsBeingRemoved()) return;
     if (col > 0) col -= 1;
 }

@@ -596,4 +596,53 @@ TEST_F(Matching, RemovedRainbowGivesBackOneCountPerListedEntry) {
     EXPECT_TRUE(events.empty());
 }
 
+// Passes the end of its contact with `cat` to the cat while its own removal is under way, the
+// way the engine reports lost contacts to the survivors of a removal.
+class EndOnRemoval : public eng::Behaviour {
+    ENGINE_COMPONENT(EndOnRemoval)
+public:
+    eng::Ref<eng::GameObject> cat;
+    void OnDestroy() override {
+        if (!cat) return;
+        eng::Collision2D c;
+        c.gameObject_ = eng::Ref<eng::GameObject>(&gameObject());
+        cat->GetComponent<PlayCancel>()->OnCollisionExit2D(c);
+    }
+};
+
+TEST_F(Matching, ARemovedRainbowCatsContactIsGivenBackOnceWhicheverComesFirst) {
+    // The rainbow cat's release and the engine's end report for the same lost contact: the
+    // count drops once, whether the report reaches the cat before or after the release.
+    for (bool reportFirst : {true, false}) {
+        SCOPED_TRACE(reportFirst ? "end report first" : "release first");
+        Reset();
+        Piece("X", kBlack);
+        auto& r = host.world().CreateGameObject("rCat(Clone)");
+        if (reportFirst) r.AddComponent<EndOnRemoval>();
+        r.AddComponent<RcatSpecial>();
+        if (!reportFirst) r.AddComponent<EndOnRemoval>();
+        r.GetComponent<EndOnRemoval>()->cat = eng::Ref<eng::GameObject>(Get("X"));
+        host.Step();
+        pieces["R"] = eng::Ref<eng::GameObject>(&r);
+        Begin("X", "R");
+        EndOfFrame();
+        ASSERT_EQ(Cat("X").col, 1);
+        eng::Destroy(r);
+        EndOfFrame();
+        EXPECT_EQ(Cat("X").col, 0);
+    }
+    // A rainbow cat that rolls away and stays is an ordinary lost contact.
+    Reset();
+    Piece("X", kBlack);
+    Piece("R", kRainbow);
+    Begin("X", "R");
+    EndOfFrame();
+    End("R", "X");
+    EXPECT_EQ(Cat("X").col, 0);
+    EXPECT_TRUE(Rainbow("R").cats.empty());
+    eng::Destroy(*Get("R"));
+    EndOfFrame();
+    EXPECT_EQ(Cat("X").col, 0) << "nothing listed, nothing given back";
+}
+
 }  // namespace

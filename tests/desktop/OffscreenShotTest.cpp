@@ -32,8 +32,9 @@ constexpr int kW = 630, kH = 1422;  // half the design canvas: 0.5 pixels a canv
 const Color kBackground{0.1f, 0.1f, 0.3f, 1};
 
 // A camera of half height 10, two overlapping white squares tinted red (drawn on top, created
-// first) and green, a sprite whose file is missing; on the canvas a two-line Chinese text with
-// a size tag and a yellow button with a label.
+// first) and green, a sprite whose file is missing, a two-colour square turned and one
+// mirrored; on the canvas a two-line Chinese text with a size tag and a yellow button with a
+// label.
 void BuildShotScene(World& w) {
     auto& cam = w.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
@@ -52,6 +53,13 @@ void BuildShotScene(World& w) {
     square("Red", {-2, 4}, {1, 0, 0, 1}, 5, "test/white.svg");
     square("Green", {0, 4}, {0, 1, 0, 1}, 1, "test/white.svg");
     square("Missing", {0, -6}, Color::white(), 0, "nope/missing.svg");
+    // Left half red, right half blue: turned a quarter counter-clockwise, and mirrored.
+    square("Turned", {-3.5f, -8.5f}, Color::white(), 0, "test/halves.svg");
+    w.Find("Turned")->transform().SetRotation(90);
+    w.Find("Turned")->transform().SetLocalScale({0.5f, 0.5f, 1});
+    square("Mirrored", {3.5f, -8.5f}, Color::white(), 0, "test/halves.svg");
+    w.Find("Mirrored")->GetComponent<SpriteRenderer>()->flipX = true;
+    w.Find("Mirrored")->transform().SetLocalScale({0.5f, 0.5f, 1});
 
     auto& canvas = w.CreateGameObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -112,6 +120,9 @@ protected:
         std::ofstream(dir_ / "assets" / "test" / "white.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
                R"(<rect width="64" height="64" fill="#ffffff"/></svg>)";
+        std::ofstream(dir_ / "assets" / "test" / "halves.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+               R"(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/></svg>)";
         ::setenv("CATS_ASSETS", (dir_ / "assets").c_str(), 1);
         ::unsetenv("DISPLAY");  // the mode must not need one
         ::unsetenv("WAYLAND_DISPLAY");
@@ -152,6 +163,11 @@ TEST_F(OffscreenShot, DrawsSpritesTextAndButton) {
         {"overlap shows the higher order", WorldPixel(-1, 4), {1, 0, 0, 1}},
         {"green alone", WorldPixel(1.5f, 4), {0, 1, 0, 1}},
         {"background", WorldPixel(5, 8), kBackground},
+        {"turned: left half now below", WorldPixel(-3.5f, -9), {1, 0, 0, 1}},
+        {"turned: right half now above", WorldPixel(-3.5f, -8), {0, 0, 1, 1}},
+        {"mirrored: red on the right", WorldPixel(4, -8.5f), {1, 0, 0, 1}},
+        {"mirrored: blue on the left", WorldPixel(3, -8.5f), {0, 0, 1, 1}},
+        {"scaled by its object", WorldPixel(-3.5f, -7.2f), kBackground},
         {"button face", {kW / 2 - 130, kH / 2 + 450 - 40}, {1, 0.8f, 0, 1}},
     };
     for (const Probe& p : probes) EXPECT_FALSE(img.Differs(p.at.x, p.at.y, p.expect)) << p.what;

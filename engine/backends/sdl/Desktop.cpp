@@ -202,6 +202,10 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         Screen::SetSize(pw, ph);
     };
     updateSize();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    Log::Info("window: " + std::to_string(Screen::width()) + " x " + std::to_string(Screen::height()) +
+              " pixels, drawn by " + (info.name ? info.name : "?"));
 
     MixerAudio audio;
     if (audio.Open()) AudioBackend::SetCurrent(&audio);

@@ -162,3 +162,23 @@ TEST(Synth, NotesRingingPastTheLoopEndWrapToItsStart) {
     EXPECT_GT(Synth::Peak(head), 0.1f);
     EXPECT_LE(Synth::MeasureSeam(b).jumpRatio, 1.0f);
 }
+
+TEST(Synth, SeamCheckTellsAWholeCycleFromACut) {
+    // The loop check itself: a sine of whole cycles is seamless, one cut mid-cycle clicks
+    // whether the cut leaves a jump or only a kink.
+    const auto sine = [](float hz) {
+        Synth::Buffer b(Synth::kRate);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / Synth::kRate);
+        return b;
+    };
+    const Synth::Seam whole = Synth::MeasureSeam(sine(441.f));
+    EXPECT_LE(whole.jumpRatio, 1.0f);
+    EXPECT_LE(whole.slopeRatio, 1.0f);
+    // cut at a crest: the wave jumps back to zero
+    EXPECT_GT(Synth::MeasureSeam(sine(441.25f)).jumpRatio, 3.0f);
+    // cut at a zero crossing on the way down: no jump, but the wave turns on the spot
+    const Synth::Seam turn = Synth::MeasureSeam(sine(441.5f));
+    EXPECT_LE(turn.jumpRatio, 1.0f);
+    EXPECT_GT(turn.slopeRatio, 3.0f);
+}

@@ -1692,6 +1692,23 @@ def panel(rel, w, h, title_band=True):
     write(rel, w, h, items, d, vb=(0, -8, w, h + 8))
 
 
+def copyright_panel():
+    """The copyright page: a panel whose text area is framed by a sleeping cat and paw prints."""
+    panel("ui/copyright_panel.svg", 820, 1200)
+    full = os.path.join(HERE, "ui/copyright_panel.svg")
+    with open(full, encoding="utf-8") as fh:
+        text = fh.read()
+    d = Defs("c")
+    extra = [group(cat_head(CATS[1], d, "sleep"), "translate(410 1010) scale(0.9)")]
+    for x, y in ((140, 980), (200, 1040), (620, 1040), (680, 980)):
+        extra += paw(x, y, 13, PANEL_EDGE, 0.7)
+    extra.append(path(z_d(480, 920, 16), None, "#7aa7e0", 4))
+    body = d.text() + "".join(extra)
+    text = text.replace("</svg>", body + "</svg>")
+    with open(full, "w", encoding="utf-8", newline="\n") as fh:
+        fh.write(text)
+
+
 def tick_box(on):
     d = Defs()
     items = [rect(8, 12, 104, 104, 24, PANEL_EDGE, INK, 5), rect(8, 8, 104, 104, 24, "#ffffff", INK, 5)]
@@ -1850,7 +1867,7 @@ def make_ui():
     panel("ui/panel_small.svg", 760, 520)
     panel("ui/reset_box.svg", 700, 440)
     panel("ui/notice_box.svg", 680, 300, title_band=False)
-    panel("ui/copyright_panel.svg", 820, 1200)
+    copyright_panel()
     card("ui/list_item.svg", 360, 420)
     card("ui/list_item_locked.svg", 360, 420, "#e8e3dc", "#b9b0a4")
     card("ui/paper_frame.svg", 300, 520, "#ffffff", GOLD_DARK)

@@ -2,8 +2,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "scenes/Ads.h"
+#include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sandbox.h"
+#include "scenes/Sounds.h"
 
 namespace game {
 
@@ -13,6 +15,8 @@ void RegisterGameContent() {
     done = true;
     RegisterAds();
     RegisterPieceTemplates();
+    RegisterHazardTemplates();
+    RegisterSounds();
     RegisterSandbox();
 }
 

@@ -25,7 +25,7 @@ public:
     eng::Ref<eng::AudioSource> audioSource;  // on this object, found at start-up
     // The eight effect clips, set in the scene (by name from eng::AudioClips).
     eng::AudioClipPtr miao, miao2, wave, sun, ice, fire, magn, win;
-    eng::Ref<GameManager> gameManager;        // found at start-up
+    eng::Ref<GameManager> gameManager;         // found at start-up
     std::deque<eng::AudioClipPtr> audioQueue;  // waiting clips, first in first out
     eng::RoutineHandle playRoutine;            // the running play-out routine
     std::int32_t playing = 0;                  // requested clips not yet finished

@@ -10,7 +10,7 @@
 class CollectDiamond : public eng::Behaviour {
     ENGINE_COMPONENT(CollectDiamond)
 public:
-    static constexpr float kSpeed = 20.0f;        // units per second
+    static constexpr float kSpeed = 20.0f;  // units per second
     static constexpr float kArriveDistance = 0.25f;
     static constexpr int kFlightSortingOrder = 10;
 

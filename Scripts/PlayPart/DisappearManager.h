@@ -21,9 +21,9 @@
 class DisappearManager : public eng::Behaviour {
     ENGINE_COMPONENT(DisappearManager)
 public:
-    static constexpr float kParkX = 14.0f;      // parking column, right of the field
-    static constexpr float kParkStep = 3.0f;    // one child every 3 units upwards
-    static constexpr float kFreeX = 10.0f;      // a child to the right of this is free
+    static constexpr float kParkX = 14.0f;       // parking column, right of the field
+    static constexpr float kParkStep = 3.0f;     // one child every 3 units upwards
+    static constexpr float kFreeX = 10.0f;       // a child to the right of this is free
     static constexpr float kShowSeconds = 0.2f;  // real time an effect stays
 
     // Scene settings.

@@ -21,14 +21,14 @@ class TextLabel;
 class ColorControl : public eng::Behaviour {
     ENGINE_COMPONENT(ColorControl)
 public:
-    std::vector<eng::Color> color;                // letter colours; 0 and 1 are used
-    std::vector<std::string> papers;              // wallpaper sprites, by wallpaper number 0 to 5
-    eng::Ref<eng::GameObject> bg;                 // the background, with a sprite renderer
-    std::vector<eng::Ref<eng::UIText>> start;     // title-scene texts
-    std::vector<eng::Ref<eng::UIText>> home;      // home-scene texts
+    std::vector<eng::Color> color;                  // letter colours; 0 and 1 are used
+    std::vector<std::string> papers;                // wallpaper sprites, by wallpaper number 0 to 5
+    eng::Ref<eng::GameObject> bg;                   // the background, with a sprite renderer
+    std::vector<eng::Ref<eng::UIText>> start;       // title-scene texts
+    std::vector<eng::Ref<eng::UIText>> home;        // home-scene texts
     std::vector<eng::Ref<eng::TextLabel>> playTop;  // Play scene, top bar
     std::vector<eng::Ref<eng::TextLabel>> playMid;  // Play scene, middle
-    eng::Ref<GameManager> gameManager;            // found when the scene starts
+    eng::Ref<GameManager> gameManager;              // found when the scene starts
 
     void Start() override;
 

@@ -1,0 +1,7 @@
+#include "DestroyMyself.h"
+
+#include "engine/core/World.h"
+
+void DestroyMyself::Start() {
+    eng::Destroy(gameObject(), t);
+}

@@ -1,0 +1,55 @@
+#include "MusicAndSound/SoundManager.h"
+
+#include "DataAndSave/GameManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+void SoundManager::Awake() {
+    eng::World& world = eng::World::Current();
+    if (world.FindObjectsOfType<SoundManager>().size() < 2) {
+        world.DontDestroyOnLoad(gameObject());
+        return;
+    }
+    // A later scene's copy: out of every search at once, gone at the end of the frame.
+    gameObject().SetActive(false);
+    world.Destroy(gameObject());
+}
+
+void SoundManager::Start() {
+    gameManager = eng::FindObjectOfType<GameManager>();
+    audioSource = GetComponent<eng::AudioSource>();
+    GameManager* gm = gameManager.Get();
+    eng::AudioSource* src = audioSource.Get();
+    if (gm && src && !gm->soundOn) src->SetMute(true);
+}
+
+void SoundManager::PlaySpecificClip(eng::AudioClipPtr c) {
+    if (!c) return;  // a clip the scene did not set is simply not heard
+    // The win jingle alone in flight is never interrupted or followed.
+    if (playing == 1 && nextClip && nextClip == win) return;
+    audioQueue.push_back(std::move(c));
+    playing += 1;
+    if (playing == 1) playRoutine = StartCoroutine(PlayQueue(), "PlayQueue");
+}
+
+void SoundManager::PlayWin() {
+    if (playRoutine.IsRunning()) StopCoroutine(playRoutine);
+    audioQueue.clear();
+    playing = 0;
+    if (eng::AudioSource* src = audioSource.Get()) src->Stop();
+    PlaySpecificClip(win);
+}
+
+eng::Routine SoundManager::PlayQueue() {
+    while (!audioQueue.empty()) {
+        nextClip = audioQueue.front();
+        audioQueue.pop_front();
+        if (eng::AudioSource* src = audioSource.Get()) {
+            src->clip = nextClip;
+            src->Play();
+        }
+        // Scaled time: a pause holds the queue, and play resumes with the next clip.
+        co_await eng::WaitForSeconds{nextClip->length()};
+        playing -= 1;
+    }
+}

@@ -1,0 +1,155 @@
+#include "PlayPart/PlayTool.h"
+
+#include <vector>
+
+#include "EventHandler.h"
+#include "PlayPart/PlayCancel.h"
+#include "PlayPart/RcatSpecial.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+
+namespace {
+
+constexpr const char* kDiamond = "21diamond(Clone)";
+constexpr const char* kSun = "22sun(Clone)";
+constexpr const char* kIceBall = "01iceball1(Clone)";
+constexpr const char* kFireBall = "02fireball1(Clone)";
+constexpr const char* kPlus = "03plus1(Clone)";
+constexpr const char* kMinus = "04minus1(Clone)";
+constexpr const char* kRainbow = "rCat(Clone)";
+
+eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
+    eng::GameObject* g = r.Get();
+    return g ? &g->transform() : nullptr;
+}
+
+}  // namespace
+
+bool PlayTool::IsSpecial(const std::string& n) {
+    return n == kFireBall || n == kDiamond || n == kIceBall || n == kPlus || n == kMinus || n == kSun;
+}
+
+bool PlayTool::IsCat(const std::string& n) {
+    return !IsSpecial(n) && n != kRainbow;
+}
+
+bool PlayTool::IsMagnet(const std::string& n) {
+    return n == kPlus || n == kMinus;
+}
+
+bool PlayTool::CheckIfFrozen(const eng::GameObject& g) {
+    if (auto* pc = g.GetComponent<PlayCancel>()) return pc->isFrozen;
+    if (auto* rc = g.GetComponent<RcatSpecial>()) return rc->isFrozen;
+    return false;
+}
+
+void PlayTool::DeFreeze(eng::GameObject& g) {
+    if (auto* pc = g.GetComponent<PlayCancel>()) {
+        pc->isFrozen = false;
+        PlayCancel::SetWhite(g);
+    } else if (auto* rc = g.GetComponent<RcatSpecial>()) {
+        rc->isFrozen = false;
+        PlayCancel::SetWhite(g);
+    }
+    PlayCancel::DisableIce(g);
+}
+
+void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
+    eng::GameObject& p = other.gameObject();
+    if (!p.CompareTag("Respawn") || IsMagnet(p.name())) return;  // magnets are immune
+    eng::Transform* parent = p.transform().parent();
+    kittyParent = parent ? &parent->gameObject() : nullptr;
+
+    switch (index) {
+        case 0:
+            EventHandler::CallDisappear(p.transform().position(), false);
+            eng::Destroy(p);
+            break;
+        case 1: {
+            const std::string n = p.name();
+            if (IsSpecial(n) || !parent) break;
+            std::vector<eng::GameObject*> noted;
+            for (int i = 0; i < parent->childCount(); ++i) {
+                eng::GameObject& c = parent->GetChild(i)->gameObject();
+                if (c.name() != n) continue;
+                noted.push_back(&c);
+                EventHandler::CallDisappear(c.transform().position(), false);
+            }
+            for (eng::GameObject* c : noted) eng::Destroy(*c);
+            break;
+        }
+        case 2: {
+            const std::string n = p.name();
+            if (IsSpecial(n)) break;
+            StartCoroutine(ChangeCats(n), "ChangeCats");
+            break;
+        }
+        case 3: {
+            const eng::Vector3 v = p.transform().position();
+            const float q = p.transform().localRotation();
+            EventHandler::CallDisappear(v, false);
+            eng::Destroy(p);
+            StartCoroutine(ReplaceRcat(v, q), "ReplaceRcat");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+eng::Routine PlayTool::ChangeCats(std::string name) {
+    std::vector<eng::Vector3> positions;
+    std::vector<float> rotations;
+    eng::Ref<eng::GameObject> model;
+    {
+        std::vector<eng::GameObject*> noted;
+        std::vector<eng::GameObject*> candidates;
+        if (eng::Transform* parent = ContainerOf(kittyParent)) {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                eng::GameObject& c = parent->GetChild(i)->gameObject();
+                if (c.name() == name) {
+                    noted.push_back(&c);
+                    positions.push_back(c.transform().position());
+                    rotations.push_back(c.transform().rotation());
+                    EventHandler::CallDisappear(c.transform().position(), false);
+                } else if (IsCat(c.name())) {
+                    candidates.push_back(&c);
+                }
+            }
+        }
+        for (eng::GameObject* c : noted) eng::Destroy(*c);
+        if (!candidates.empty()) {
+            eng::GameObject* m = candidates[static_cast<size_t>(
+                eng::Random::Range(0, static_cast<int>(candidates.size()) - 1))];
+            if (CheckIfFrozen(*m)) DeFreeze(*m);
+            // The copies are made from the live model: they must start with no contacts.
+            if (auto* pc = m->GetComponent<PlayCancel>()) {
+                pc->col = 0;
+                pc->colFirst = nullptr;
+            }
+            model = m;
+        }
+    }
+
+    co_await eng::WaitForSeconds{kDelaySeconds};
+
+    eng::GameObject* m = model.Get();
+    if (!m) co_return;
+    const std::string modelName = m->name();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        eng::GameObject& copy = eng::Instantiate(*m, positions[i], rotations[i], ContainerOf(kittyParent));
+        copy.SetName(modelName);  // the model's kind exactly, not a second "(Clone)"
+    }
+}
+
+eng::Routine PlayTool::ReplaceRcat(eng::Vector3 v, float q) {
+    co_await eng::WaitForSeconds{kDelaySeconds};
+    eng::GameObject* tmpl = rcat.Get();
+    if (!tmpl) {
+        eng::Log::Error("PlayTool: no rainbow-cat template set; nothing replaces the piece");
+        co_return;
+    }
+    eng::Instantiate(*tmpl, v, q, ContainerOf(kittyParent));
+}

@@ -1,0 +1,58 @@
+#include "scenes/Sounds.h"
+
+#include <string>
+#include <vector>
+
+#include "MusicAndSound/MusicManager.h"
+#include "MusicAndSound/SoundBank.h"
+#include "MusicAndSound/SoundManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+void RegisterSounds() {
+    // Rendered once per process (the tunes take a moment); registered again whenever asked,
+    // so that a registry cleared in between gets them back.
+    static const std::vector<eng::AudioClipPtr> clips = [] {
+        std::vector<eng::AudioClipPtr> out;
+        for (const std::string& n : SoundBank::AllNames())
+            if (auto c = SoundBank::MakeClip(n)) out.push_back(std::move(c));
+        return out;
+    }();
+    for (const auto& c : clips) eng::AudioClips::Register(c);
+}
+
+void SetSoundClips(SoundManager& m) {
+    m.miao = eng::AudioClips::Find("miao");
+    m.miao2 = eng::AudioClips::Find("miao2");
+    m.wave = eng::AudioClips::Find("wave");
+    m.sun = eng::AudioClips::Find("sun");
+    m.ice = eng::AudioClips::Find("ice");
+    m.fire = eng::AudioClips::Find("fire");
+    m.magn = eng::AudioClips::Find("magn");
+    m.win = eng::AudioClips::Find("win");
+}
+
+void SetThemeTunes(MusicManager& m) {
+    m.themes.clear();
+    for (const std::string& n : SoundBank::ThemeNames()) m.themes.push_back(eng::AudioClips::Find(n));
+}
+
+SoundManager& AddSoundManager() {
+    eng::GameObject& go = eng::World::Current().CreateGameObject("SoundManager");
+    go.AddComponent<eng::AudioSource>();
+    auto& m = go.AddComponent<SoundManager>();
+    SetSoundClips(m);
+    return m;
+}
+
+MusicManager& AddMusicManager() {
+    eng::GameObject& go = eng::World::Current().CreateGameObject("MusicManager");
+    go.AddComponent<eng::AudioSource>().loop = true;  // the themes are seamless loops
+    auto& m = go.AddComponent<MusicManager>();
+    SetThemeTunes(m);
+    return m;
+}
+
+}  // namespace game

@@ -304,7 +304,7 @@ constexpr std::array<int, 7> kMinor{0, 2, 3, 5, 7, 8, 10};
 
 enum class Drums { Pop, Waltz, Island, Electro, Space, Finale };
 
-struct ThemeSpec {
+struct ThemeRecipe {
     Synth::Loop loop;
     int tonic;  // MIDI note of the key's tonic in the bass octave's middle
     bool minor;
@@ -320,7 +320,7 @@ struct ThemeSpec {
     bool sparse;      // slow melody (long notes)
 };
 
-int ScaleNote(const ThemeSpec& s, int step) {
+int ScaleNote(const ThemeRecipe& s, int step) {
     const auto& sc = s.minor ? kMinor : kMajor;
     const int oct = step >= 0 ? step / 7 : -((-step + 6) / 7);
     const int deg = step - oct * 7;
@@ -329,7 +329,7 @@ int ScaleNote(const ThemeSpec& s, int step) {
 
 // Melody and counter line sit where a small phone speaker sounds best: the melody's home
 // note (scale step 9) lands between B4 and A5 whatever the key.
-int MelodyShift(const ThemeSpec& s) {
+int MelodyShift(const ThemeRecipe& s) {
     return ScaleNote(s, 9) > 82 ? -12 : 0;
 }
 
@@ -368,7 +368,7 @@ const std::vector<Rhythm>& RhythmsFor(int beatsPerBar, bool sparse) {
 // The tune's melody: each bar takes a rhythm and walks the scale, landing on chord tones on
 // strong beats. Bars 5 and 6 answer bars 1 and 2 with the same rhythm and walk, which gives
 // the eight bars the question-and-answer shape of a song.
-std::vector<Note> Melody(const ThemeSpec& s) {
+std::vector<Note> Melody(const ThemeRecipe& s) {
     std::vector<Note> notes;
     const int bpb = s.loop.beatsPerBar;
     const auto& rhythms = RhythmsFor(bpb, s.sparse);
@@ -405,7 +405,7 @@ std::vector<Note> Melody(const ThemeSpec& s) {
     return notes;
 }
 
-std::vector<Note> Bass(const ThemeSpec& s) {
+std::vector<Note> Bass(const ThemeRecipe& s) {
     std::vector<Note> notes;
     const int bpb = s.loop.beatsPerBar;
     for (int bar = 0; bar < s.loop.bars; ++bar) {
@@ -429,7 +429,7 @@ std::vector<Note> Bass(const ThemeSpec& s) {
     return notes;
 }
 
-std::vector<Note> Chords(const ThemeSpec& s) {
+std::vector<Note> Chords(const ThemeRecipe& s) {
     std::vector<Note> notes;
     const int bpb = s.loop.beatsPerBar;
     for (int bar = 0; bar < s.loop.bars; ++bar) {
@@ -442,7 +442,7 @@ std::vector<Note> Chords(const ThemeSpec& s) {
     return notes;
 }
 
-std::vector<Note> Counter(const ThemeSpec& s) {
+std::vector<Note> Counter(const ThemeRecipe& s) {
     std::vector<Note> notes;
     const int bpb = s.loop.beatsPerBar;
     for (int bar = 0; bar < s.loop.bars; ++bar) {
@@ -460,7 +460,7 @@ std::vector<Note> Counter(const ThemeSpec& s) {
     return notes;
 }
 
-void AddDrums(Buffer& loop, const ThemeSpec& s) {
+void AddDrums(Buffer& loop, const ThemeRecipe& s) {
     const int bpb = s.loop.beatsPerBar;
     const int beats = s.loop.bars * bpb;
     std::vector<Note> kick, snare, hat;
@@ -503,8 +503,8 @@ void AddDrums(Buffer& loop, const ThemeSpec& s) {
     Synth::AddNotes(loop, s.loop, Hat(0.06f, s.drums == Drums::Waltz ? 0.07f : 0.035f), hat);
 }
 
-ThemeSpec Spec(int i) {
-    ThemeSpec s{};
+ThemeRecipe Recipe(int i) {
+    ThemeRecipe s{};
     switch (i) {
         case 0:  // everyday: bright marimba over a bouncing bass
             s = {{112, 4, 8},    60,
@@ -603,7 +603,7 @@ ThemeSpec Spec(int i) {
 }
 
 Buffer MakeTheme(int i) {
-    const ThemeSpec s = Spec(i);
+    const ThemeRecipe s = Recipe(i);
     const int n = s.loop.Samples();
     Buffer music(static_cast<size_t>(n), 0.f);
     Synth::AddNotes(music, s.loop, s.lead, Melody(s));
@@ -642,7 +642,7 @@ bool SoundBank::IsTheme(const std::string& name) {
 }
 
 Synth::Loop SoundBank::ThemeLoop(int i) {
-    return Spec(std::clamp(i, 0, 5)).loop;
+    return Recipe(std::clamp(i, 0, 5)).loop;
 }
 
 Buffer SoundBank::Render(const std::string& name) {

@@ -12,11 +12,12 @@
 // The plank should carry a kinematic Rigidbody2D. The turn is written to the transform at
 // once (the gate, the renderer and the next frame read it there), and before each physics
 // step the body is sent after it with MoveRotation, so that during the step it sweeps to the
-// new angle with a real angular velocity: pieces resting on it are pushed and lifted by the
-// solver. Handing Box2D the new pose as a jump instead (a static collider, or a transform the
-// step takes over) makes the plank appear inside the heap; the solver then only pushes the
-// overlap apart, a little per step and not always upwards, and pieces sink into the board or
-// tunnel through it on a quick flick. A plank without a body falls back to that plain turn.
+// new angle with a real angular velocity: the solver pushes the pieces resting on it with the
+// board's own speed, and a quick flick tosses the side it lifts. Handing Box2D the new pose as
+// a jump instead (a static collider, or a transform the step takes over) puts the board inside
+// the pieces for an instant; the solver then only shoves them out of the overlap, with no
+// speed, so nothing is tossed, and a jump deeper than half the board can shove a piece out
+// underneath. A plank without a body falls back to that plain turn.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 

@@ -157,14 +157,25 @@ Vector3 Transform::right() const {
 }
 
 void Transform::SetWorldPoseFromPhysics(Vector2 p, float deg) {
+    // Children with bodies of their own stay where their bodies are.
+    struct Kept {
+        Transform* t;
+        Vector3 pos;
+        float rot;
+    };
+    std::vector<Kept> kept;
+    for (auto& c : children_)
+        if (auto ch = c.lock(); ch && ch->transform().physicsDriven_)
+            kept.push_back({&ch->transform(), ch->transform().position(), ch->transform().rotation()});
     Vector3 w{p.x, p.y, position().z};
     localPosition_ = parent() ? parent()->InverseTransformPoint(w) : w;
     float pr = parent() ? parent()->rotation() : 0.0f;
     localRotation_ = deg - pr;
-    // Children move with their parent; colliders attached to this body need no rebuild,
-    // but a child that carries its own body must be taken over by the physics step.
+    for (auto& k : kept) k.t->SetWorldPoseFromPhysics(k.pos, k.rot);
+    // Other children move with this body; the physics sync checks whether their colliders
+    // moved relative to it.
     for (auto& c : children_)
-        if (auto p2 = c.lock()) p2->transform().MarkDirty();
+        if (auto ch = c.lock(); ch && !ch->transform().physicsDriven_) ch->transform().MarkDirty();
 }
 
 namespace {

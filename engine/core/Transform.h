@@ -56,6 +56,10 @@ public:
     void ClearPhysicsDirty() { physicsDirty_ = false; }
     // Objects whose transforms were moved by code since the last physics sync (live ones only).
     static std::vector<std::weak_ptr<GameObject>> TakeMoved();
+    // Set while a body of its own drives this transform: when a parent moves by physics, such a
+    // child keeps its place in the world (its body decides where it is).
+    void SetPhysicsDriven(bool d) { physicsDriven_ = d; }
+    bool physicsDriven() const { return physicsDriven_; }
     // Used by the physics step to write a body's pose back without marking it dirty.
     void SetWorldPoseFromPhysics(Vector2 p, float deg);
 
@@ -70,6 +74,7 @@ private:
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
     bool physicsDirty_ = false;
+    bool physicsDriven_ = false;
 };
 
 }  // namespace eng

@@ -64,6 +64,7 @@ void Rigidbody2D::OnEnable() {
     body_ = pw.b2().CreateBody(&def);
     body_->GetUserData().pointer = pw.RegisterBody(*this);
     t.ClearPhysicsDirty();
+    t.SetPhysicsDriven(type_ != RigidbodyType2D::Static);
     // Colliders enabled before the body existed stood on static bodies of their own.
     std::vector<Collider2D*> cols;
     CollectColliders(gameObject(), cols);
@@ -85,6 +86,7 @@ void Rigidbody2D::OnDisable() {
     CollectColliders(gameObject(), cols);
     for (auto* c : cols) c->Unbuild();
     pw.UnregisterBody(*this);  // while body_ still names it
+    transform().SetPhysicsDriven(false);
     b2Body* b = body_;
     body_ = nullptr;
     pw.b2().DestroyBody(b);  // ends of its contacts are buffered as reports
@@ -95,7 +97,10 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type_ = t;
-    if (body_) body_->SetType(ToB2(t));
+    if (body_) {
+        body_->SetType(ToB2(t));
+        transform().SetPhysicsDriven(t != RigidbodyType2D::Static);
+    }
 }
 
 Vector2 Rigidbody2D::velocity() const {

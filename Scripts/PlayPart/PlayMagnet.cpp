@@ -1,0 +1,69 @@
+#include "PlayPart/PlayMagnet.h"
+
+#include "EventHandler.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+eng::Collider2D* SolidOf(eng::GameObject& g) {
+    for (auto* c : g.GetComponents<eng::Collider2D>())
+        if (!c->isTrigger()) return c;
+    return nullptr;
+}
+}  // namespace
+
+void PlayMagnet::Start() {
+    if (IsBall()) StartCoroutine(Destroythis(), "Destroythis");
+}
+
+eng::Routine PlayMagnet::Destroythis() {
+    co_await eng::WaitForSeconds{kLifeSeconds};
+    Release(gameObject());
+    EventHandler::CallPlaySound(2);
+    EventHandler::CallDisappear(transform().position(), false);
+    eng::Destroy(gameObject());
+}
+
+void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
+    // Only balls react; both balls of a plus-minus contact do, each with its own events.
+    if (!IsBall()) return;
+    eng::GameObject* p = c.gameObject();
+    if (!p) return;
+    const char* otherBall = plus ? kMinusName : kPlusName;
+    if (p->name() == otherBall) {
+        EventHandler::CallPlaySound(2);
+        MakeDestroy(*p);
+        MakeDestroy(gameObject());
+        return;
+    }
+    if (auto* m = p->GetComponent<PlayMagnet>(); m && m->plus != plus && !m->IsBall()) {
+        EventHandler::CallPlaySound(2);
+        MakeDestroy(gameObject());
+    }
+}
+
+void PlayMagnet::MakeDestroy(eng::GameObject& g) {
+    Release(g);
+    EventHandler::CallDisappear(g.transform().position(), false);
+    eng::Destroy(g);
+}
+
+void PlayMagnet::Release(eng::GameObject& g) {
+    eng::Transform* container = transform().parent();
+    eng::Collider2D* ballSolid = SolidOf(g);
+    // From the last child down to the second: the first is the field and goes with the ball.
+    for (int i = g.transform().childCount() - 1; i >= 1; --i) {
+        eng::Transform* child = g.transform().GetChild(i);
+        if (!child) continue;
+        eng::GameObject& piece = child->gameObject();
+        if (auto* j = piece.GetComponent<eng::FixedJoint2D>()) {
+            j->Disconnect();  // free at once; the component goes at the end of the frame
+            eng::Destroy(*j);
+        }
+        if (auto* pc = piece.GetComponent<eng::Collider2D>(); pc && ballSolid)
+            eng::PhysicsWorld::Current().IgnoreCollision(*pc, *ballSolid, false);
+        child->SetParent(container, true);
+    }
+}

@@ -1,0 +1,122 @@
+#include "PlayPart/PlayMagnetTrigger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PlayPart/PlayMagnet.h"
+#include "engine/core/World.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+constexpr float kTiny = 0.00001f;
+}
+
+eng::GameObject* PlayMagnetTrigger::Magnet() const {
+    auto* p = transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+eng::Collider2D* PlayMagnetTrigger::MagnetSolid() const {
+    eng::GameObject* m = Magnet();
+    if (!m) return nullptr;
+    for (auto* c : m->GetComponents<eng::Collider2D>())
+        if (!c->isTrigger()) return c;
+    return nullptr;
+}
+
+bool PlayMagnetTrigger::Counts(eng::Collider2D& x) const {
+    eng::Rigidbody2D* rb = x.attachedRigidbody();
+    eng::GameObject* m = Magnet();
+    eng::Rigidbody2D* own = m ? m->GetComponent<eng::Rigidbody2D>() : nullptr;
+    return rb && rb != own && x.gameObject().CompareTag("Respawn");
+}
+
+void PlayMagnetTrigger::OnTriggerEnter2D(eng::Collider2D& x) {
+    if (Counts(x)) cs.emplace_back(&x);
+}
+
+void PlayMagnetTrigger::OnTriggerExit2D(eng::Collider2D& x) {
+    if (!Counts(x)) return;
+    auto it = std::find_if(cs.begin(), cs.end(), [&](const eng::Ref<eng::Collider2D>& r) { return r.Get() == &x; });
+    if (it != cs.end()) cs.erase(it);
+}
+
+void PlayMagnetTrigger::FixedUpdate() {
+    int gone = 0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        eng::Collider2D* x = cs[i].Get();
+        if (!x || x->gameObject().IsPendingDestroy()) {
+            if (!x) ++gone;
+            continue;
+        }
+        const bool xIsPlusBall = x->gameObject().name() == PlayMagnet::kPlusName;
+        // Like signs push, unlike pull; every piece that is not a plus ball counts as minus.
+        if (plus == xIsPlusBall)
+            Repel(*x);
+        else
+            Adsorb(*x);
+    }
+    // One occurrence of each piece that went, after the visit.
+    for (int k = 0; k < gone; ++k) {
+        auto it = std::find_if(cs.begin(), cs.end(), [](const eng::Ref<eng::Collider2D>& r) { return !r; });
+        if (it != cs.end()) cs.erase(it);
+    }
+}
+
+void PlayMagnetTrigger::Repel(eng::Collider2D& x) {
+    eng::GameObject* m = Magnet();
+    auto* xrb = x.attachedRigidbody();
+    if (!m || !xrb) return;
+    eng::Vector2 d = eng::Vector2(x.transform().position()) - eng::Vector2(m->transform().position());
+    const float r = d.magnitude();
+    const eng::Vector2 u = r > kTiny ? d / r : eng::Vector2{};
+    if (m->CompareTag("Respawn")) {
+        if (r <= kTiny) return;
+        xrb->AddForce(u * (force / std::ceil(r)));
+        if (auto* own = m->GetComponent<eng::Rigidbody2D>()) own->AddForce(-u * (force / r));
+    } else {
+        eng::Vector2 up = transform().up();
+        xrb->AddForce(up * (force / std::max(1.0f, std::ceil(r))));
+    }
+}
+
+void PlayMagnetTrigger::Adsorb(eng::Collider2D& x) {
+    eng::GameObject* m = Magnet();
+    auto* xrb = x.attachedRigidbody();
+    if (!m || !xrb) return;
+    eng::Collider2D* solid = MagnetSolid();
+    eng::Vector2 d = eng::Vector2(m->transform().position()) - eng::Vector2(x.transform().position());
+    const float r = d.magnitude();
+    const eng::Vector2 u = r > kTiny ? d / r : eng::Vector2{};
+    const bool ball = m->CompareTag("Respawn");
+    if (ball && x.transform().localScale().x == 1.0f) {
+        // A piece already gripped is not gripped again: one joint and one entry per piece, and
+        // it feels no force while it is held.
+        if (std::any_of(cjs.begin(), cjs.end(), [&](const eng::Ref<eng::Collider2D>& c) { return c.Get() == &x; }))
+            return;
+        if (solid && x.IsTouching(*solid)) {
+            if (cjs.size() >= kMaxGrips) return;
+            cjs.emplace_back(&x);
+            ConnectObjectsWithFixedJoint(x.gameObject(), *m);
+            eng::PhysicsWorld::Current().IgnoreCollision(x, *solid, true);
+            x.transform().SetParent(&m->transform(), true);
+            x.transform().SetLocalScale({1, 1, 1});
+            return;
+        }
+        if (r <= kTiny) return;
+        xrb->AddForce(u * (force / (std::ceil(r) + 1)));
+        if (auto* own = m->GetComponent<eng::Rigidbody2D>()) own->AddForce(-u * (force / (r + 1)));
+        return;
+    }
+    if (solid && x.IsTouching(*solid)) return;
+    eng::Vector2 up = transform().up();
+    xrb->AddForce(-up * (force / std::max(1.0f, std::ceil(r))));
+}
+
+void PlayMagnetTrigger::ConnectObjectsWithFixedJoint(eng::GameObject& obj1, eng::GameObject& obj2) {
+    auto& j = obj1.AddComponent<eng::FixedJoint2D>();
+    j.connectedBody = eng::Ref<eng::Rigidbody2D>(obj2.GetComponent<eng::Rigidbody2D>());
+    j.Connect();  // holds the two where they stand now
+}

@@ -1,0 +1,90 @@
+#include "scenes/Hazards.h"
+
+#include "PlayPart/PlayCancel.h"
+#include "PlayPart/PlayFire.h"
+#include "PlayPart/PlayIce.h"
+#include "PlayPart/PlayMagnet.h"
+#include "PlayPart/PlayMagnetTrigger.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/Pieces.h"
+
+namespace game {
+
+namespace {
+
+// Tints that read on every cat picture: a cold blue and an ember red, both light enough that
+// the breed's face and pattern still show through.
+constexpr eng::Color kFrozenBlue{0.55f, 0.78f, 1.0f, 1.0f};
+constexpr eng::Color kBurningRed{1.0f, 0.5f, 0.42f, 1.0f};
+
+eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) {
+    auto& g = p.root();
+    g.SetTag("Respawn");
+    g.AddComponent<eng::Rigidbody2D>();
+    auto& c = g.AddComponent<eng::CircleCollider2D>();
+    c.SetRadius(kPieceRadius);
+    c.SetFriction(0.5f);
+    auto& sr = g.AddComponent<eng::SpriteRenderer>();
+    sr.sprite = sprite;
+    sr.size = {kPieceSpriteSize, kPieceSpriteSize};
+    sr.sortingOrder = 10;
+    return g;
+}
+
+void MagnetBall(eng::Prefab& p, bool plus) {
+    auto& g = Ball(p, plus ? "pieces/magnet_plus.svg" : "pieces/magnet_minus.svg");
+    g.AddComponent<PlayMagnet>().plus = plus;
+    // The field: the ball's first child, a trigger around it, drawn faintly behind the pieces.
+    auto& field = p.AddChild(g, "Field");
+    auto& t = field.AddComponent<eng::CircleCollider2D>();
+    t.SetRadius(kMagnetFieldRadius);
+    t.SetIsTrigger(true);
+    t.SetDensity(0);  // the field weighs nothing: the ball is as heavy as any piece
+    field.AddComponent<PlayMagnetTrigger>().plus = plus;
+    auto& sr = field.AddComponent<eng::SpriteRenderer>();
+    sr.sprite = plus ? "pieces/field_plus.svg" : "pieces/field_minus.svg";
+    sr.size = {kMagnetFieldRadius * 2, kMagnetFieldRadius * 2};
+    sr.color = {1, 1, 1, 0.55f};
+    sr.sortingOrder = 2;
+}
+
+}  // namespace
+
+void MakeMagneticFixture(eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
+                         const std::function<eng::GameObject&(eng::GameObject&, const std::string&)>& makeChild) {
+    fixture.AddComponent<PlayMagnet>().plus = plus;
+    auto& field = makeChild(fixture, "Field");
+    field.transform().SetLocalPosition({0, fieldSize.y * 0.5f, 0});
+    auto& box = field.AddComponent<eng::BoxCollider2D>();
+    box.SetSize(fieldSize);
+    box.SetIsTrigger(true);
+    box.SetDensity(0);
+    field.AddComponent<PlayMagnetTrigger>().plus = plus;
+}
+
+void RegisterHazardTemplates() {
+    eng::Templates::Register(kIceBallTemplate, [](eng::Prefab& p) {
+        auto& ice = Ball(p, "pieces/iceball.svg").AddComponent<PlayIce>();
+        ice.blue = kFrozenBlue;
+    });
+    eng::Templates::Register(kFireBallTemplate, [](eng::Prefab& p) {
+        auto& fire = Ball(p, "pieces/fireball.svg").AddComponent<PlayFire>();
+        fire.red = kBurningRed;
+    });
+    eng::Templates::Register(kPlusBallTemplate, [](eng::Prefab& p) { MagnetBall(p, true); });
+    eng::Templates::Register(kMinusBallTemplate, [](eng::Prefab& p) { MagnetBall(p, false); });
+    // Every cat carries a dormant ice: once frozen it freezes the cats that rest on it.
+    for (const auto& name : CatTemplateNames())
+        if (auto* cat = eng::Templates::FindRoot(name); cat && !cat->GetComponent<PlayIce>()) {
+            auto& ice = cat->AddComponent<PlayIce>();
+            ice.blue = kFrozenBlue;
+            ice.SetEnabled(false);
+            if (auto* pc = cat->GetComponent<PlayCancel>())
+                if (auto* fb = eng::Templates::FindRoot(kFireBallTemplate)) pc->fireball = fb;
+        }
+}
+
+}  // namespace game

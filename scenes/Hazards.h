@@ -1,0 +1,27 @@
+#pragma once
+// The hazards' templates: the ice ball, the fire ball and the two magnet balls (each with its
+// field as first child), and the dormant ice that every cat carries so that a frozen cat
+// spreads the freeze. Registered after the piece templates, which it decorates.
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+inline constexpr const char* kIceBallTemplate = "01iceball1";
+inline constexpr const char* kFireBallTemplate = "02fireball1";
+inline constexpr const char* kPlusBallTemplate = "03plus1";
+inline constexpr const char* kMinusBallTemplate = "04minus1";
+// Radius of a magnet ball's field, world units.
+inline constexpr float kMagnetFieldRadius = 3.2f;
+
+void RegisterHazardTemplates();
+
+// Makes a plank (or any fixture with a solid collider) magnetic: a plus one attracts, a minus
+// one repels. Its field is a box of fieldSize above the plank's middle. makeChild creates a
+// child of the fixture (in a template or in a live scene).
+void MakeMagneticFixture(eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
+                         const std::function<eng::GameObject&(eng::GameObject& parent, const std::string& name)>& makeChild);
+
+}  // namespace game

@@ -41,7 +41,8 @@ public:
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
     void Quit();  // OnApplicationQuit and teardown
 
-    // Scripted input, at once (for tests) or at host times (the runner's script).
+    // Scripted input, at once (for tests) or at host times (the runner's script). Input fed
+    // between two Steps is what the next frame sees, with its phase (Began, Moved, Ended).
     void TouchDownWorld(int id, Vector2 world);
     void TouchMoveWorld(int id, Vector2 world);
     void TouchUpWorld(int id, Vector2 world);

@@ -74,7 +74,8 @@ struct OperationTag {
 // Handler: one member operation bound to one object; two handlers are equal when they name the
 // same operation on the same object. A handler bound to a scene object (anything derived from
 // eng::Object and owned by the world) keeps only a weak hold on it and is never called once
-// that object is destroyed, even if it forgot to unsubscribe.
+// that object is destroyed, even if it forgot to unsubscribe. (The weak hold is taken when the
+// handler is made, so a behaviour subscribes from Awake on, never from its constructor.)
 template <class... Args>
 class Handler {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "scenes/Ads.h"
+#include "scenes/Gallery.h"
 #include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sandbox.h"
@@ -18,6 +19,7 @@ void RegisterGameContent() {
     RegisterHazardTemplates();
     RegisterSounds();
     RegisterSandbox();
+    RegisterGallery();
 }
 
 std::string FirstSceneName() { return "Sandbox"; }

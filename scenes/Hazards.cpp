@@ -1,5 +1,6 @@
 #include "scenes/Hazards.h"
 
+#include "PlayPart/PieceStateOverlay.h"
 #include "PlayPart/PlayCancel.h"
 #include "PlayPart/PlayFire.h"
 #include "PlayPart/PlayIce.h"
@@ -17,8 +18,8 @@ namespace {
 
 // Tints that read on every cat picture: a cold blue and an ember red, both light enough that
 // the breed's face and pattern still show through.
-constexpr eng::Color kFrozenBlue{0.55f, 0.78f, 1.0f, 1.0f};
-constexpr eng::Color kBurningRed{1.0f, 0.5f, 0.42f, 1.0f};
+constexpr eng::Color kFrozenBlue{0.55f, 0.84f, 1.0f, 1.0f};
+constexpr eng::Color kBurningRed{1.0f, 0.59f, 0.47f, 1.0f};
 
 eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) {
     auto& g = p.root();
@@ -32,6 +33,26 @@ eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) {
     sr.size = {kPieceSpriteSize, kPieceSpriteSize};
     sr.sortingOrder = 10;
     return g;
+}
+
+// The frost and flame pictures over a piece, shown while it is frozen or burning.
+void AddStateOverlays(eng::Prefab& p) {
+    auto& root = p.root();
+    if (root.GetComponent<PieceStateOverlay>()) return;
+    auto overlay = [&](const char* name, const char* sprite) -> eng::GameObject& {
+        auto& g = p.AddChild(root, name);
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = sprite;
+        sr.size = {kPieceSpriteSize, kPieceSpriteSize};
+        sr.sortingOrder = 11;
+        g.SetActive(false);
+        return g;
+    };
+    auto& frozen = overlay("FrozenOverlay", "pieces/overlay_frozen.svg");
+    auto& burning = overlay("BurningOverlay", "pieces/overlay_burning.svg");
+    auto& o = root.AddComponent<PieceStateOverlay>();
+    o.frozenOverlay = eng::Ref<eng::GameObject>(&frozen);
+    o.burningOverlay = eng::Ref<eng::GameObject>(&burning);
 }
 
 void MagnetBall(eng::Prefab& p, bool plus) {
@@ -76,6 +97,12 @@ void RegisterHazardTemplates() {
     });
     eng::Templates::Register(kPlusBallTemplate, [](eng::Prefab& p) { MagnetBall(p, true); });
     eng::Templates::Register(kMinusBallTemplate, [](eng::Prefab& p) { MagnetBall(p, false); });
+    // Cats, suns and the rainbow cat show frost and flames over their pictures.
+    std::vector<std::string> shown = CatTemplateNames();
+    shown.push_back(kSunTemplate);
+    shown.push_back(kRainbowTemplate);
+    for (const auto& name : shown)
+        if (auto* prefab = eng::Templates::FindMutable(name)) AddStateOverlays(*prefab);
     // Every cat carries a dormant ice: once frozen it freezes the cats that rest on it.
     for (const auto& name : CatTemplateNames())
         if (auto* cat = eng::Templates::FindRoot(name); cat && !cat->GetComponent<PlayIce>()) {

@@ -38,6 +38,12 @@ const Prefab* Templates::Find(const std::string& name) {
     return it == r.byName.end() ? nullptr : it->second.get();
 }
 
+Prefab* Templates::FindMutable(const std::string& name) {
+    auto& r = Reg();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
 GameObject* Templates::FindRoot(const std::string& name) {
     auto* p = Find(name);
     return p ? const_cast<GameObject*>(&p->root()) : nullptr;

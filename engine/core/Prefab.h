@@ -29,6 +29,8 @@ public:
     // Registers (or replaces) a template built by builder.
     static void Register(const std::string& name, const Builder& builder);
     static const Prefab* Find(const std::string& name);
+    // For content that decorates templates registered by others (adds components, children).
+    static Prefab* FindMutable(const std::string& name);
     static GameObject* FindRoot(const std::string& name);
     static const std::vector<std::string>& Names();  // registration order
     static void Clear();

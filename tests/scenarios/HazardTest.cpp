@@ -87,6 +87,8 @@ TEST(Fire, CatchesFireAt36AndBurnsOutAt41) {
     w.Run(0.4);
     EXPECT_TRUE(Cat(*cat).isFire);
     EXPECT_NE(cat->GetComponent<eng::SpriteRenderer>()->color, eng::Color::white()) << "tinted red";
+    w.host->RunFrames(1);
+    EXPECT_TRUE(cat->transform().Find("BurningOverlay")->gameObject().activeSelf());
     w.Run(4.7);
     EXPECT_TRUE(cat);
     w.Run(0.4);
@@ -123,6 +125,8 @@ TEST(Ice, FreezesAt15AndAFrozenCatSpreadsIt) {
     w.Run(0.4);
     EXPECT_TRUE(Cat(*a).isFrozen);
     EXPECT_TRUE(a->GetComponent<PlayIce>()->IsEnabled()) << "a frozen cat's own ice wakes";
+    w.host->RunFrames(1);
+    EXPECT_TRUE(a->transform().Find("FrozenOverlay")->gameObject().activeSelf()) << "the frost shows over the cat";
     w.Run(5);
     const double dropped = w.Time();
     Ref<GameObject> b(&w.Drop(kCatB, 2));

@@ -1,0 +1,22 @@
+#pragma once
+// PieceStateOverlay: shows a frozen piece's frost and a burning piece's flames as overlay
+// pictures drawn over it. A tint alone does not read on a black cat, and a player must see at
+// a glance which cats are frozen or about to burn out.
+#include "engine/core/Behaviour.h"
+
+class PlayCancel;
+class RcatSpecial;
+
+class PieceStateOverlay : public eng::Behaviour {
+    ENGINE_COMPONENT(PieceStateOverlay)
+public:
+    eng::Ref<eng::GameObject> frozenOverlay;
+    eng::Ref<eng::GameObject> burningOverlay;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    eng::Ref<PlayCancel> cancel_;
+    eng::Ref<RcatSpecial> rainbow_;
+};

@@ -185,6 +185,18 @@ TEST_F(Vanish, WithoutAFireBallTemplateABurnOutStillShowsItsEffect) {
     EXPECT_TRUE(AllParked());
 }
 
+// A pool left empty by the scene data shows nothing, but a burn-out still spreads its fire.
+TEST_F(Vanish, AnEmptyPoolStillSpreadsFire) {
+    auto& m = host.world().CreateGameObject("EmptyPool").AddComponent<DisappearManager>();
+    m.fireball = eng::Templates::FindRoot(kFireball);
+    m.kittyParent = host.world().Find("Pieces");
+    eng::Destroy(*host.world().Find("DisappearManager"));  // only the empty pool answers
+    host.Step();
+    EventHandler::CallDisappear({2, 2, 0}, true);
+    host.RunSeconds(0.25);
+    EXPECT_EQ(Fireballs().size(), 1u);
+}
+
 // The money bag touched: a diamond 10 units away leaves the physics, flies through a cat that
 // lies in its way without moving it, and is removed within 0.25 units of the bag after about
 // half a second, with no vanish. A diamond made after the touch stays where it lies.

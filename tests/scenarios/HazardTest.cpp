@@ -255,8 +255,9 @@ TEST(Magnets, GripsUpToFiveAndReleasesThemWhenTheBallEnds) {
             EXPECT_EQ(c->GetComponents<eng::FixedJoint2D>().size(), 1u) << "one joint per gripped piece";
         }
     EXPECT_EQ(gripped, 5);
+    Ref<GameObject> ballRef(&ball);
     w.Run(28);
-    EXPECT_TRUE(ball.IsDestroyed() || ball.IsPendingDestroy());
+    EXPECT_FALSE(ballRef) << "the ball ends itself after 30 s";
     EXPECT_EQ(w.sounds.magnet, 1);
     for (auto& c : cats) {
         ASSERT_TRUE(c);

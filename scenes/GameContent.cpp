@@ -2,11 +2,14 @@
 
 #include "engine/core/SceneManager.h"
 #include "scenes/Ads.h"
+#include "scenes/Boot.h"
 #include "scenes/Gallery.h"
 #include "scenes/Hazards.h"
+#include "scenes/Home.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sandbox.h"
 #include "scenes/Sounds.h"
+#include "scenes/Start.h"
 
 namespace game {
 
@@ -19,9 +22,12 @@ void RegisterGameContent() {
     RegisterHazardTemplates();
     RegisterSounds();
     RegisterSandbox();
+    RegisterBoot();
+    RegisterStart();
+    RegisterHome();
     RegisterGallery();
 }
 
-std::string FirstSceneName() { return "Sandbox"; }
+std::string FirstSceneName() { return "Boot"; }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "scenes/Hazards.h"
 #include "scenes/Home.h"
 #include "scenes/Pieces.h"
+#include "scenes/Play.h"
 #include "scenes/Sandbox.h"
 #include "scenes/Sounds.h"
 #include "scenes/Start.h"
@@ -20,12 +21,14 @@ void RegisterGameContent() {
     RegisterAds();
     RegisterPieceTemplates();
     RegisterHazardTemplates();
+    RegisterPlayTemplates();
     RegisterSounds();
     RegisterSandbox();
     RegisterBoot();
     RegisterStart();
     RegisterHome();
     RegisterGallery();
+    RegisterPlayScene();
 }
 
 std::string FirstSceneName() { return "Boot"; }

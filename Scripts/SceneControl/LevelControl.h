@@ -1,0 +1,184 @@
+#pragma once
+// LevelControl: the level controller of the Play scene. One attempt follows another without a
+// scene change: BeginNewLevel sets a level up (target, score per match, drop list, tools,
+// plank, hazards), the drop routine feeds three lanes, matches raised on the event hub pay cat
+// food, the attempt passes at its target or fails when a piece rests in the fail zone (the
+// trigger collider on this object) for 1.7 s, and the result panel offers the next attempt.
+// Touches work the scene's buttons and the drifting tools.
+//
+// The implementation is split by concern:
+//   LevelControl.cpp        start-up, BeginNewLevel and the drop-list helpers, clean-up
+//   LevelControlDrops.cpp   the drop routine, the next-piece draw and the tool supply
+//   LevelControlScore.cpp   scoring, pass and fail, the result panel, revive, sounds
+//   LevelControlTouch.cpp   touch handling, the touch lock and the tools' dispatch
+//   LevelControlFog.cpp     the fog and black-hole routines
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+class GameManager;
+class LevelData;
+class SoundManager;
+class MusicManager;
+namespace eng {
+class AsyncOperation;
+class Collider2D;
+class TextLabel;
+}  // namespace eng
+
+class LevelControl : public eng::Behaviour {
+    ENGINE_COMPONENT(LevelControl)
+public:
+    // Template names by which special pieces are told apart in the drop list.
+    static constexpr const char* kDiamondTemplate = "21diamond";
+    static constexpr const char* kMoneyBagName = "t11_pocket(Clone)";
+    static constexpr const char* kWindmillName = "t12_fengche(Clone)";
+    static constexpr const char* kCatnipName = "t4_leaf(Clone)";
+    static constexpr const char* kGodzillaName = "t10_gosila(Clone)";
+    static constexpr int kMaxCatNum = 6;
+    // The drop lanes, fed by preview boxes 0, 1 and 2.
+    static constexpr eng::Vector3 kLanes[3] = {{-4.22f, 6.7f, 0}, {-0.02f, 6.7f, 0}, {4.16f, 6.7f, 0}};
+
+    // Scene references, set by the scene data.
+    eng::Ref<eng::TextLabel> levelText;
+    eng::Ref<eng::GameObject> begin;  // the start banner, with a text label
+    eng::Ref<eng::Collider2D> stop;
+    eng::Ref<eng::Collider2D> back;
+    eng::Ref<eng::Collider2D> interval;
+    eng::Ref<eng::Collider2D> haode;
+    eng::Ref<eng::Collider2D> replay;
+    eng::Ref<eng::Collider2D> reborn;
+    eng::Ref<eng::TextLabel> score;
+    eng::Ref<eng::TextLabel> aim;
+    eng::Ref<eng::GameObject> semi;  // the result panel with its six children
+    eng::Ref<eng::GameObject> kittyParent;
+    eng::Ref<eng::GameObject> toolParent;
+    eng::Ref<eng::GameObject> cancel;  // held only
+    eng::Ref<eng::GameObject> tutorial;   // template root
+    eng::Ref<eng::GameObject> fog;        // with an Animator
+    eng::Ref<eng::GameObject> blackhole;  // template root
+    std::vector<eng::Ref<eng::GameObject>> allKitty;  // template roots, at least 26
+    std::vector<std::string> allFaces;                // preview sprites, parallel to allKitty
+    std::vector<eng::Ref<eng::GameObject>> boxFaces;  // the three preview boxes
+    std::vector<eng::Ref<eng::GameObject>> allTools;  // 12 template roots
+    std::vector<eng::Ref<eng::GameObject>> allDowns;  // 15 plank template roots
+    std::vector<std::string> items;                   // reward pictures, 58
+    std::vector<eng::SpriteClip> anims;               // four result-panel clips
+
+    // Found before the first frame.
+    eng::Ref<SoundManager> soundManager;
+    eng::Ref<MusicManager> musicManager;
+    eng::Ref<GameManager> gameManager;
+    eng::Ref<LevelData> levelData;
+
+    // Play state.
+    std::int32_t food = 0;
+    std::int32_t r1 = 0, r2 = 0, r3 = 0;
+    eng::Ref<eng::GameObject> hole;
+    eng::Ref<eng::GameObject> holeOuts[3];
+    eng::Vector3 outPoss[3]{};
+    std::int32_t level = 1;
+    float intervalTime = 1.8f;
+    std::int32_t kittyNum = 3;
+    std::int32_t toolNum = 0;
+    std::int32_t downNum = 0;
+    std::int32_t specialDrop = 0;
+    std::vector<eng::Ref<eng::GameObject>> kittys;
+    std::vector<std::string> faces;
+    std::vector<eng::Ref<eng::GameObject>> tools;
+    eng::Ref<eng::GameObject> down;
+    std::int32_t add = 1;
+    std::int32_t times = 1;
+    std::int32_t target = 10;
+    std::int32_t fail = 0;
+    std::int32_t maxCatNum = kMaxCatNum;
+    bool mode = false;
+    std::int32_t modeFrontFood = 0;
+    bool canTouch = true;
+    bool isPlaying = false;
+    eng::Ref<eng::GameObject> tutorialItem;
+    bool isFirstTool = true;
+    bool noticeFail = false;
+    eng::Ref<eng::TextLabel> test;  // held only
+    std::shared_ptr<eng::AsyncOperation> async;
+
+    // A revive video asked for by this scene's failure panel and not yet answered. A reward
+    // that arrives without one (a late answer to the home scene's store, a second callback)
+    // must not restart anything.
+    bool rebornAsked = false;
+    // The result panel currently shows a failure (its revive button is on offer).
+    bool failShown = false;
+
+    LevelControl();
+    LevelControl(const LevelControl& o) = default;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter2D(eng::Collider2D& other) override;
+    void OnTriggerExit2D(eng::Collider2D& other) override;
+
+    // Level setup.
+    void BeginNewLevel(std::int32_t i, bool refood);
+    void AddKitty(int i);
+    void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1, std::vector<std::string>& list2,
+                                      int count, int keepCount);
+
+    // Cat supply.
+    eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList);
+    int GetRandomKitty(int i);
+    eng::Routine BuildTool();
+    void OnSpawnTool();
+
+    // Scoring, pass and fail.
+    void OnCancel(std::int32_t i);
+    void CheckIfPass();
+    void ClearLevel(bool b);
+    eng::Routine ClearCats(bool b);
+    eng::Routine CheckCollisionDuration();
+    void OnGetAdnReward();
+    void OnTestNextLevel();
+    void OnPlaySound(std::int32_t i);
+    eng::Routine LoadStartScene();
+
+    // Touch and tools.
+    eng::Routine CanTouch();
+    void TouchTool(eng::GameObject& g);
+    eng::Routine DealTool(eng::Ref<eng::GameObject> g);
+    eng::Routine ChangeAllCats();
+    eng::Routine SetActiveTrueOrFalse(eng::Ref<eng::GameObject> g, bool b, float f);
+
+    // Hazards.
+    eng::Routine ShowFog();
+    eng::Routine ShowBlackhole();
+
+    // Formulas of the level setup, for levels from 1 on.
+    static std::int32_t AddForLevel(std::int32_t i);
+    static std::int32_t TimesForLevel(std::int32_t i);
+    // Threshold of the repeat draw for a failure counter (0 to 99).
+    static int RepeatThreshold(std::int32_t fail);
+
+    // The fog animator's current state is "fogClose".
+    bool FogClosed() const;
+    eng::Animator* FogAnimator() const;
+
+private:
+    void Lock();  // touch lock for 0.2 s of real time
+    void HandleTouchAt(eng::Vector2 screen, bool single);
+    void HandleButton(eng::Collider2D& c);
+    void HandOutTool(int index);
+    void ShowFace(int box, int entry);
+    static bool CountsForFailZone(const eng::Collider2D& c);
+    void ShowPanelChild(int i, bool on);
+    eng::GameObject* PanelChild(int i) const;
+    void SetText(const eng::Ref<eng::TextLabel>& l, const std::string& s);
+    void SaveGame();
+    bool subscribed_ = false;
+};

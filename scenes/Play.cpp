@@ -1,0 +1,314 @@
+// The Play scene: the level controller and everything it refers to.
+//
+// The field, as designed for a portrait phone (world units; the fitted camera shows 12.4 x 28,
+// x from -6.2 to 6.2, and on a 1080 x 2400 screen y from -13.8 to 13.8):
+//
+// - Pieces keep the art's size: a body circle of radius 0.75 (a cat about 1.6 across with its
+//   ears), so that eight fit side by side and the faces read at a glance on a phone.
+// - Gravity is the physics default, 9.81 units/s² downwards. A cat falls from its lane
+//   (y 6.7) to the level plank in about 1.1 s, less than the fastest drop interval (1.8 s),
+//   so one cat has landed before the next leaves its lane and the player can follow each.
+// - The plank is pivoted at the origin, as the lever gesture measures from there, and
+//   stretched to reach x = ±5.4 (see PlayTemplates.cpp): cats from all three lanes land on
+//   wood. Friction 0.6 against the pieces' 0.5 (about 0.55 in contact) lets a gently tilted
+//   heap slide together rather than skate away; bounce 0.05 lets cats land and stay, so that
+//   a heap forms and equal cats rest against each other long enough to pair.
+// - Walls stand at the screen's edges, only above y = 2.6: they keep cats tossed by a flick
+//   or dropped on a tall heap inside the field, but leave the plank's ends open, so that a
+//   tilted plank spills its end cats past them. The player's relief valve against a growing
+//   heap is thus the same gesture that brings equal cats together.
+// - Spilled cats fall through the empty lower half of the screen (where the finger works the
+//   plank) and are removed by the drain at the bottom edge, with a vanish puff. A spilled cat
+//   costs nothing but the match it might have made.
+// - The fail zone is a band just below the drop lanes, from y 4.4 to 6.0: a heap that has
+//   grown about three cats high under a lane reaches into it. A falling cat crosses it in a
+//   third of a second, well under the 0.5 s of the warning. When the heap rests in the band
+//   the warning shows, and the player has 1.2 s to tilt the top cats off before the attempt
+//   fails. So the pressure of a level is the heap's height: more kinds (up to six in the drop
+//   list), diamonds that no match takes, frozen cats and the black hole's extra pieces all make
+//   it grow faster, while the tools and the money bag cut it down, as the level table intends.
+//   Level 1 (three kinds, three matches) passes with a little tilting.
+// - Touch buttons sit in the top bar, above the lanes, as world colliders (the controller
+//   reads touches through the physics point query); the result panel covers the field's middle.
+#include "scenes/Play.h"
+
+#include <string>
+
+#include "CameraAdjust.h"
+#include "DataAndSave/DataPersistenceManager.h"
+#include "DataAndSave/GameManager.h"
+#include "DataAndSave/LevelData.h"
+#include "PlayPart/DisappearManager.h"
+#include "PlayPart/FieldDrain.h"
+#include "PlayPart/PlayDisappear.h"
+#include "PlayVexaAdn.h"
+#include "SceneControl/ColorControl.h"
+#include "SceneControl/FogVeil.h"
+#include "SceneControl/LevelControl.h"
+#include "engine/anim/Animator.h"
+#include "engine/backends/headless/HeadlessHost.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/Pieces.h"
+#include "scenes/Sounds.h"
+
+namespace game {
+
+namespace {
+
+constexpr eng::Color kCocoa{0.29f, 0.18f, 0.16f, 1};
+constexpr eng::Color kWhite{1, 1, 1, 1};
+constexpr float kTopRow = 12.7f;
+constexpr float kScoreRow = 11.25f;
+constexpr float kPreviewRow = 8.75f;
+
+std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+eng::SpriteRenderer& Sprite(eng::GameObject& g, const std::string& sprite, eng::Vector2 size, int order) {
+    auto& sr = g.AddComponent<eng::SpriteRenderer>();
+    sr.sprite = sprite;
+    sr.size = size;
+    sr.sortingOrder = order;
+    return sr;
+}
+
+eng::TextLabel& Label(eng::GameObject& g, const std::string& text, float size, eng::Color color, int order = 100) {
+    auto& l = g.AddComponent<eng::TextLabel>();
+    l.text = text;
+    l.fontSize = size;
+    l.color = color;
+    l.sortingOrder = order;
+    return l;
+}
+
+eng::GameObject& Object(eng::World& w, const std::string& name, eng::Vector2 at, eng::GameObject* parent = nullptr) {
+    auto& g = w.CreateGameObject(name, parent ? &parent->transform() : nullptr);
+    g.transform().SetPosition(at);
+    return g;
+}
+
+// A touch button: a trigger box (touches are found by the point query, pieces pass through),
+// its picture and, for the wide ones, its label on top.
+eng::BoxCollider2D& Button(eng::World& w, const std::string& name, eng::Vector2 at, eng::Vector2 size,
+                           const std::string& sprite, const std::string& label, eng::GameObject* parent, int order,
+                           float fontSize = 0.5f) {
+    auto& g = Object(w, name, at, parent);
+    auto& box = g.AddComponent<eng::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+    Sprite(g, sprite, size, order);
+    if (!label.empty()) Label(g, label, fontSize, kWhite, order + 1);
+    return box;
+}
+
+eng::GameObject& Wall(eng::World& w, const std::string& name, eng::Vector2 at, eng::Vector2 size) {
+    auto& g = Object(w, name, at);
+    auto& box = g.AddComponent<eng::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetFriction(0.2f);
+    return g;
+}
+
+eng::Ref<eng::GameObject> Root(const std::string& templ) { return eng::Ref<eng::GameObject>(eng::Templates::FindRoot(templ)); }
+
+void BuildPlay(eng::World& w) {
+    // Persistent objects, so that the scene can be started directly: the first of each stays.
+    auto& state = w.CreateGameObject("GameManager");
+    state.AddComponent<GameManager>();
+    w.CreateGameObject("DataPersistenceManager").AddComponent<DataPersistenceManager>().fileName =
+        DataPersistenceManager::kGameFileName;
+    AddSoundManager();
+    AddMusicManager();
+    PlayVexaAdn::EnsureExists(w);
+
+    auto& cam = Object(w, "Main Camera", {0, 0});
+    cam.SetTag("MainCamera");
+    cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
+    cam.AddComponent<CameraAdjust>();
+
+    auto& bg = Object(w, "Wallpaper", {0, 0});
+    Sprite(bg, "wallpapers/wallpaper0_cream.svg", {15.75f, 28}, -100);
+
+    // Side walls above the plank's height, and the drain under the field.
+    Wall(w, "WallLeft", {-6.5f, 9.3f}, {0.6f, 13.4f});
+    Wall(w, "WallRight", {6.5f, 9.3f}, {0.6f, 13.4f});
+    auto& drain = Object(w, "Drain", {0, kDrainY});
+    auto& drainBox = drain.AddComponent<eng::BoxCollider2D>();
+    drainBox.SetSize({60, 1.2f});
+    drainBox.SetIsTrigger(true);
+    drain.AddComponent<FieldDrain>();
+
+    auto& pieces = Object(w, "KittyParent", {0, 0});
+    auto& toolsRoot = Object(w, "ToolParent", {0, 0});
+
+    // Top bar: back, heading, pause and drop speed; under it the food and the target.
+    auto& back = Button(w, "BackButton", {-5.3f, kTopRow}, {1.2f, 1.2f}, "ui/btn_back.svg", "", nullptr, 110);
+    auto& heading = Object(w, "LevelText", {-2.3f, kTopRow});
+    auto& levelText = Label(heading, "第1关", 0.85f, kCocoa);
+    auto& stop = Button(w, "PauseButton", {2.05f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_orange.svg", "暂停", nullptr, 110);
+    auto& speed = Button(w, "SpeedButton", {4.85f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_green.svg", "快速", nullptr, 110);
+    auto& bar = Object(w, "TopBar", {0, kScoreRow});
+    Sprite(bar, "play/top_bar.svg", {12.2f, 1.63f}, 90);
+    auto& scoreObj = Object(w, "ScoreText", {-2.9f, kScoreRow});
+    auto& score = Label(scoreObj, "猫粮:0", 0.7f, kCocoa);
+    auto& aimObj = Object(w, "AimText", {2.9f, kScoreRow});
+    auto& aim = Label(aimObj, "目标:10", 0.7f, kCocoa);
+
+    // Preview boxes over the three lanes; box 0 drops next.
+    std::vector<eng::Ref<eng::GameObject>> boxes;
+    for (int i = 0; i < 3; ++i) {
+        const float x = LevelControl::kLanes[i].x;
+        auto& box = Object(w, "PreviewBox" + std::to_string(i), {x, kPreviewRow});
+        Sprite(box, "", {1.1f, 1.1f}, 96);
+        auto& frame = Object(w, "Frame", {x, kPreviewRow}, &box);
+        Sprite(frame, i == 0 ? "play/preview_box_next.svg" : "play/preview_box.svg", {1.4f, 1.44f}, 95);
+        auto& mark = Object(w, "LaneMark" + std::to_string(i), {x, 7.6f});
+        Sprite(mark, "play/lane_mark.svg", {0.7f, 0.7f}, 3);
+        boxes.emplace_back(&box);
+    }
+
+    // The start banner.
+    auto& banner = Object(w, "BeginBanner", {0, 3.2f});
+    Sprite(banner, "play/start_banner.svg", {7, 1.5f}, 80);
+    auto& bannerText = Object(w, "BeginText", {0, 3.2f}, &banner);
+    auto& bannerLabel = Label(bannerText, "目标: ", 0.75f, kCocoa, 81);
+    banner.SetActive(false);
+
+    // The fog over the field.
+    auto& fog = Object(w, "Fog", {0, 0});
+    Sprite(fog, "", {15.75f, 28}, 60);
+    auto& anim = fog.AddComponent<eng::Animator>();
+    anim.states = {{"fogOpen", {}, 0.1f, true},
+                   {"fogClosing", {"play/fog_closing.svg"}, 0.4f, false},
+                   {"fogClose", {"play/fog_closed.svg"}, 0.5f, true},
+                   {"fogClearing", {"play/fog_clearing.svg"}, 0.4f, false}};
+    anim.defaultState = "fogOpen";
+    using W = eng::AnimTransition::When;
+    anim.transitions = {{"fogOpen", "fogClosing", W::Trigger, "close"},
+                        {"fogClosing", "fogClose", W::Finished, ""},
+                        {"fogClose", "fogClearing", W::Trigger, "open"},
+                        {"fogClearing", "fogOpen", W::Finished, ""}};
+    fog.AddComponent<FogVeil>();
+
+    // The result panel and its six children.
+    auto& semi = Object(w, "ResultPanel", {0, 1.2f});
+    Sprite(semi, "play/result_panel.svg", {7.6f, 9}, 120);
+    auto& passHead = Object(w, "PassHead", {0, 4.9f}, &semi);
+    Label(passHead, "过关啦！", 1.0f, kCocoa, 125);
+    auto& picture = Object(w, "RewardPicture", {0, 2.5f}, &semi);
+    Sprite(picture, "rewards/reward00_gift.svg", {3.2f, 3.2f}, 124);
+    auto& player = picture.AddComponent<eng::ClipPlayer>();
+    player.playAutomatically = true;
+    auto& notice = Object(w, "ResultText", {0, -0.4f}, &semi);
+    auto& noticeLabel = Label(notice, "", 0.72f, kCocoa, 125);
+    auto& passGroup = Object(w, "PassButtons", {0, -2.3f}, &semi);
+    auto& haode = Button(w, "NextButton", {0, -2.3f}, {3.6f, 1.3f}, "ui/btn_wide_green.svg", "下一关", &passGroup, 126, 0.6f);
+    auto& failGroup = Object(w, "FailButtons", {0, -2.3f}, &semi);
+    auto& replay = Button(w, "ReplayButton", {-1.9f, -2.3f}, {3.3f, 1.2f}, "ui/btn_wide_orange.svg", "重新开始", &failGroup, 126, 0.55f);
+    auto& reborn = Button(w, "ReviveButton", {1.9f, -2.3f}, {3.3f, 1.2f}, "ui/btn_wide_green.svg", "看视频继续", &failGroup, 126, 0.55f);
+    auto& endless = Object(w, "EndlessText", {0, 2.2f}, &semi);
+    Label(endless, "", 0.8f, kCocoa, 125);
+    for (auto* g : {&passHead, &picture, &notice, &passGroup, &failGroup, &endless}) g->SetActive(false);
+    semi.SetActive(false);
+
+    // The vanish pool, parked right of the field.
+    auto& pool = Object(w, "DisappearManager", {0, 0});
+    for (int i = 0; i < 12; ++i) {
+        auto& fx = Object(w, "Vanish" + std::to_string(i), DisappearManager::ParkingPosition(i), &pool);
+        Sprite(fx, "play/vanish_0.svg", {2, 2}, 30);
+        auto& cp = fx.AddComponent<eng::ClipPlayer>();
+        cp.clips = {{"puff", {"play/vanish_0.svg", "play/vanish_1.svg", "play/vanish_2.svg", "play/vanish_3.svg"}, 0.05f, true}};
+        cp.defaultClip = "puff";
+        cp.unscaledTime = true;
+        fx.AddComponent<PlayDisappear>();
+    }
+    auto& dm = pool.AddComponent<DisappearManager>();
+    dm.fireball = Root("02fireball1");
+    dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
+
+    // The level controller: its object carries the level table, the theme colours and the
+    // fail zone; its first child is the warning sign.
+    auto& ctrlObj = Object(w, "LevelControl", {0, 0});
+    auto& sign = Object(w, "FailWarning", {0, (kFailZoneBottom + kFailZoneTop) / 2}, &ctrlObj);
+    Sprite(sign, "play/fail_warning.svg", {2.1f, 2.0f}, 50);
+    sign.SetActive(false);
+    auto& zoneMark = Object(w, "FailZoneMark", {0, kFailZoneBottom}, &ctrlObj);
+    Sprite(zoneMark, "play/fail_zone.svg", {12.4f, 0.83f}, 4);
+    auto& zone = ctrlObj.AddComponent<eng::BoxCollider2D>();
+    zone.SetSize({12.4f, kFailZoneTop - kFailZoneBottom});
+    zone.SetOffset({0, (kFailZoneBottom + kFailZoneTop) / 2});
+    zone.SetIsTrigger(true);
+    zone.SetEnabled(false);
+    ctrlObj.AddComponent<LevelData>();
+    auto& colors = ctrlObj.AddComponent<ColorControl>();
+    colors.color = {kWhite, kCocoa};
+    colors.papers = {"wallpapers/wallpaper0_cream.svg", "wallpapers/wallpaper1_sweet.svg",
+                     "wallpapers/wallpaper2_winter.svg", "wallpapers/wallpaper3_summer.svg",
+                     "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
+                     "wallpapers/wallpaper6_finale.svg"};
+    colors.bg = eng::Ref<eng::GameObject>(&bg);
+    colors.playTop = {eng::Ref<eng::TextLabel>(&levelText)};
+    colors.playMid = {};
+    auto& lc = ctrlObj.AddComponent<LevelControl>();
+    lc.levelText = eng::Ref<eng::TextLabel>(&levelText);
+    lc.begin = eng::Ref<eng::GameObject>(&banner);
+    lc.stop = eng::Ref<eng::Collider2D>(&stop);
+    lc.back = eng::Ref<eng::Collider2D>(&back);
+    lc.interval = eng::Ref<eng::Collider2D>(&speed);
+    lc.haode = eng::Ref<eng::Collider2D>(&haode);
+    lc.replay = eng::Ref<eng::Collider2D>(&replay);
+    lc.reborn = eng::Ref<eng::Collider2D>(&reborn);
+    lc.score = eng::Ref<eng::TextLabel>(&score);
+    lc.aim = eng::Ref<eng::TextLabel>(&aim);
+    lc.semi = eng::Ref<eng::GameObject>(&semi);
+    lc.kittyParent = eng::Ref<eng::GameObject>(&pieces);
+    lc.toolParent = eng::Ref<eng::GameObject>(&toolsRoot);
+    lc.tutorial = Root("tutorial");
+    lc.fog = eng::Ref<eng::GameObject>(&fog);
+    lc.blackhole = Root("blackhole");
+    for (const auto& n : PlayPieceNames()) lc.allKitty.push_back(Root(n));
+    const auto& cats = CatTemplateNames();
+    for (size_t i = 0; i < cats.size(); ++i) {
+        const std::string stem = cats[i].substr(cats[i].find('_') + 1);
+        lc.allFaces.push_back("faces/face" + Two(static_cast<int>(i)) + "_" + stem + ".svg");
+    }
+    for (const char* f : {"face_sun", "face_diamond", "face_iceball", "face_fireball", "face_magnet_plus", "face_magnet_minus"})
+        lc.allFaces.push_back(std::string("faces/") + f + ".svg");
+    lc.boxFaces = boxes;
+    for (const auto& n : PlayToolNames()) lc.allTools.push_back(Root(n));
+    for (const auto& n : PlayPlankNames()) lc.allDowns.push_back(Root(n));
+    static const char* const kRewardStems[58] = {
+        "gift", "fail", "newcat_calico", "newcat_cheese", "newcat_golden", "newcat_british", "newcat_cow",
+        "newcat_silver", "newcat_orange", "newcat_siamese", "newcat_lihua", "newcat_fold", "newcat_sphynx",
+        "newcat_lion", "newcat_ragdoll", "newcat_napoleon", "newcat_persian", "newcat_garfield",
+        "newcat_mainecoon", "homecat_black", "homecat_white", "homecat_blue", "homecat_calico",
+        "homecat_cheese", "homecat_golden", "homecat_british", "homecat_cow", "homecat_silver",
+        "homecat_orange", "homecat_siamese", "homecat_lihua", "homecat_fold", "homecat_sphynx",
+        "homecat_lion", "homecat_ragdoll", "homecat_napoleon", "homecat_persian", "homecat_garfield",
+        "homecat_mainecoon", "special_diamond", "special_sun", "special_winter", "special_summer",
+        "special_plus", "special_minus", "tool_biscuit", "tool_laser_yellow", "tool_mask", "tool_catnip",
+        "tool_laser_green", "tool_fishbone", "tool_yarn", "tool_laser_red", "tool_feather",
+        "tool_godzilla", "tool_moneybag", "tool_windmill", "blackhole"};
+    for (int i = 0; i < 58; ++i) lc.items.push_back("rewards/reward" + Two(i) + "_" + kRewardStems[i] + ".svg");
+    // The four clips of the reward picture: the gift (or the failure) sways in; a new cat or
+    // special piece, a tool and a cat-home cat each get their own frames from the reward art.
+    lc.anims = {{"gift", {}, 0.2f, false}, {"newthing", {}, 0.2f, false}, {"tool", {}, 0.2f, false}, {"homecat", {}, 0.2f, false}};
+    (void)bannerLabel;
+    (void)noticeLabel;
+
+    eng::HeadlessHost::SetSpawnParentFinder([] () -> eng::Transform* {
+        if (auto* c = eng::World::Current().FindObjectOfType<LevelControl>())
+            if (auto* kp = c->kittyParent.Get()) return &kp->transform();
+        return nullptr;
+    });
+}
+
+}  // namespace
+
+void RegisterPlayScene() { eng::SceneManager::Register("Play", BuildPlay); }
+
+}  // namespace game

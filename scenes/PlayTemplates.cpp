@@ -1,0 +1,266 @@
+// Templates of the Play scene: the diamond, the tools, the planks, the hint and the black hole.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "DestroyMyself.h"
+#include "PlayPart/CollectDiamond.h"
+#include "PlayPart/PlayTool.h"
+#include "PlayPart/PreventPenetration.h"
+#include "PlayPart/RandomlyFly.h"
+#include "PlayPart/RotateWood.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/Hazards.h"
+#include "scenes/Pieces.h"
+#include "scenes/Play.h"
+
+namespace game {
+
+namespace {
+
+// How the planks are drawn and stretched. The art draws the plain board 8 units long; the
+// outer drop lanes stand at x = -4.22 and 4.16, so at that length a cat from an outer lane
+// would land with its centre past the board's end and roll straight off. Stretched by 1.35
+// the board reaches 5.4 on each side: every lane's cat lands on wood, 0.8 units remain to the
+// field's edges (x = 6.2) for cats to spill past when the plank is tilted. The short and the
+// wall planks are stretched more, so that they still catch the outer lanes (just).
+float StretchOf(int i) {
+    if (i == 3) return 1.75f;  // short: 5.2 -> 9.1
+    if (i == 8) return 1.45f;  // wall: 6.4 -> 9.3
+    return 1.35f;
+}
+
+constexpr float kPlankFriction = 0.6f;  // with the pieces' 0.5: about 0.55 in contact
+constexpr float kPlankBounce = 0.05f;   // cats land and stay; a heap forms instead of a spray
+
+const char* const kPlankStems[15] = {"plain",      "tray",      "vee",      "short",      "hump",
+                                     "arch",       "saw",       "step",     "wall",       "plus_plain",
+                                     "plus_tray",  "plus_vee",  "minus_plain", "minus_tray", "minus_vee"};
+
+struct ToolSpec {
+    const char* name;   // template name; the copy's instance name adds "(Clone)"
+    const char* stem;   // picture stem
+    int index;          // PlayTool effect, -1: the controller does the work
+    enum Shape { None, Circle, Box, Cross } shape;
+    float a, b;         // circle radius, or box width and height; cross: half size
+    float picture;      // drawn size of the effect picture (width; height for boxes is b)
+};
+
+const ToolSpec kTools[12] = {
+    {"t1_biscuit", "biscuit", 0, ToolSpec::Circle, 1.5f, 0, 3},
+    {"t11_pocket", "moneybag", -1, ToolSpec::None, 0, 0, 4},
+    {"t2_yellow", "laser_yellow", 0, ToolSpec::Box, 12, 1, 12},
+    {"t3_mask", "mask", 2, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {"t4_leaf", "catnip", -1, ToolSpec::None, 0, 0, 6},
+    {"t5_green", "laser_green", 0, ToolSpec::Box, 1, 12, 1},
+    {"t6_fishbone", "fishbone", 1, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {"t7_yarn", "yarn", 3, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {"t8_red", "laser_red", 0, ToolSpec::Cross, 7, 0, 14},
+    {"t9_feather", "feather", 0, ToolSpec::Circle, 3, 0, 6},
+    {"t10_gosila", "godzilla", -1, ToolSpec::None, 0, 0, 8},
+    {"t12_fengche", "windmill", -1, ToolSpec::None, 0, 0, 8},
+};
+
+std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+std::vector<eng::Vector2> Outline(const std::string& stem) {
+    static const nlohmann::json outlines = [] {
+        std::ifstream in(std::string(CATS_ASSETS_DIR) + "/planks/plank_outlines.json");
+        nlohmann::json j;
+        if (in) {
+            try {
+                in >> j;
+            } catch (const std::exception&) {
+                j = nlohmann::json::object();
+            }
+        }
+        return j;
+    }();
+    std::vector<eng::Vector2> pts;
+    if (outlines.contains(stem))
+        for (auto& p : outlines[stem]) pts.push_back({p[0].get<float>(), p[1].get<float>()});
+    if (pts.size() < 3) pts = {{-4, 0.22f}, {4, 0.22f}, {4, -0.22f}, {-4, -0.22f}};  // the plain board
+    // Box2D wants the outline counter-clockwise; the file runs clockwise.
+    double area = 0;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        auto p = pts[k], q = pts[(k + 1) % pts.size()];
+        area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+void RegisterPlank(int i) {
+    const std::string stem = kPlankStems[i];
+    eng::Templates::Register("plank" + Two(i) + "_" + stem, [i, stem](eng::Prefab& p) {
+        const float k = StretchOf(i);
+        auto& g = p.root();
+        g.AddComponent<eng::Rigidbody2D>().SetBodyType(eng::RigidbodyType2D::Kinematic);
+        auto pts = Outline("plank" + Two(i) + "_" + stem);
+        float half = 0;
+        for (auto& q : pts) {
+            q.x *= k;
+            half = std::max(half, std::abs(q.x));
+        }
+        auto& c = g.AddComponent<eng::PolygonCollider2D>();
+        c.SetPoints(pts);
+        c.SetFriction(kPlankFriction);
+        c.SetBounciness(kPlankBounce);
+        g.AddComponent<RotateWood>();
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = "planks/plank" + Two(i) + "_" + stem + ".svg";
+        sr.size = {9 * k, 2};
+        sr.sortingOrder = 5;
+        // A thin core inside the board lifts out a piece that a hard knock pushed into it.
+        auto& core = p.AddChild(g, "PlankCore");
+        auto& trigger = core.AddComponent<eng::BoxCollider2D>();
+        trigger.SetSize({(half - 0.2f) * 2, 0.12f});
+        trigger.SetIsTrigger(true);
+        trigger.SetDensity(0);
+        core.AddComponent<PreventPenetration>();
+        if (i >= 9)
+            MakeMagneticFixture(g, i <= 11, {half * 2, 3.2f},
+                                [&p](eng::GameObject& parent, const std::string& name) -> eng::GameObject& {
+                                    return p.AddChild(parent, name);
+                                });
+    });
+}
+
+void RegisterTool(int i) {
+    const ToolSpec spec = kTools[i];
+    eng::Templates::Register(spec.name, [i, spec](eng::Prefab& p) {
+        auto& g = p.root();
+        g.SetTag("Tool");
+        auto& touch = g.AddComponent<eng::CircleCollider2D>();
+        touch.SetRadius(0.74f);
+        touch.SetIsTrigger(true);  // drifts through the heap without pushing it
+        g.AddComponent<RandomlyFly>();
+
+        auto& icon = p.AddChild(g, "Icon");
+        auto& isr = icon.AddComponent<eng::SpriteRenderer>();
+        isr.sprite = "tools/tool" + Two(i) + "_" + spec.stem + "_icon.svg";
+        isr.size = {1.6f, 1.6f};
+        isr.sortingOrder = 40;
+
+        auto& effect = p.AddChild(g, "Effect");
+        auto& esr = effect.AddComponent<eng::SpriteRenderer>();
+        esr.sprite = "tools/tool" + Two(i) + "_" + spec.stem + "_effect.svg";
+        esr.size = spec.shape == ToolSpec::Box ? eng::Vector2{spec.a, spec.b} : eng::Vector2{spec.picture, spec.picture};
+        esr.sortingOrder = 41;
+        switch (spec.shape) {
+            case ToolSpec::Circle: {
+                auto& c = effect.AddComponent<eng::CircleCollider2D>();
+                c.SetRadius(spec.a);
+                c.SetIsTrigger(true);
+                break;
+            }
+            case ToolSpec::Box: {
+                auto& c = effect.AddComponent<eng::BoxCollider2D>();
+                c.SetSize({spec.a, spec.b});
+                c.SetIsTrigger(true);
+                break;
+            }
+            case ToolSpec::Cross: {
+                // Two beams along the diagonals, one unit wide, as one concave outline.
+                const float h = spec.a, d = 0.7071f;
+                auto& c = effect.AddComponent<eng::PolygonCollider2D>();
+                c.SetPoints({{d, 0}, {h, h - d}, {h - d, h}, {0, d}, {-(h - d), h}, {-h, h - d}, {-d, 0},
+                             {-h, -(h - d)}, {-(h - d), -h}, {0, -d}, {h - d, -h}, {h, -(h - d)}});
+                c.SetIsTrigger(true);
+                break;
+            }
+            case ToolSpec::None:
+                break;
+        }
+        auto& tool = effect.AddComponent<PlayTool>();
+        tool.index = spec.index;
+        if (auto* r = eng::Templates::FindRoot(kRainbowTemplate)) tool.rcat = r;
+        effect.SetActive(false);
+    });
+}
+
+}  // namespace
+
+const std::vector<std::string>& PlayPieceNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out = CatTemplateNames();
+        out.push_back(kSunTemplate);
+        out.push_back("21diamond");
+        out.push_back(kIceBallTemplate);
+        out.push_back(kFireBallTemplate);
+        out.push_back(kPlusBallTemplate);
+        out.push_back(kMinusBallTemplate);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& PlayToolNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (auto& t : kTools) out.push_back(t.name);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& PlayPlankNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 15; ++i) out.push_back("plank" + Two(i) + "_" + kPlankStems[i]);
+        return out;
+    }();
+    return names;
+}
+
+void RegisterPlayTemplates() {
+    // The diamond: a piece that no match takes; the money bag collects it.
+    eng::Templates::Register("21diamond", [](eng::Prefab& p) {
+        auto& g = p.root();
+        g.SetTag("Respawn");
+        g.AddComponent<eng::Rigidbody2D>();
+        auto& c = g.AddComponent<eng::CircleCollider2D>();
+        c.SetRadius(kPieceRadius);
+        c.SetFriction(0.5f);
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = "pieces/diamond.svg";
+        sr.size = {kPieceSpriteSize, kPieceSpriteSize};
+        sr.sortingOrder = 10;
+        auto& clip = g.AddComponent<eng::ClipPlayer>();
+        clip.clips = {{"shine", {"pieces/diamond.svg"}, 0.1f, true}};
+        clip.defaultClip = "shine";
+        clip.playAutomatically = false;
+        g.AddComponent<CollectDiamond>();
+    });
+    for (int i = 0; i < 12; ++i) RegisterTool(i);
+    for (int i = 0; i < 15; ++i) RegisterPlank(i);
+    // The level-1 hint, placed at the origin: its picture sits where the finger should press.
+    eng::Templates::Register("tutorial", [](eng::Prefab& p) {
+        auto& hint = p.AddChild(p.root(), "Hint");
+        hint.transform().SetLocalPosition({2.6f, -4.4f, 0});
+        auto& sr = hint.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = "play/tutorial_hint.svg";
+        sr.size = {5, 3.4f};
+        sr.sortingOrder = 70;
+    });
+    // The black hole. It removes itself a little after its routine would, so that a hole
+    // shown when a level ends does not stay in the field.
+    eng::Templates::Register("blackhole", [](eng::Prefab& p) {
+        auto& g = p.root();
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = "play/blackhole.svg";
+        sr.size = {3, 3};
+        sr.sortingOrder = 8;
+        g.AddComponent<DestroyMyself>().t = 3.5f;
+    });
+}
+
+}  // namespace game

@@ -7,7 +7,8 @@
 
 namespace game {
 
-// Registers every piece template with eng::Templates. Safe to call more than once.
+// Registers every piece template with eng::Templates, replacing any of the same name. Called
+// once, from RegisterGameContent, before the hazards add their parts to these templates.
 void RegisterPieceTemplates();
 
 // The cat templates, index 0 to 19 in unlock order (index 0 to 2 are the kinds of level 1).

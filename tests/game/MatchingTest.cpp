@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/GameContent.h"
 #include "scenes/Pieces.h"
 
 namespace {
@@ -45,7 +46,7 @@ public:
 class Matching : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterPieceTemplates();
+        game::RegisterGameContent();  // the pieces as the game has them, hazard parts included
         eng::SceneManager::Register("MatchingEmpty", [](eng::World&) {});
         host.LoadScene("MatchingEmpty");
         eng::PhysicsWorld::Current().SetGravity({0, 0});

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "scenes/GameContent.h"
 #include "scenes/Pieces.h"
 
 namespace {
@@ -44,7 +45,7 @@ void BuildShaft(eng::World& w) {
 class MatchingPhysics : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterPieceTemplates();
+        game::RegisterGameContent();  // the pieces as the game has them, hazard parts included
         eng::SceneManager::Register("MatchingShaft", BuildShaft);
         host.LoadScene("MatchingShaft");
         EventHandler::Cancel.Subscribe<&MatchingPhysics::OnCancel>(this);

@@ -61,9 +61,8 @@ void PanelTitle(eng::World& w, GameObject& panel, const char* title) {
 
 }  // namespace
 
-void RegisterHome() {
-    RegisterHomeCatTemplates();
-    eng::SceneManager::Register("Home", [](eng::World& w) {
+void BuildHome(eng::World& w) {
+    {
         AddStateAndAudio(w);
         AddFrontCamera(w);
         auto& wallpaper = AddWallpaper(w);
@@ -296,7 +295,12 @@ void RegisterHome() {
 
         auto& colours = AddThemeColours(controlObject, wallpaper);
         colours.home = themed;
-    });
+    }
+}
+
+void RegisterHome() {
+    RegisterHomeCatTemplates();
+    eng::SceneManager::Register("Home", BuildHome);
 }
 
 }  // namespace game

@@ -9,9 +9,28 @@
 
 namespace game {
 
-void RegisterStart() {
-    RegisterHomeCatTemplates();
-    eng::SceneManager::Register("Start", [](eng::World& w) {
+namespace {
+
+// Where the cover cat would sit, a word on how to get one while there is none.
+class CoverHint : public eng::Behaviour {
+    ENGINE_COMPONENT(CoverHint)
+public:
+    eng::Ref<StartControl> control;
+    eng::Ref<eng::GameObject> hint;
+
+    void Update() override {
+        StartControl* c = control.Get();
+        eng::GameObject* h = hint.Get();
+        if (!c || !h) return;
+        const bool show = c->fatcat.Get() == nullptr;
+        if (h->activeSelf() != show) h->SetActive(show);
+    }
+};
+
+}  // namespace
+
+void BuildStart(eng::World& w) {
+    {
         AddStateAndAudio(w);
         AddFrontCamera(w);
         auto& wallpaper = AddWallpaper(w);
@@ -41,9 +60,22 @@ void RegisterStart() {
         endless.first->SetActive(false);  // shown once every cat home is open
         control.goodMode = endless.first;
 
+        // 142.2 canvas units a world unit on the design screen: the cat's place on the canvas.
+        auto& hint = AddImage(w, canvas, "CoverHint", {StartControl::kCatX * 142.2f, StartControl::kCatY * 142.2f},
+                              {520, 230}, "ui/label_bg.svg");
+        AddText(w, hint, "CoverHintText", {0, 0}, {500, 200}, "去猫咪小屋\n<size=8>选一只猫咪当封面吧</size>", 60);
+        auto& coverHint = controlObject.AddComponent<CoverHint>();
+        coverHint.control = &control;
+        coverHint.hint = &hint;
+
         auto& colours = AddThemeColours(controlObject, wallpaper);
         colours.start = {&title, play.second, homeB.second, endless.second};
-    });
+    }
+}
+
+void RegisterStart() {
+    RegisterHomeCatTemplates();
+    eng::SceneManager::Register("Start", BuildStart);
 }
 
 }  // namespace game

@@ -1,0 +1,322 @@
+// The Play scene as a whole on the headless host: level setup, scoring, pass and fail, the
+// result panel, the buttons and the touch lock, with the real frame loop and physics.
+#include <algorithm>
+#include <fstream>
+
+#include "DataAndSave/LevelData.h"
+#include "MusicAndSound/MusicManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "scenes/Play.h"
+#include "tests/scenarios/PlayFixture.h"
+
+namespace play_test {
+namespace {
+
+bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST_F(PlayScene, LevelOneStartsWithThreeKindsTheBannerAndTheHint) {
+    StartAt(1);
+    EXPECT_EQ(DropNames(), (std::vector<std::string>{"cat00_black", "cat01_white", "cat02_blue"}));
+    EXPECT_TRUE(lc->tools.empty());
+    EXPECT_EQ(Text(lc->levelText), "第1关");
+    EXPECT_EQ(Text(lc->aim), "目标:120");
+    EXPECT_EQ(lc->begin->GetComponentInChildren<eng::TextLabel>(true)->text, "目标: 120");
+    EXPECT_TRUE(lc->begin->activeSelf());
+    ASSERT_TRUE(lc->tutorialItem);
+    ASSERT_EQ(Events("level"), 1);
+    for (auto& t : traces)
+        if (t["ev"] == "level") {
+            EXPECT_EQ(t["level"], 1);
+            EXPECT_EQ(t["target"], 120);
+            EXPECT_EQ(t["mode"], "normal");
+        }
+    Seconds(2.9);
+    EXPECT_TRUE(lc->begin->activeSelf());
+    EXPECT_TRUE(lc->tutorialItem);
+    Seconds(0.2);
+    EXPECT_FALSE(lc->begin->activeSelf());
+    EXPECT_FALSE(lc->tutorialItem);
+    // Drops come down the lanes into the pieces' container.
+    Seconds(4);
+    EXPECT_GE(Pieces(), 1);
+}
+
+struct DropCase {
+    int level;
+    size_t drops;
+    std::vector<std::string> always;  // entries every draw keeps
+    size_t tools;
+};
+
+TEST_F(PlayScene, DropAndToolListsFollowTheTable) {
+    const std::vector<DropCase> cases = {
+        {3, 4, {"cat03_calico", "21diamond"}, 0},
+        {12, 6, {"cat06_british", "22sun", "21diamond"}, 3},
+    };
+    for (const auto& c : cases)
+        for (uint64_t seed : {1, 2, 3}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(seed));
+            Start([&](GameData& d) { d.level = c.level; }, seed);
+            auto drops = DropNames();
+            EXPECT_EQ(drops.size(), c.drops);
+            for (auto& n : c.always) EXPECT_TRUE(Has(drops, n)) << n;
+            if (c.level == 12) {
+                EXPECT_EQ(drops[4], "22sun");
+                EXPECT_EQ(drops[5], "21diamond");
+                EXPECT_EQ(drops[3], "cat06_british");
+            }
+            EXPECT_EQ(lc->tools.size(), c.tools);
+            if (c.tools) EXPECT_EQ(ToolNames()[1], "t11_pocket");
+            host->Quit();
+            host.reset();
+        }
+    // Generated levels: six of the twenty kinds, the sun, then drawn special pieces; twelve
+    // tools less the windmill without fog and the money bag without anything to collect.
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("level 61 seed " + std::to_string(seed));
+        Start([](GameData& d) { d.level = 61; }, seed);
+        auto drops = DropNames();
+        ASSERT_EQ(drops.size(), 6u);
+        const int specials = static_cast<int>(lc->specialDrop) - 1;
+        EXPECT_GE(specials, 0);
+        EXPECT_EQ(drops[static_cast<size_t>(5 - specials)], "22sun");
+        const bool fog = Has(ToolNames(), "t12_fengche");  // kept exactly when the fog runs
+        const bool collectable = Has(drops, "21diamond") || Has(drops, "01iceball1") || Has(drops, "02fireball1");
+        EXPECT_EQ(Has(ToolNames(), "t11_pocket"), collectable);
+        EXPECT_EQ(lc->tools.size(), 12u - (fog ? 0 : 1) - (collectable ? 0 : 1));
+        host->Quit();
+        host.reset();
+    }
+}
+
+TEST_F(PlayScene, EndlessModeTexts) {
+    Start([](GameData& d) {
+        d.mode = true;
+        d.maxScore = 800;
+        d.level = 9;
+    });
+    EXPECT_EQ(Text(lc->levelText), "无限模式");
+    EXPECT_EQ(Text(lc->aim), "纪录:800");
+    EXPECT_EQ(Text(lc->score), "猫粮:0");
+    EXPECT_FALSE(lc->begin->activeSelf());
+    EXPECT_FALSE(lc->tutorialItem);
+    EXPECT_EQ(lc->level, 1);
+    EXPECT_EQ(lc->add, 100);
+    for (auto& t : traces)
+        if (t["ev"] == "level") EXPECT_EQ(t["mode"], "endless");
+}
+
+TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
+    StartAt(1);
+    Seconds(1);
+    EventHandler::CallCancel(0);
+    EventHandler::CallCancel(0);
+    EXPECT_EQ(Text(lc->score), "猫粮:80");
+    EXPECT_TRUE(lc->isPlaying);
+    EventHandler::CallCancel(0);
+    EXPECT_FALSE(lc->isPlaying);
+    EXPECT_EQ(Events("pass"), 1);
+    EXPECT_EQ(State().level, 2);
+    EXPECT_EQ(State().food, 120);
+    EXPECT_EQ(lc->level, 2);
+    // The clear-out: pieces vanish one by one, then the panel shows the reward of level 1.
+    ASSERT_TRUE(host->RunUntil([&] { return lc->semi->activeSelf(); }, 10));
+    EXPECT_EQ(Pieces(), 0);
+    EXPECT_EQ(State().food, 120);
+    EXPECT_TRUE(PanelChild(0)->activeSelf());
+    EXPECT_EQ(PanelChild(1)->GetComponent<eng::SpriteRenderer>()->sprite, "rewards/reward02_newcat_calico.svg");
+    EXPECT_EQ(PanelText(), "解锁三花猫");
+    EXPECT_FALSE(PanelChild(3)->activeSelf());
+    Seconds(1.6);
+    EXPECT_TRUE(PanelChild(3)->activeSelf());
+    EXPECT_TRUE(lc->canTouch);
+    // The next button starts level 2.
+    ASSERT_TRUE(host->Tap("NextButton"));
+    Seconds(0.1);
+    EXPECT_FALSE(lc->semi->activeSelf());
+    EXPECT_TRUE(lc->isPlaying);
+    EXPECT_EQ(Text(lc->levelText), "第2关");
+    EXPECT_EQ(lc->target, 650);
+}
+
+TEST_F(PlayScene, AMatchOfFourAtEightyPassesAtOneSixtyAndBanksTheSurplus) {
+    StartAt(1);
+    EventHandler::CallCancel(0);
+    EventHandler::CallCancel(0);
+    EventHandler::CallCancel(1);
+    EXPECT_EQ(lc->food, 160);
+    EXPECT_EQ(State().food, 160);
+    ASSERT_TRUE(host->RunUntil([&] { return lc->semi->activeSelf(); }, 10));
+    EXPECT_EQ(State().food, 200);
+    EXPECT_EQ(Text(lc->score), "猫粮:160");
+}
+
+TEST_F(PlayScene, FailZoneWarnsAtHalfASecondAndFailsAtOnePointSeven) {
+    StartAt(1);
+    eng::GameObject* sign = &lc->transform().GetChild(0)->gameObject();
+    const float y = (game::kFailZoneBottom + game::kFailZoneTop) / 2;
+    Held("cat00_black", {-2, y});
+    Seconds(0.45);
+    EXPECT_FALSE(sign->activeSelf());
+    Seconds(0.15);
+    EXPECT_TRUE(sign->activeSelf());
+    EXPECT_TRUE(lc->isPlaying);
+    Seconds(1.0);
+    EXPECT_TRUE(lc->isPlaying);
+    Seconds(0.2);
+    EXPECT_FALSE(lc->isPlaying);
+    EXPECT_FALSE(sign->activeSelf());
+    EXPECT_EQ(Events("fail"), 1);
+    EXPECT_TRUE(lc->semi->activeSelf());
+    EXPECT_FALSE(PanelChild(0)->activeSelf());
+    EXPECT_EQ(PanelChild(1)->GetComponent<eng::SpriteRenderer>()->sprite, "rewards/reward01_fail.svg");
+    Seconds(0.1);
+    EXPECT_EQ(Pieces(), 0);
+    Seconds(1.5);
+    EXPECT_TRUE(PanelChild(4)->activeSelf());
+}
+
+TEST_F(PlayScene, APieceLeavingStopsEveryFailCheck) {
+    StartAt(1);
+    const float y = (game::kFailZoneBottom + game::kFailZoneTop) / 2;
+    eng::Ref<eng::GameObject> first(&Held("cat00_black", {-2, y}));
+    Seconds(0.3);
+    Held("cat01_white", {2, y});
+    Seconds(0.3);
+    first->transform().SetPosition({-2, 0});  // out of the band
+    Seconds(3);
+    EXPECT_TRUE(lc->isPlaying);
+    EXPECT_EQ(Events("fail"), 0);
+    EXPECT_FALSE(lc->transform().GetChild(0)->gameObject().activeSelf());
+}
+
+TEST_F(PlayScene, NoFailCheckAdvancesWhilePaused) {
+    StartAt(1);
+    Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
+    Seconds(0.2);
+    eng::Time::SetTimeScale(0);
+    Seconds(5);
+    EXPECT_TRUE(lc->isPlaying);
+    eng::Time::SetTimeScale(1);
+    Seconds(1.6);
+    EXPECT_FALSE(lc->isPlaying);
+}
+
+// The failure text depends on the failure counter after the failure (it rises on about half
+// of the failures) and on the level.
+TEST_F(PlayScene, FailureTextsByFailureCount) {
+    struct Case {
+        int level, failBefore;
+    };
+    for (const Case c : {Case{3, 0}, Case{3, 1}, Case{3, 2}, Case{3, 4}, Case{61, 0}})
+        for (uint64_t seed : {1, 2}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + " fail " + std::to_string(c.failBefore));
+            Start([&](GameData& d) {
+                d.level = c.level;
+                d.fail = c.failBefore;
+            }, seed);
+            Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
+            Seconds(1.8);
+            ASSERT_FALSE(lc->isPlaying);
+            const int f = lc->fail;
+            EXPECT_TRUE(f == c.failBefore || f == c.failBefore + 1);
+            EXPECT_EQ(State().fail, f);
+            std::string expected;
+            if (f == 2 || f == 3 || c.level > 60)
+                expected = "要继续努力喵~";
+            else if (f >= 4)
+                expected = "你一定行的喵~";
+            else
+                expected = *LevelData().GetBeginNotice(c.level);
+            EXPECT_EQ(PanelText(), expected);
+            host->Quit();
+            host.reset();
+        }
+}
+
+TEST_F(PlayScene, PassesUnlockCatHomesWallpapersAndThemes) {
+    struct Case {
+        int level, paperBefore;
+        int home, paper, unlockedPaper;
+        std::string theme;
+    };
+    for (const Case c : {Case{5, 0, 1, 0, 0, "theme0"}, Case{12, 0, 0, 2, 1, "theme1"}, Case{60, 4, 20, 6, 5, "theme5"}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Start([&](GameData& d) {
+            d.level = c.level;
+            d.unlockedpaper = c.paperBefore;
+        });
+        for (int k = 0; k < 20 && lc->isPlaying; ++k) EventHandler::CallCancel(1);
+        EXPECT_EQ(State().unlockedhome, c.home);
+        EXPECT_EQ(State().paper, c.paper);
+        EXPECT_EQ(State().unlockedpaper, c.unlockedPaper);
+        auto* music = host->world().FindObjectOfType<MusicManager>();
+        ASSERT_TRUE(music && music->audioSource);
+        EXPECT_EQ(music->audioSource->clip->name, c.theme);
+        host->Quit();
+        host.reset();
+    }
+}
+
+TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
+    StartAt(1);
+    auto label = [&] { return Find("PauseButton")->GetComponent<eng::TextLabel>()->text; };
+    ASSERT_TRUE(host->Tap("PauseButton"));
+    host->Step();
+    EXPECT_EQ(eng::Time::timeScale(), 0);
+    EXPECT_EQ(label(), "继续");
+    Seconds(0.1);
+    ASSERT_TRUE(host->Tap("PauseButton"));
+    host->Step();
+    EXPECT_EQ(eng::Time::timeScale(), 0);  // still locked
+    Seconds(0.15);
+    ASSERT_TRUE(host->Tap("PauseButton"));
+    host->Step();
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_EQ(label(), "暂停");
+}
+
+TEST_F(PlayScene, TheDropSpeedButtonCyclesAndSavesEachStep) {
+    StartAt(1);
+    const fs::path save = root / "Save" / DataPersistenceManager::kGameFileName;
+    for (auto [text, value] : std::vector<std::pair<std::string, float>>{{"中速", 2.5f}, {"慢速", 3.5f}, {"快速", 1.8f}}) {
+        ASSERT_TRUE(host->Tap("SpeedButton"));
+        host->Step();
+        EXPECT_EQ(Find("SpeedButton")->GetComponent<eng::TextLabel>()->text, text);
+        EXPECT_EQ(lc->intervalTime, value);
+        std::ifstream in(save);
+        auto j = nlohmann::json::parse(in);
+        EXPECT_EQ(j["interval"].get<float>(), value);
+        Seconds(0.25);
+    }
+}
+
+TEST_F(PlayScene, ARevivePaysOnlyWhenThisSceneAskedForIt) {
+    StartAt(3);
+    // A reward nobody here asked for, in the middle of an attempt: nothing restarts.
+    EventHandler::CallCancel(0);
+    const int before = Events("level");
+    EventHandler::CallGetAdnReward();
+    EXPECT_EQ(Events("level"), before);
+    EXPECT_EQ(lc->food, lc->add);
+    // Fail, then ask for the video from the failure panel.
+    Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
+    Seconds(1.8);
+    ASSERT_FALSE(lc->isPlaying);
+    EventHandler::CallGetAdnReward();  // not asked yet: ignored
+    EXPECT_FALSE(lc->isPlaying);
+    Seconds(1.6);
+    ASSERT_TRUE(host->Tap("ReviveButton"));
+    host->Step();
+    EXPECT_TRUE(lc->rebornAsked);
+    EventHandler::CallGetAdnReward();
+    EXPECT_TRUE(lc->isPlaying);
+    EXPECT_FALSE(lc->semi->activeSelf());
+    EXPECT_EQ(Text(lc->score), "猫粮:" + std::to_string(lc->add));  // the food is kept
+    EventHandler::CallGetAdnReward();  // a second answer to the same request: ignored
+    EXPECT_EQ(Events("level"), before + 1);
+}
+
+}  // namespace
+}  // namespace play_test

@@ -41,6 +41,7 @@
 #include "PlayPart/DisappearManager.h"
 #include "PlayPart/FieldDrain.h"
 #include "PlayPart/PlayDisappear.h"
+#include "PlayPart/RollingDrag.h"
 #include "PlayVexaAdn.h"
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/FogVeil.h"
@@ -143,6 +144,7 @@ void BuildPlay(eng::World& w) {
     drain.AddComponent<FieldDrain>();
 
     auto& pieces = Object(w, "KittyParent", {0, 0});
+    pieces.AddComponent<RollingDrag>();
     auto& toolsRoot = Object(w, "ToolParent", {0, 0});
 
     // Top bar: back, heading, pause and drop speed; under it the food and the target.

@@ -37,7 +37,8 @@ eng::GameObject& AddWallpaper(eng::World& w) {
     auto& g = w.CreateGameObject("Background");
     auto& sr = g.AddComponent<eng::SpriteRenderer>();
     sr.sprite = kPapers[0];
-    // 9 x 16 picture covering the 20-unit view on the tallest phones (9 : 20).
+    // The 9 x 16 picture fills the view's height; on phones narrower than 9 : 16 its sides
+    // fall off the screen.
     sr.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
     sr.sortingOrder = -100;
     return g;

@@ -17,8 +17,11 @@ class ColorControl;
 
 namespace game {
 
-// The front end's view: 20 world units tall, the cat at (1.95, -3.86) below the middle.
-inline constexpr float kFrontViewHalfHeight = 10;
+// The front end's view: the 9 x 16 portrait frame of the art, 16 world units tall; the cat
+// sits at (1.95, -3.86), low on the right.
+inline constexpr float kFrontViewHalfHeight = 8;
+// Canvas units a world unit on the design screen (2844 canvas units tall).
+inline constexpr float kCanvasPerWorld = 2844.0f / (2 * kFrontViewHalfHeight);
 // Letter colours of the wallpaper themes (see assets/README.md).
 inline constexpr eng::Color kLetterLight{1, 1, 1, 1};
 inline constexpr eng::Color kLetterCocoa{0.29f, 0.18f, 0.16f, 1};

@@ -44,6 +44,23 @@ public:
     }
 };
 
+// A locked slot shows only while its entry is hidden, so that an entry's picture and name
+// never sit over the lock and its words.
+class LockedSlots : public eng::Behaviour {
+    ENGINE_COMPONENT(LockedSlots)
+public:
+    std::vector<std::pair<eng::Ref<GameObject>, eng::Ref<GameObject>>> pairs;  // slot, entry
+
+    void LateUpdate() override {
+        for (auto& [slot, entry] : pairs) {
+            GameObject* s = slot.Get();
+            GameObject* e = entry.Get();
+            if (!s || !e) continue;
+            if (s->activeSelf() == e->activeSelf()) s->SetActive(!e->activeSelf());
+        }
+    }
+};
+
 template <class F>
 std::function<void()> Call(const eng::Ref<HomeControl>& hc, F f) {
     return [hc, f] {
@@ -56,7 +73,7 @@ GameObject& Panel(eng::World& w, GameObject& parent, const char* name) {
 }
 // Added after the children the controller finds by index.
 void PanelTitle(eng::World& w, GameObject& panel, const char* title) {
-    AddText(w, panel, panel.name() + "Title", {0, 760}, {900, 130}, title, 84);
+    AddText(w, panel, panel.name() + "Title", {0, 806}, {560, 110}, title, 70, kLetterLight);
 }
 
 }  // namespace
@@ -94,10 +111,12 @@ void BuildHome(eng::World& w) {
         auto& content = AddRect(w, list, "HomeContent", {0, 0}, {507, 275});     // its child 0
         // Four to a row: every slot shows, the locked ones greyed with a lock until unlocked.
         auto slot = [](int i) { return Vector2{-405.0f + 270.0f * static_cast<float>(i % 4), 600.0f - 300.0f * static_cast<float>(i / 4)}; };
+        auto& homeSlots = content.AddComponent<LockedSlots>();
         for (int i = 0; i < 20; ++i) {
             auto& locked = AddImage(w, content, "HomeLocked" + std::to_string(i), slot(i), {240, 280},
                                     "ui/list_item_locked.svg");
             AddImage(w, locked, "HomeLockedIcon" + std::to_string(i), {0, 10}, {100, 100}, "ui/icon_lock.svg");
+            homeSlots.pairs.emplace_back(&locked, nullptr);
         }
         for (int i = 0; i < 20; ++i) {
             char face[64];
@@ -109,6 +128,7 @@ void BuildHome(eng::World& w) {
                     HomeCatKindNames()[static_cast<size_t>(i)], 40);
             entry.SetActive(false);
             hc.homes.emplace_back(&entry);
+            homeSlots.pairs[static_cast<size_t>(i)].second = &entry;
         }
 
         // ---- panel: wallpapers ----
@@ -116,7 +136,9 @@ void BuildHome(eng::World& w) {
         hc.paper = &paperPanel;
         auto& paperList = AddRect(w, paperPanel, "PaperList", {0, -40}, {1080, 1500});  // child 0
         auto& paperContent = AddRect(w, paperList, "PaperContent", {0, 0}, {507, 490});  // its child 0
-        auto thumbAt = [](int n) { return Vector2{-405.0f + 270.0f * static_cast<float>(n % 4), 380.0f - 640.0f * static_cast<float>(n / 4)}; };
+        auto thumbAt = [](int n) { return Vector2{-405.0f + 270.0f * static_cast<float>(n % 4), 430.0f - 640.0f * static_cast<float>(n / 4)}; };
+        auto& paperSlots = paperContent.AddComponent<LockedSlots>();
+        std::vector<eng::Ref<GameObject>> paperLocks(7);
         for (int n = 0; n < 7; ++n) {
             const Vector2 at = thumbAt(n);
             if (n >= 2) {
@@ -125,6 +147,7 @@ void BuildHome(eng::World& w) {
                 locked.GetComponent<eng::UIImage>()->color = {0.75f, 0.72f, 0.7f, 1};
                 AddImage(w, locked, "PaperLockedIcon" + std::to_string(n), {0, 0}, {100, 100}, "ui/icon_lock.svg");
                 AddText(w, locked, "PaperLockedName" + std::to_string(n), {0, -250}, {260, 60}, "第" + std::to_string(12 * (n - 1)) + "关解锁", 38);
+                paperLocks[static_cast<size_t>(n)] = &locked;
             }
         }
         for (int n = 0; n < 7; ++n) {
@@ -136,18 +159,19 @@ void BuildHome(eng::World& w) {
             if (n >= 2) {
                 frame.SetActive(false);
                 hc.papersLittle.emplace_back(&frame);
+                paperSlots.pairs.emplace_back(paperLocks[static_cast<size_t>(n)], &frame);
             }
         }
 
         // ---- panel: store ----
         auto& storePanel = Panel(w, menu, "StorePanel");
         hc.store = &storePanel;
-        auto& card = AddImage(w, storePanel, "StoreCard", {0, 170}, {620, 723}, "ui/store_card.svg");
-        AddImage(w, card, "StoreFood", {0, 160}, {240, 240}, "ui/icon_food.svg");
-        hc.watch = &AddText(w, card, "StoreWatch", {0, -170}, {600, 300}, HomeControl::WatchText(3), 58);
-        auto& watchButton = AddWideButton(w, storePanel, "StoreGetFood", {0, -390}, {560, 202}, "green", "看广告领猫粮", 60, {});
+        auto& card = AddImage(w, storePanel, "StoreCard", {0, 330}, {560, 653}, "ui/store_card.svg");
+        AddImage(w, card, "StoreFood", {0, 120}, {230, 230}, "ui/icon_food.svg");
+        hc.watch = &AddText(w, storePanel, "StoreWatch", {0, -170}, {800, 280}, HomeControl::WatchText(3), 62);
+        auto& watchButton = AddWideButton(w, storePanel, "StoreGetFood", {0, -440}, {560, 202}, "green", "看广告领猫粮", 60, {});
         hc.getFood = watchButton.GetComponent<eng::UIButton>();
-        hc.haode = &AddText(w, storePanel, "StoreHaode", {0, -580}, {900, 100}, "每天可以领取3次哦", 50);
+        hc.haode = &AddText(w, storePanel, "StoreHaode", {0, -620}, {900, 100}, "每天可以领取3次哦", 50);
 
         // ---- panel: settings ----
         auto& settingPanel = Panel(w, menu, "SettingPanel");
@@ -176,18 +200,26 @@ void BuildHome(eng::World& w) {
                       Call(ref, [](HomeControl& h) { h.ResetLevel(); }));
         AddWideButton(w, settingPanel, "QuitButton", {0, -470}, {560, 202}, "grey", "退出游戏", 62,
                       Call(ref, [](HomeControl& h) { h.QuitGame(); }));
-        auto& really = AddImage(w, settingPanel, "ReallyReset", {0, -60}, {1000, 629}, "ui/reset_box.svg", true);
-        AddText(w, really, "ReallyResetText", {0, 110}, {900, 240}, "确定要从第1关重新开始吗？\n<size=7>猫粮、猫咪和壁纸都会保留</size>", 60);
-        AddWideButton(w, really, "ResetYes", {-220, -170}, {380, 137}, "red", "确定", 56,
+        // The two boxes dim everything behind them and keep touches off it.
+        auto veil = [&](const char* name) -> GameObject& {
+            auto& v = AddImage(w, settingPanel, name, {0, -90}, {1400, 3000}, "", true);
+            v.GetComponent<eng::UIImage>()->color = {0.16f, 0.1f, 0.09f, 0.55f};
+            return v;
+        };
+        auto& really = veil("ReallyReset");
+        auto& reallyBox = AddImage(w, really, "ReallyResetBox", {0, 60}, {1000, 629}, "ui/reset_box.svg", true);
+        AddText(w, reallyBox, "ReallyResetText", {0, 60}, {900, 240}, "确定要从第1关重新开始吗？\n<size=7>猫粮、猫咪和壁纸都会保留</size>", 60);
+        AddWideButton(w, reallyBox, "ResetYes", {-220, -190}, {380, 137}, "red", "确定", 56,
                       Call(ref, [](HomeControl& h) { h.ResetYes(); }));
-        AddWideButton(w, really, "ResetNo", {220, -170}, {380, 137}, "green", "再想想", 56,
+        AddWideButton(w, reallyBox, "ResetNo", {220, -190}, {380, 137}, "green", "再想想", 56,
                       Call(ref, [](HomeControl& h) { h.ResetNo(); }));
         really.SetActive(false);
         hc.reallyReset = &really;
-        auto& done = AddImage(w, settingPanel, "ResetSuccessful", {0, -60}, {1000, 629}, "ui/reset_box.svg", true);
-        AddText(w, done, "ResetSuccessfulText", {0, 90}, {900, 200}, "关卡已重置\n<size=7>下一局从第1关开始</size>", 64);
+        auto& done = veil("ResetSuccessful");
+        auto& doneBox = AddImage(w, done, "ResetSuccessfulBox", {0, 60}, {1000, 629}, "ui/reset_box.svg", true);
+        AddText(w, doneBox, "ResetSuccessfulText", {0, 60}, {900, 200}, "关卡已重置\n<size=7>下一局从第1关开始</size>", 64);
         eng::Ref<GameObject> doneRef(&done);
-        AddWideButton(w, done, "ResetSuccessfulOk", {0, -170}, {380, 137}, "green", "好的", 56, [doneRef] {
+        AddWideButton(w, doneBox, "ResetSuccessfulOk", {0, -190}, {380, 137}, "green", "好的", 56, [doneRef] {
             if (GameObject* d = doneRef.Get()) d->SetActive(false);
         });
         done.SetActive(false);
@@ -195,10 +227,11 @@ void BuildHome(eng::World& w) {
 
         // ---- panel: copyright ----
         auto& copyright = AddImage(w, menu, "CopyrightPanel", {0, 90}, {1180, 1727}, "ui/copyright_panel.svg", true);
-        AddText(w, copyright, "CopyrightTitle", {0, 640}, {900, 130}, "关于游戏", 84);
-        AddText(w, copyright, "CopyrightText", {0, -380}, {1000, 500},
-                "猫咪翘翘板 1.0\n<size=7>倾斜木板，让三只同样的猫咪相遇\n收集猫粮，把小猫养成大猫</size>\n© 2026 猫咪翘翘板制作组",
-                60);
+        AddText(w, copyright, "CopyrightTitle", {0, 806}, {560, 110}, "关于游戏", 70, kLetterLight);
+        AddImage(w, copyright, "CopyrightLogo", {0, 470}, {640, 400}, "ui/logo_art.svg");
+        AddText(w, copyright, "CopyrightText", {0, -20}, {1000, 560},
+                "猫咪翘翘板 1.0\n<size=7>倾斜木板，让三只同样的猫咪相遇\n收集猫粮，把小猫养成大猫\n\n策划、美术、音乐与程序\n猫咪翘翘板制作组</size>\n© 2026 保留所有权利",
+                62);
         hc.copyright = &copyright;
 
         PanelTitle(w, homePanel, "猫咪小屋");
@@ -243,11 +276,11 @@ void BuildHome(eng::World& w) {
         auto& house = AddRect(w, canvas, "House", {0, 0}, {1260, 2844});
         hc.house = &house;
         {
-            auto& grow = AddImage(w, house, "GrowLabel", {-150, 1030}, {760, 150}, "ui/label_bg.svg");  // 0
+            auto& grow = AddImage(w, house, "GrowLabel", {0, 1040}, {760, 150}, "ui/label_bg.svg");  // 0
             auto& gt = grow.AddComponent<eng::UIText>();
             gt.fontSize = 62;
             gt.color = kLetterCocoa;
-            auto& slider = AddImage(w, house, "GrowSlider", {-150, 870}, {760, 76}, "ui/slider_track.svg");  // 1
+            auto& slider = AddImage(w, house, "GrowSlider", {0, 890}, {760, 76}, "ui/slider_track.svg");  // 1
             auto& s = slider.AddComponent<eng::UISlider>();
             s.interactable = false;
             s.SetEnabled(false);  // drawn by SliderLook
@@ -257,14 +290,14 @@ void BuildHome(eng::World& w) {
             look.fill = &fill;
             look.knob = &knob;
             look.width = 760;
-            auto& cover = AddWideButton(w, house, "CoverButton", {395, 950}, {380, 137}, "orange", "设为封面", 54,
+            auto& cover = AddWideButton(w, house, "CoverButton", {390, 1255}, {380, 137}, "orange", "设为封面", 54,
                                         Call(ref, [](HomeControl& h) { h.SetFatcat(); }));  // 2
             (void)cover;
-            auto& food = AddImage(w, house, "FoodLabel", {0, 720}, {640, 120}, "ui/label_bg.svg");  // 3
+            auto& food = AddImage(w, house, "FoodLabel", {0, 750}, {640, 120}, "ui/label_bg.svg");  // 3
             auto& ft = food.AddComponent<eng::UIText>();
             ft.fontSize = 54;
             ft.color = kLetterCocoa;
-            auto& notice = AddImage(w, house, "NoticeBox", {0, 260}, {900, 397}, "ui/notice_box.svg");  // 4
+            auto& notice = AddImage(w, house, "NoticeBox", {0, 330}, {900, 397}, "ui/notice_box.svg");  // 4
             AddText(w, notice, "NoticeText", {0, 0}, {820, 300}, "", 62);
             notice.SetActive(false);
             AddButton(w, house, "CloseCatHome", {-505, 1255}, {170, 170}, "ui/btn_close.svg",

@@ -60,8 +60,8 @@ void BuildStart(eng::World& w) {
         endless.first->SetActive(false);  // shown once every cat home is open
         control.goodMode = endless.first;
 
-        // 142.2 canvas units a world unit on the design screen: the cat's place on the canvas.
-        auto& hint = AddImage(w, canvas, "CoverHint", {StartControl::kCatX * 142.2f, StartControl::kCatY * 142.2f},
+        auto& hint = AddImage(w, canvas, "CoverHint",
+                              {StartControl::kCatX * kCanvasPerWorld, StartControl::kCatY * kCanvasPerWorld},
                               {520, 230}, "ui/label_bg.svg");
         AddText(w, hint, "CoverHintText", {0, 0}, {500, 200}, "去猫咪小屋\n<size=8>选一只猫咪当封面吧</size>", 60);
         auto& coverHint = controlObject.AddComponent<CoverHint>();

@@ -1,0 +1,333 @@
+// The Play scene's tools, hazards and effects on the headless host: the tool supply, the four
+// tools the controller works itself, an effect object's work and the magnets' immunity, the
+// fog's timeline, the black hole's cycle, the vanish pool and the sounds.
+#include <algorithm>
+#include <cmath>
+
+#include "MusicAndSound/MusicManager.h"
+#include "PlayPart/DisappearManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "scenes/Play.h"
+#include "tests/scenarios/PlayFixture.h"
+
+namespace play_test {
+namespace {
+
+class PlayTools : public PlayScene {
+protected:
+    // No drops: the test places its own pieces, and the heap never ends the attempt.
+    void Quiet() { lc->StopCoroutine(std::string("BuildKitty")); }
+    std::vector<std::string> ToolsInPlay() const {
+        std::vector<std::string> out;
+        auto& t = lc->toolParent->transform();
+        for (int k = 0; k < t.childCount(); ++k)
+            if (!t.GetChild(k)->gameObject().IsPendingDestroy()) out.push_back(t.GetChild(k)->gameObject().name());
+        return out;
+    }
+    std::vector<std::string> Clips() const {
+        std::vector<std::string> out;
+        for (auto& t : traces)
+            if (t["ev"] == "clip" && t["name"] != "theme0") out.push_back(t["name"]);
+        return out;
+    }
+    std::string FogState() const { return lc->fog->GetComponent<eng::Animator>()->currentStateName(); }
+};
+
+TEST_F(PlayTools, TheToolClockOfLevelSevenHandsOutTheMoneyBagThenEitherTool) {
+    StartAt(7);
+    Quiet();
+    ASSERT_EQ(ToolNames(), (std::vector<std::string>{"t1_biscuit", "t11_pocket"}));
+    Seconds(39.9);
+    EXPECT_TRUE(ToolsInPlay().empty());
+    Seconds(0.2);
+    ASSERT_EQ(ToolsInPlay().size(), 1u);
+    EXPECT_EQ(ToolsInPlay()[0], "t11_pocket(Clone)");
+    const auto at = lc->toolParent->transform().GetChild(0)->position();
+    EXPECT_GT(std::abs(at.x), 6.5f);  // handed out at x = -7 or 7, drifting in since
+    EXPECT_TRUE(at.y >= -0.5f && at.y <= 3);
+    // A tool crosses the field in well under 40 s, so each tick shows exactly the new one.
+    for (int k = 0; k < 4; ++k) {
+        Seconds(39.8);
+        EXPECT_TRUE(ToolsInPlay().empty());
+        Seconds(0.2);
+        auto tools = ToolsInPlay();
+        ASSERT_EQ(tools.size(), 1u);
+        EXPECT_TRUE(tools[0] == "t1_biscuit(Clone)" || tools[0] == "t11_pocket(Clone)");
+    }
+}
+
+TEST_F(PlayTools, SunMatchesHandOutTheNewestToolFirstThenNeverIt) {
+    StartAt(20);
+    Quiet();
+    EventHandler::CallSpawnTool();
+    ASSERT_EQ(ToolsInPlay().size(), 1u);
+    EXPECT_EQ(ToolsInPlay()[0], "t4_leaf(Clone)");
+    for (int k = 0; k < 30; ++k) EventHandler::CallSpawnTool();
+    auto tools = ToolsInPlay();
+    EXPECT_EQ(std::count(tools.begin(), tools.end(), "t4_leaf(Clone)"), 1);
+    EXPECT_EQ(Clips().front(), "sun");
+}
+
+TEST_F(PlayTools, LevelFiftySixGivesARandomFirstToolAndTheWindmillUnderFog) {
+    StartAt(56);
+    Quiet();
+    for (int k = 0; k < 20; ++k) EventHandler::CallSpawnTool();
+    auto tools = ToolsInPlay();
+    EXPECT_EQ(std::count(tools.begin(), tools.end(), "t12_fengche(Clone)"), 0);
+    lc->FogAnimator()->SetTrigger("close");
+    Seconds(0.6);
+    ASSERT_TRUE(lc->FogClosed());
+    EventHandler::CallSpawnTool();
+    EXPECT_EQ(lc->toolParent->transform().GetChild(lc->toolParent->transform().childCount() - 1)->gameObject().name(),
+              "t12_fengche(Clone)");
+}
+
+TEST_F(PlayTools, TheMoneyBagPaysAHundredPerDiamondAndCanPassOnTheSpot) {
+    struct Case {
+        int level;
+        bool endless;
+        bool passes;
+    };
+    for (const Case c : {Case{1, false, true}, Case{7, false, false}, Case{1, true, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.endless ? " endless" : ""));
+        Start([&](GameData& d) {
+            d.level = c.level;
+            d.mode = c.endless;
+        });
+        Quiet();
+        for (float x : {-3.0f, 0.0f, 3.0f}) Held("21diamond", {x, 1.5f});
+        Tool("t11_pocket", {0, -5});
+        Seconds(0.1);
+        ASSERT_TRUE(host->Tap("t11_pocket(Clone)"));
+        host->Step();
+        EXPECT_EQ(lc->food, 300);
+        EXPECT_EQ(Text(lc->score), "猫粮:300");
+        EXPECT_EQ(Events("pass"), c.passes ? 1 : 0);
+        EXPECT_EQ(Clips().front(), "wave");
+        // The diamonds fly to the bag and are gone; the bag goes a second after the touch.
+        Seconds(0.9);
+        int diamonds = 0;
+        for (auto& g : host->world().objects()) diamonds += !g->IsDestroyed() && g->name() == "21diamond(Clone)";
+        EXPECT_EQ(diamonds, 0);
+        Seconds(0.2);
+        EXPECT_TRUE(ToolsInPlay().empty());
+        host->Quit();
+        host.reset();
+        traces.clear();
+    }
+}
+
+TEST_F(PlayTools, GodzillaEmptiesTheFieldWithoutPaying) {
+    StartAt(1);
+    Quiet();
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) Held("cat00_black", {x, 2});
+    Tool("t10_gosila", {0, -5});
+    Seconds(0.1);
+    const int before = Events("Disappear");
+    ASSERT_TRUE(host->Tap("t10_gosila(Clone)"));
+    host->Step();
+    EXPECT_EQ(Events("Disappear") - before, 4);
+    EXPECT_EQ(Pieces(), 0);
+    EXPECT_EQ(lc->food, 0);
+    EXPECT_TRUE(lc->isPlaying);
+}
+
+TEST_F(PlayTools, CatnipShufflesThePiecesOverTheSamePlacesAndLeavesMagnets) {
+    StartAt(40);
+    Quiet();
+    const std::vector<std::pair<std::string, eng::Vector2>> placed = {
+        {"cat00_black", {-4, 2}}, {"cat01_white", {-2, 3}}, {"cat02_blue", {0, 2}}, {"21diamond", {2, 3}}, {"03plus1", {4, -3}}};
+    for (auto& [n, p] : placed) Held(n, p);
+    Tool("t4_leaf", {0, -6});
+    Seconds(0.1);
+    ASSERT_TRUE(host->Tap("t4_leaf(Clone)"));
+    Seconds(1.3);
+    std::vector<std::pair<float, float>> places, expected;
+    std::vector<std::string> kinds;
+    auto& t = lc->kittyParent->transform();
+    ASSERT_EQ(t.childCount(), 5);
+    for (int k = 0; k < t.childCount(); ++k) {
+        auto& g = t.GetChild(k)->gameObject();
+        kinds.push_back(g.name());
+        const auto p = g.transform().position();
+        if (g.name() == "03plus1(Clone)") {
+            EXPECT_NEAR(p.x, 4, 0.05);
+            continue;
+        }
+        places.push_back({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10});
+    }
+    for (size_t k = 0; k + 1 < placed.size(); ++k) expected.push_back({placed[k].second.x, placed[k].second.y});
+    std::sort(places.begin(), places.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"cat00_black(Clone)", "cat01_white(Clone)", "cat02_blue(Clone)",
+                                               "21diamond(Clone)", "03plus1(Clone)"}));
+}
+
+TEST_F(PlayTools, TheWindmillOpensAClosedFogAndDoesNothingElse) {
+    StartAt(55);
+    Quiet();
+    Tool("t12_fengche", {-2, -5});
+    Seconds(0.1);
+    ASSERT_TRUE(host->Tap("t12_fengche(Clone)"));
+    Seconds(0.5);
+    EXPECT_EQ(FogState(), "fogOpen");
+    EXPECT_EQ(Clips(), std::vector<std::string>{"wave"});
+    Seconds(0.6);
+    EXPECT_TRUE(ToolsInPlay().empty());
+    lc->FogAnimator()->SetTrigger("close");
+    Seconds(0.6);
+    ASSERT_TRUE(lc->FogClosed());
+    Tool("t12_fengche", {-2, -5});
+    Seconds(0.25);  // past the touch lock
+    ASSERT_TRUE(host->Tap("t12_fengche(Clone)"));
+    host->Step();
+    EXPECT_FALSE(lc->FogClosed());
+}
+
+TEST_F(PlayTools, ALaserClearsItsRowButNotTheMagnetAndPaysNothing) {
+    StartAt(40);
+    Quiet();
+    for (float x : {-4.0f, -1.5f, 1.5f}) Held("cat00_black", {x, 2});
+    Held("03plus1", {4, 2});
+    Tool("t2_yellow", {0, 2});
+    Seconds(0.1);
+    ASSERT_TRUE(host->Tap("t2_yellow(Clone)"));
+    Seconds(0.3);
+    ASSERT_EQ(Pieces(), 1);
+    EXPECT_EQ(lc->kittyParent->transform().GetChild(0)->gameObject().name(), "03plus1(Clone)");
+    EXPECT_EQ(lc->food, 0);
+    EXPECT_EQ(Events("Cancel"), 0);
+    // The beam is hidden after 0.2 s; the tool goes 0.8 s later.
+    EXPECT_FALSE(lc->toolParent->transform().GetChild(0)->GetChild(1)->gameObject().activeSelf());
+}
+
+TEST_F(PlayTools, FogTimelinesOfLevelsFiftyFourAndFiftyFive) {
+    StartAt(54);
+    Quiet();
+    Seconds(4.9);
+    EXPECT_EQ(FogState(), "fogOpen");
+    Seconds(0.7);
+    EXPECT_EQ(FogState(), "fogClose");
+    Seconds(8.3);  // 13.9 s
+    EXPECT_EQ(FogState(), "fogClose");
+    Seconds(0.7);
+    EXPECT_NE(FogState(), "fogClose");
+    host->Quit();
+    host.reset();
+    StartAt(55);
+    Quiet();
+    Seconds(48.9);
+    EXPECT_EQ(FogState(), "fogOpen");
+    Seconds(0.7);
+    EXPECT_EQ(FogState(), "fogClose");
+    // The windmill clears it 3 s after the closing; the check 6 s later fires nothing, and
+    // the next closing comes 35 s after that check.
+    Seconds(2.5);
+    lc->FogAnimator()->SetTrigger("open");
+    Seconds(6.5);  // 58.6 s
+    EXPECT_EQ(FogState(), "fogOpen");
+    Seconds(34.2);  // 92.8 s
+    EXPECT_EQ(FogState(), "fogOpen");
+    Seconds(0.8);
+    EXPECT_EQ(FogState(), "fogClose");
+}
+
+TEST_F(PlayTools, TheBlackHoleShowsEveryTwentyEightSecondsAndSendsOutThreeGrowingPieces) {
+    for (uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Start([](GameData& d) { d.level = 49; }, seed);
+        Quiet();
+        Seconds(24.9);
+        EXPECT_FALSE(lc->hole);
+        Seconds(0.2);
+        ASSERT_TRUE(lc->hole);
+        const auto c = lc->hole->transform().position();
+        EXPECT_TRUE(c.x >= -3 && c.x <= 3 && c.y >= -2 && c.y <= 3.5f);
+        Seconds(1.0);  // 26.1 s: the pieces are out and growing
+        for (auto& p : lc->holeOuts) {
+            ASSERT_TRUE(p);
+            const float s = p->transform().localScale().x;
+            EXPECT_GT(s, 0.2f);
+            EXPECT_LT(s, 0.5f);
+            EXPECT_EQ(p->transform().parent(), &lc->kittyParent->transform());
+        }
+        for (auto& o : lc->outPoss) {
+            EXPECT_LE(std::abs(o.x - c.x), 2.0f);
+            EXPECT_LE(std::abs(o.y - c.y), 2.0f);
+        }
+        Seconds(1.0);
+        for (auto& p : lc->holeOuts)
+            if (p) EXPECT_EQ(p->transform().localScale().x, 1.0f);
+        Seconds(1.0);  // 28.1 s
+        EXPECT_FALSE(lc->hole);
+        Seconds(24.9);
+        EXPECT_FALSE(lc->hole);
+        Seconds(0.2);
+        EXPECT_TRUE(lc->hole);
+        host->Quit();
+        host.reset();
+    }
+}
+
+TEST_F(PlayTools, AMatchShowsPooledPuffsAndABurnOutLeavesAFireBall) {
+    StartAt(1);
+    Quiet();
+    auto* pool = host->world().FindObjectOfType<DisappearManager>();
+    ASSERT_TRUE(pool);
+    EventHandler::CallDisappear({-2, 1, 0}, false);
+    EventHandler::CallDisappear({0, 1, 0}, false);
+    EventHandler::CallDisappear({2, 1, 0}, true);
+    host->Step();
+    int shown = 0;
+    for (int k = 0; k < pool->transform().childCount(); ++k) shown += pool->transform().GetChild(k)->position().x <= 10;
+    EXPECT_EQ(shown, 3);
+    eng::Time::SetTimeScale(0);  // the puffs run in real time
+    Seconds(0.25);
+    shown = 0;
+    for (int k = 0; k < pool->transform().childCount(); ++k) shown += pool->transform().GetChild(k)->position().x <= 10;
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(Pieces(), 1);
+    EXPECT_EQ(lc->kittyParent->transform().GetChild(0)->gameObject().name(), "02fireball1(Clone)");
+    eng::Time::SetTimeScale(1);
+}
+
+TEST_F(PlayTools, SoundsQueueInOrderTheWinJingleClearsAndBlocksAndPauseHoldsThem) {
+    StartAt(1);
+    Quiet();
+    EventHandler::CallCancel(0);
+    EventHandler::CallPlaySound(1);
+    EXPECT_EQ(Clips(), std::vector<std::string>{"miao"});
+    eng::Time::SetTimeScale(0);
+    Seconds(3);
+    EXPECT_EQ(Clips(), std::vector<std::string>{"miao"});  // held by the pause
+    eng::Time::SetTimeScale(1);
+    Seconds(3);
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"miao", "fire"}));
+    EventHandler::CallCancel(1);
+    EventHandler::CallCancel(0);  // passes at 160: the jingle cuts in
+    EventHandler::CallPlaySound(2);
+    auto clips = Clips();
+    EXPECT_EQ(clips.back(), "win");
+    Seconds(0.3);
+    clips = Clips();
+    EXPECT_EQ(clips.back(), "win");
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "magn"), 0);  // dropped while the jingle plays alone
+}
+
+TEST_F(PlayTools, ThemeMusicFollowsTheWallpaper) {
+    for (auto [paper, theme] : std::vector<std::pair<int, std::string>>{{0, "theme0"}, {1, "theme0"}, {4, "theme3"}}) {
+        SCOPED_TRACE(paper);
+        Start([paper](GameData& d) { d.paper = paper; });
+        auto* music = host->world().FindObjectOfType<MusicManager>();
+        ASSERT_TRUE(music && music->audioSource && music->audioSource->clip);
+        EXPECT_EQ(music->audioSource->clip->name, theme);
+        host->Quit();
+        host.reset();
+    }
+}
+
+}  // namespace
+}  // namespace play_test

@@ -15,7 +15,9 @@ namespace {
 // The card is 1600 picture units tall on a 2844-unit canvas: 1.7775 canvas units a picture unit.
 constexpr float kCardScale = 2844.0f / 1600.0f;
 // From the card's top edge, in picture units (the style guide's plate and bar positions).
-constexpr float CardY(float fromTop) { return (800.0f - fromTop) * kCardScale; }
+constexpr float CardY(float fromTop) {
+    return (800.0f - fromTop) * kCardScale;
+}
 
 // Fills the bar from its left end as the boot wait passes.
 class BootProgress : public eng::Behaviour {

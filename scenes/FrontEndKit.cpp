@@ -6,8 +6,8 @@
 #include "DataAndSave/GameManager.h"
 #include "MusicAndSound/MusicManager.h"
 #include "SceneControl/ColorControl.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -20,8 +20,9 @@ namespace game {
 
 namespace {
 const std::vector<std::string> kPapers = {
-    "wallpapers/wallpaper0_cream.svg",  "wallpapers/wallpaper1_sweet.svg",  "wallpapers/wallpaper2_winter.svg",
-    "wallpapers/wallpaper3_summer.svg", "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
+    "wallpapers/wallpaper0_cream.svg",  "wallpapers/wallpaper1_sweet.svg",
+    "wallpapers/wallpaper2_winter.svg", "wallpapers/wallpaper3_summer.svg",
+    "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
 };
 }  // namespace
 
@@ -60,21 +61,22 @@ void AddStateAndAudio(eng::World& w) {
     MusicManager& music = AddMusicManager();
     // The source's own clip, as a scene sets it: what "music on" plays when the game started
     // with the music off and no theme was chosen yet.
-    if (auto* src = music.GetComponent<eng::AudioSource>(); src && !music.themes.empty()) src->clip = music.themes[0];
+    if (auto* src = music.GetComponent<eng::AudioSource>(); src && !music.themes.empty())
+        src->clip = music.themes[0];
 }
 
 const std::vector<std::string>& HomeCatStems() {
-    static const std::vector<std::string> s = {"black",  "white",   "blue",    "calico", "cheese",
-                                               "golden", "british", "cow",     "silver", "orange",
-                                               "siamese", "lihua",  "fold",    "sphynx", "lion",
+    static const std::vector<std::string> s = {"black",   "white",    "blue",    "calico",   "cheese",
+                                               "golden",  "british",  "cow",     "silver",   "orange",
+                                               "siamese", "lihua",    "fold",    "sphynx",   "lion",
                                                "ragdoll", "napoleon", "persian", "garfield", "mainecoon"};
     return s;
 }
 
 const std::vector<std::string>& HomeCatKindNames() {
-    static const std::vector<std::string> s = {"黑猫",   "白猫",   "蓝猫",   "三花猫",   "起司美短",
-                                               "金渐层", "英短",   "奶牛猫", "银渐层",   "橘猫",
-                                               "暹罗猫", "狸花猫", "折耳猫", "无毛猫",   "狮子猫",
+    static const std::vector<std::string> s = {"黑猫",   "白猫",     "蓝猫",   "三花猫", "起司美短",
+                                               "金渐层", "英短",     "奶牛猫", "银渐层", "橘猫",
+                                               "暹罗猫", "狸花猫",   "折耳猫", "无毛猫", "狮子猫",
                                                "布偶猫", "拿破仑猫", "波斯猫", "加菲猫", "缅因猫"};
     return s;
 }
@@ -95,7 +97,8 @@ const std::vector<std::string>& HomeCatTemplateNames() {
 void RegisterHomeCatTemplates() {
     for (int i = 0; i < 20; ++i) {
         char base[64];
-        std::snprintf(base, sizeof base, "home_cats/home%02d_%s_", i, HomeCatStems()[static_cast<size_t>(i)].c_str());
+        std::snprintf(base, sizeof base, "home_cats/home%02d_%s_", i,
+                      HomeCatStems()[static_cast<size_t>(i)].c_str());
         const std::string b = base;
         eng::Templates::Register(HomeCatTemplateNames()[static_cast<size_t>(i)], [b](eng::Prefab& p) {
             auto& g = p.root();
@@ -109,17 +112,16 @@ void RegisterHomeCatTemplates() {
                 {"awake", {b + "awake.svg"}, 0.1f, true},
                 {"asleep", {b + "asleep.svg"}, 0.1f, true},
                 {"touched", {b + "touched.svg"}, 0.9f, false},
-                {"eating", {b + "eating.svg", b + "awake.svg", b + "eating.svg", b + "awake.svg", b + "eating.svg"},
-                 0.3f, false},
+                {"eating",
+                 {b + "eating.svg", b + "awake.svg", b + "eating.svg", b + "awake.svg", b + "eating.svg"},
+                 0.3f,
+                 false},
             };
             using W = eng::AnimTransition::When;
             a.transitions = {
-                {"*", "eating", W::Trigger, "eat"},
-                {"awake", "touched", W::Trigger, "touch"},
-                {"asleep", "touched", W::Trigger, "touch"},
-                {"touched", "awake", W::Finished, ""},
-                {"eating", "awake", W::Finished, ""},
-                {"awake", "asleep", W::BoolTrue, "sleep"},
+                {"*", "eating", W::Trigger, "eat"},         {"awake", "touched", W::Trigger, "touch"},
+                {"asleep", "touched", W::Trigger, "touch"}, {"touched", "awake", W::Finished, ""},
+                {"eating", "awake", W::Finished, ""},       {"awake", "asleep", W::BoolTrue, "sleep"},
                 {"asleep", "awake", W::BoolFalse, "sleep"},
             };
             a.defaultState = "awake";
@@ -170,9 +172,9 @@ eng::GameObject& AddButton(eng::World& w, eng::GameObject& parent, const std::st
     return g;
 }
 
-eng::GameObject& AddWideButton(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vector2 pos,
-                               eng::Vector2 size, const std::string& colour, const std::string& label,
-                               float fontSize, std::function<void()> onClick) {
+eng::GameObject& AddWideButton(eng::World& w, eng::GameObject& parent, const std::string& name,
+                               eng::Vector2 pos, eng::Vector2 size, const std::string& colour,
+                               const std::string& label, float fontSize, std::function<void()> onClick) {
     auto& g = AddButton(w, parent, name, pos, size, "ui/btn_wide_" + colour + ".svg", std::move(onClick));
     auto& t = g.AddComponent<eng::UIText>();
     t.text = label;

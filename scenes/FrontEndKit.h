@@ -55,8 +55,8 @@ eng::UIText& AddText(eng::World& w, eng::GameObject& parent, const std::string& 
 eng::GameObject& AddButton(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vector2 pos,
                            eng::Vector2 size, const std::string& sprite, std::function<void()> onClick);
 // A wide button with a label drawn on it.
-eng::GameObject& AddWideButton(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Vector2 pos,
-                               eng::Vector2 size, const std::string& colour, const std::string& label,
-                               float fontSize, std::function<void()> onClick);
+eng::GameObject& AddWideButton(eng::World& w, eng::GameObject& parent, const std::string& name,
+                               eng::Vector2 pos, eng::Vector2 size, const std::string& colour,
+                               const std::string& label, float fontSize, std::function<void()> onClick);
 
 }  // namespace game

@@ -9,4 +9,4 @@ namespace game {
 void RegisterHome();
 // The scene's objects, for the registered builder and for screenshots of its states.
 void BuildHome(eng::World& w);
-}
+}  // namespace game

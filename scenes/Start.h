@@ -8,4 +8,4 @@ namespace game {
 void RegisterStart();
 // The scene's objects, for the registered builder and for screenshots of its states.
 void BuildStart(eng::World& w);
-}
+}  // namespace game

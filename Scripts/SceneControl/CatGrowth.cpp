@@ -9,7 +9,7 @@ namespace catgrowth {
 
 namespace {
 
-constexpr std::int64_t kMinuteEpochSeconds = 1756684800;                  // 2025-09-01 00:00 UTC
+constexpr std::int64_t kMinuteEpochSeconds = 1756684800;                      // 2025-09-01 00:00 UTC
 constexpr std::int64_t kStoreEpochSeconds = kMinuteEpochSeconds + 16 * 3600;  // 16:00 UTC
 
 std::int32_t ToInt32(double x) {
@@ -47,10 +47,16 @@ std::int32_t StoreDayAt(std::int64_t utcMillis) {
     return ToInt32(std::trunc(days));
 }
 
-std::int32_t MinuteClock() { return MinuteClockAt(eng::Clock::UtcNowMillis()); }
-std::int32_t StoreDay() { return StoreDayAt(eng::Clock::UtcNowMillis()); }
+std::int32_t MinuteClock() {
+    return MinuteClockAt(eng::Clock::UtcNowMillis());
+}
+std::int32_t StoreDay() {
+    return StoreDayAt(eng::Clock::UtcNowMillis());
+}
 
-std::int64_t AdultThreshold(std::int32_t N, std::int32_t i) { return static_cast<std::int64_t>(N) * (4 * i + 10); }
+std::int64_t AdultThreshold(std::int32_t N, std::int32_t i) {
+    return static_cast<std::int64_t>(N) * (4 * i + 10);
+}
 
 float StageScale(std::int64_t g, std::int32_t N, std::int32_t i) {
     const std::int64_t n = N;
@@ -61,7 +67,9 @@ float StageScale(std::int64_t g, std::int32_t N, std::int32_t i) {
     return 0.7f;
 }
 
-bool IsNightHour(int localHour) { return localHour >= 23 || localHour < 8; }
+bool IsNightHour(int localHour) {
+    return localHour >= 23 || localHour < 8;
+}
 
 Look Current(const Stored& s, std::int32_t m, std::int32_t N, std::int32_t v, std::int32_t i, int localHour) {
     Look look;

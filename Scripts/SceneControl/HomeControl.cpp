@@ -89,7 +89,9 @@ void HomeControl::Start() {
         if (eng::UIText* h = haode.Get()) h->text = "今日已领完";
 }
 
-void HomeControl::OnDestroy() { EventHandler::GetAdnReward.Unsubscribe<&HomeControl::OnGetAdnReward>(this); }
+void HomeControl::OnDestroy() {
+    EventHandler::GetAdnReward.Unsubscribe<&HomeControl::OnGetAdnReward>(this);
+}
 
 void HomeControl::Update() {
     if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
@@ -117,7 +119,9 @@ void HomeControl::SwitchTo(eng::GameObject* panel) {
     SetActive(panel, true);
 }
 
-void HomeControl::LoadMainPage() { eng::SceneManager::LoadScene("Start"); }
+void HomeControl::LoadMainPage() {
+    eng::SceneManager::LoadScene("Start");
+}
 
 void HomeControl::ShowHomeMenu() {
     GameManager* gm = gameManager.Get();
@@ -150,7 +154,9 @@ void HomeControl::ShowPaperMenu() {
     SwitchTo(paper.Get());
 }
 
-void HomeControl::ShowStoreMenu() { SwitchTo(store.Get()); }
+void HomeControl::ShowStoreMenu() {
+    SwitchTo(store.Get());
+}
 
 void HomeControl::ShowSettingMenu() {
     SwitchTo(setting.Get());
@@ -158,7 +164,9 @@ void HomeControl::ShowSettingMenu() {
     SetActive(resetSuccessful.Get(), false);
 }
 
-void HomeControl::ShowCopyright() { SwitchTo(copyright.Get()); }
+void HomeControl::ShowCopyright() {
+    SwitchTo(copyright.Get());
+}
 
 void HomeControl::QuitGame() {
     Save();
@@ -233,14 +241,17 @@ void HomeControl::ResetYes() {
     Save();
 }
 
-void HomeControl::ResetNo() { SetActive(reallyReset.Get(), false); }
+void HomeControl::ResetNo() {
+    SetActive(reallyReset.Get(), false);
+}
 
 // ---- wallpapers ----
 
 void HomeControl::OpenPaperPreview(std::int32_t i) {
     paperNum = i;
     if (eng::GameObject* image = Child(paperPreview.Get(), 0))
-        if (auto* img = image->GetComponent<eng::UIImage>(); img && i >= 0 && static_cast<size_t>(i) < papers.size())
+        if (auto* img = image->GetComponent<eng::UIImage>();
+            img && i >= 0 && static_cast<size_t>(i) < papers.size())
             img->sprite = papers[static_cast<size_t>(i)];
     if (eng::UIText* label = setPaper.Get()) {
         label->text = "设为壁纸";
@@ -249,7 +260,9 @@ void HomeControl::OpenPaperPreview(std::int32_t i) {
     SetActive(paperPreview.Get(), true);
 }
 
-void HomeControl::ClosePaperPreview() { SetActive(paperPreview.Get(), false); }
+void HomeControl::ClosePaperPreview() {
+    SetActive(paperPreview.Get(), false);
+}
 
 void HomeControl::SetPaper() {
     if (eng::UIText* label = setPaper.Get()) {
@@ -266,7 +279,9 @@ void HomeControl::SetPaper() {
 
 // ---- store ----
 
-std::int32_t HomeControl::ConvertDatatimeToDays() const { return catgrowth::StoreDay(); }
+std::int32_t HomeControl::ConvertDatatimeToDays() const {
+    return catgrowth::StoreDay();
+}
 
 std::string HomeControl::WatchText(std::int32_t left) {
     return "观看30s广告\r\n获得5000猫粮\r\n（" + std::to_string(left) + "/3）";
@@ -293,9 +308,13 @@ void HomeControl::OnGetAdnReward() {
 
 // ---- cat home ----
 
-std::int32_t HomeControl::ConvertDatatimeToMinutes() const { return catgrowth::MinuteClock(); }
+std::int32_t HomeControl::ConvertDatatimeToMinutes() const {
+    return catgrowth::MinuteClock();
+}
 
-eng::GameObject* HomeControl::HouseChild(int i) const { return Child(house.Get(), i); }
+eng::GameObject* HomeControl::HouseChild(int i) const {
+    return Child(house.Get(), i);
+}
 
 std::string HomeControl::RemainingFoodText(std::int32_t food) {
     if (food >= 10000) {

@@ -43,13 +43,13 @@ public:
     // The settings pairs: each object carries its tick (a UIImage) and a UIButton.
     eng::Ref<eng::GameObject> musicOn, musicOff, soundOn, soundOff;
     eng::Ref<eng::GameObject> reallyReset, resetSuccessful;
-    eng::Ref<eng::GameObject> paperPreview;  // child 0 carries the preview image
-    eng::Ref<eng::UIText> setPaper;          // its object also carries the button
-    eng::Ref<eng::GameObject> menu;          // hidden while a cat home is open
-    eng::Ref<eng::GameObject> house;         // the cat home view
-    std::vector<std::string> papers;         // full-size wallpaper pictures by number
-    std::vector<std::string> fatcats;        // cat templates by cat number 0 to 19
-    std::vector<eng::Ref<eng::GameObject>> homes;        // cat-home entries, unlocking order
+    eng::Ref<eng::GameObject> paperPreview;               // child 0 carries the preview image
+    eng::Ref<eng::UIText> setPaper;                       // its object also carries the button
+    eng::Ref<eng::GameObject> menu;                       // hidden while a cat home is open
+    eng::Ref<eng::GameObject> house;                      // the cat home view
+    std::vector<std::string> papers;                      // full-size wallpaper pictures by number
+    std::vector<std::string> fatcats;                     // cat templates by cat number 0 to 19
+    std::vector<eng::Ref<eng::GameObject>> homes;         // cat-home entries, unlocking order
     std::vector<eng::Ref<eng::GameObject>> papersLittle;  // thumbnails unlocked by levels
     // Feedback on a feed button: 0 after a feeding, 1 when the food is not enough. Played by
     // name on the button's ClipPlayer.

@@ -21,13 +21,14 @@ void StartControl::Start() {
 
     if (gm->fatcat != 0) {
         const std::int32_t i = gm->fatcat - 1;
-        const eng::Prefab* cat =
-            (i >= 0 && static_cast<size_t>(i) < fatcats.size()) ? eng::Templates::Find(fatcats[static_cast<size_t>(i)])
-                                                                  : nullptr;
+        const eng::Prefab* cat = (i >= 0 && static_cast<size_t>(i) < fatcats.size())
+                                     ? eng::Templates::Find(fatcats[static_cast<size_t>(i)])
+                                     : nullptr;
         if (cat) {
             eng::GameObject& copy = eng::World::Current().Instantiate(*cat, {kCatX, kCatY, 0}, 0);
             fatcat = &copy;
-            catgrowth::Stored s{gm->GetGrow(i).value_or(0), gm->GetFeed(i).value_or(0), gm->GetTime(i).value_or(0)};
+            catgrowth::Stored s{gm->GetGrow(i).value_or(0), gm->GetFeed(i).value_or(0),
+                                gm->GetTime(i).value_or(0)};
             const catgrowth::Look look = catgrowth::Current(s, ConvertDatatimeToMinutes(), oneStageNeedFood,
                                                             digestSpeed, i, eng::Clock::LocalHour());
             totalGrow = static_cast<std::int32_t>(look.growth);
@@ -64,11 +65,15 @@ void StartControl::LoadPlay() {
     eng::SceneManager::LoadScene("Play");
 }
 
-void StartControl::LoadHome() { eng::SceneManager::LoadScene("Home"); }
+void StartControl::LoadHome() {
+    eng::SceneManager::LoadScene("Home");
+}
 
 void StartControl::LoadGoodPlay() {
     if (GameManager* gm = gameManager.Get()) gm->mode = true;
     eng::SceneManager::LoadScene("Play");
 }
 
-std::int32_t StartControl::ConvertDatatimeToMinutes() const { return catgrowth::MinuteClock(); }
+std::int32_t StartControl::ConvertDatatimeToMinutes() const {
+    return catgrowth::MinuteClock();
+}

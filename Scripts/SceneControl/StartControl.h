@@ -20,14 +20,14 @@ class StartControl : public eng::Behaviour {
 public:
     static constexpr float kCatX = 1.95f, kCatY = -3.86f;
 
-    eng::Ref<GameManager> gameManager;      // found when the scene starts
-    eng::Ref<eng::GameObject> fatcat;       // the cover cat shown, or none
-    std::int32_t catNum = 0;                // kept for the scene data; unused
-    std::int32_t totalGrow = 0;             // the cover cat's growth by now
-    std::vector<std::string> fatcats;       // cat templates by cat number 0 to 19
-    std::int32_t oneStageNeedFood = 900;    // N: food per growth unit of the stage thresholds
-    std::int32_t digestSpeed = 30;          // food digested a minute; also the frame rate
-    eng::Ref<eng::GameObject> goodMode;     // the endless-mode button, hidden until 20 homes
+    eng::Ref<GameManager> gameManager;    // found when the scene starts
+    eng::Ref<eng::GameObject> fatcat;     // the cover cat shown, or none
+    std::int32_t catNum = 0;              // kept for the scene data; unused
+    std::int32_t totalGrow = 0;           // the cover cat's growth by now
+    std::vector<std::string> fatcats;     // cat templates by cat number 0 to 19
+    std::int32_t oneStageNeedFood = 900;  // N: food per growth unit of the stage thresholds
+    std::int32_t digestSpeed = 30;        // food digested a minute; also the frame rate
+    eng::Ref<eng::GameObject> goodMode;   // the endless-mode button, hidden until 20 homes
 
     void Start() override;
     void Update() override;

@@ -97,7 +97,8 @@ TEST(FrontEndShots, TitleHomePanelsAndCatHomeDraw) {
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
         const fs::path data = root / ("data-" + s.file);
-        ASSERT_TRUE(FileDataHandler((data / "Save").string(), DataPersistenceManager::kGameFileName).SaveData(ShotSave()));
+        ASSERT_TRUE(FileDataHandler((data / "Save").string(), DataPersistenceManager::kGameFileName)
+                        .SaveData(ShotSave()));
         const std::string scene = "FrontEndShot." + s.file;
         auto act = s.act;
         if (s.scene == "Start") {

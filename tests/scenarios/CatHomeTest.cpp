@@ -18,8 +18,8 @@ protected:
     // A save with cat `cat` unlocked and its three stored values, then the home scene, opened
     // on that cat's home by tapping its entry.
     HomeControl& Open(std::int32_t cat, std::int32_t grows, std::int32_t feeds, std::int32_t minutesAgo,
-                      std::int32_t food = 0, std::int64_t utc = kNoonUtc, int offset = 0, std::int32_t fatcat = 0,
-                      std::uint64_t seed = 1) {
+                      std::int32_t food = 0, std::int64_t utc = kNoonUtc, int offset = 0,
+                      std::int32_t fatcat = 0, std::uint64_t seed = 1) {
         GameData d;
         d.unlockedhome = 20;
         d.food = food;
@@ -259,8 +259,8 @@ TEST_F(CatHome, CoverCatIsStoredAndShownAsSuch) {
 
 TEST_F(CatHome, RemainingFoodReadsInTenThousandsFrom10000) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "剩余猫粮：0"},           {9999, "剩余猫粮：9999"},       {10000, "剩余猫粮：1.00万"},
-        {12345, "剩余猫粮：1.23万"},  {15550, "剩余猫粮：1.55万"},    {1234567, "剩余猫粮：123.46万"}};
+        {0, "剩余猫粮：0"},          {9999, "剩余猫粮：9999"},    {10000, "剩余猫粮：1.00万"},
+        {12345, "剩余猫粮：1.23万"}, {15550, "剩余猫粮：1.55万"}, {1234567, "剩余猫粮：123.46万"}};
     for (auto [food, text] : cases) EXPECT_EQ(HomeControl::RemainingFoodText(food), text) << food;
     Open(0, 0, 0, 0, 12345);
     EXPECT_EQ(Text("FoodLabel"), "剩余猫粮：1.23万");

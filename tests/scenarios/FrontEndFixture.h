@@ -68,7 +68,9 @@ protected:
         fs::remove_all(root);
     }
 
-    FileDataHandler Handler() const { return FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName); }
+    FileDataHandler Handler() const {
+        return FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName);
+    }
     // Ends the running host first: its scene saves when torn down and would write over this.
     void WriteSave(const GameData& d) {
         host.reset();

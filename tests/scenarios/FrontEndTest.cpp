@@ -26,13 +26,11 @@ TEST(FrontEndClocks, MinuteClockRoundsHalfToEvenAndStoreDayTurnsAt1600Utc) {
         std::int64_t ms;
         std::int32_t minute;
     } minutes[] = {
-        {epoch * 1000, 0},
-        {epoch * 1000 + 29999, 0},
-        {epoch * 1000 + 30000, 0},   // 0.5: to the even 0
-        {epoch * 1000 + 90000, 2},   // 1.5: to the even 2
-        {epoch * 1000 + 150000, 2},  // 2.5: to the even 2
-        {epoch * 1000 + 150001, 3},
-        {epoch * 1000 - 30000, 0},   // -0.5: to the even 0
+        {epoch * 1000, 0},          {epoch * 1000 + 29999, 0},
+        {epoch * 1000 + 30000, 0},                              // 0.5: to the even 0
+        {epoch * 1000 + 90000, 2},                              // 1.5: to the even 2
+        {epoch * 1000 + 150000, 2},                             // 2.5: to the even 2
+        {epoch * 1000 + 150001, 3}, {epoch * 1000 - 30000, 0},  // -0.5: to the even 0
         {epoch * 1000 - 90000, -2},
     };
     for (const auto& c : minutes) EXPECT_EQ(catgrowth::MinuteClockAt(c.ms), c.minute) << c.ms;
@@ -68,7 +66,9 @@ TEST_F(FrontEnd, FastBootShortensTheWait) {
     EXPECT_LT(host->hostTime(), 1.0);
 }
 
-TEST_F(FrontEnd, TheGameStartsAtTheBootScene) { EXPECT_EQ(game::FirstSceneName(), "Boot"); }
+TEST_F(FrontEnd, TheGameStartsAtTheBootScene) {
+    EXPECT_EQ(game::FirstSceneName(), "Boot");
+}
 
 // ---- the title scene's cover cat ----
 
@@ -227,7 +227,14 @@ TEST_F(FrontEnd, TitleToPlayAndHomeAndBackKeepsTheStateAndTheAudioManagers) {
     EXPECT_FALSE(gmRef->mode);
     ASSERT_NE(gmRef.Get(), nullptr);
     EXPECT_EQ(gmRef->level, 6);
-    EXPECT_TRUE(soundRef.Get() && musicRef.Get());
+    host->RunFrames(2);
+    same();
+
+    // And back, as the Play scene's home button does.
+    eng::SceneManager::LoadScene("Start");
+    host->RunFrames(2);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Start");
+    same();
 }
 
 // ---- home panels ----
@@ -250,8 +257,7 @@ TEST_F(FrontEnd, HomeListAndWallpaperContentFollowWhatIsUnlocked) {
         EXPECT_EQ(Find("HomeEmpty") != nullptr, c.homes == 0);
         EXPECT_EQ(Find("HomeList") != nullptr, c.homes != 0);
         for (int i = 0; i < 20; ++i) EXPECT_EQ(hc->homes[i]->activeSelf(), i < c.homes) << i;
-        if (c.homes)
-            EXPECT_EQ(Get<eng::UIRect>("HomeContent")->sizeDelta, eng::Vector2(507, c.listHeight));
+        if (c.homes) EXPECT_EQ(Get<eng::UIRect>("HomeContent")->sizeDelta, eng::Vector2(507, c.listHeight));
 
         Tap("TabPaper");
         EXPECT_EQ(hc->selected.Get(), hc->paper.Get());
@@ -265,13 +271,16 @@ TEST_F(FrontEnd, EveryTabShowsExactlyOnePanel) {
     WriteSave(GameData{});
     Start("Home");
     auto* hc = Get<HomeControl>("HomeControl");
-    const std::pair<const char*, eng::GameObject*> tabs[] = {
-        {"TabStore", hc->store.Get()},   {"TabSetting", hc->setting.Get()}, {"TabCopyright", hc->copyright.Get()},
-        {"TabPaper", hc->paper.Get()},   {"TabHome", hc->home.Get()}};
+    const std::pair<const char*, eng::GameObject*> tabs[] = {{"TabStore", hc->store.Get()},
+                                                             {"TabSetting", hc->setting.Get()},
+                                                             {"TabCopyright", hc->copyright.Get()},
+                                                             {"TabPaper", hc->paper.Get()},
+                                                             {"TabHome", hc->home.Get()}};
     for (auto [tab, panel] : tabs) {
         Tap(tab);
         int shown = 0;
-        for (eng::GameObject* p : {hc->home.Get(), hc->paper.Get(), hc->store.Get(), hc->setting.Get(), hc->copyright.Get()})
+        for (eng::GameObject* p :
+             {hc->home.Get(), hc->paper.Get(), hc->store.Get(), hc->setting.Get(), hc->copyright.Get()})
             shown += p->activeSelf();
         EXPECT_EQ(shown, 1) << tab;
         EXPECT_TRUE(panel->activeSelf()) << tab;
@@ -373,7 +382,8 @@ TEST_F(FrontEnd, SetPaperAppliesTheThemeAndPlaysItsMusic) {
         else
             EXPECT_EQ(src->clip, before);
         if (c.paper <= 5)
-            EXPECT_EQ(Get<eng::SpriteRenderer>("Background")->sprite, hc->papers[static_cast<size_t>(c.paper)]);
+            EXPECT_EQ(Get<eng::SpriteRenderer>("Background")->sprite,
+                      hc->papers[static_cast<size_t>(c.paper)]);
         Tap("ClosePaperPreview");
         EXPECT_FALSE(hc->paperPreview->activeSelf());
     }

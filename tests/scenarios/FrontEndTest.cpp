@@ -257,7 +257,9 @@ TEST_F(FrontEnd, HomeListAndWallpaperContentFollowWhatIsUnlocked) {
         EXPECT_EQ(Find("HomeEmpty") != nullptr, c.homes == 0);
         EXPECT_EQ(Find("HomeList") != nullptr, c.homes != 0);
         for (int i = 0; i < 20; ++i) EXPECT_EQ(hc->homes[i]->activeSelf(), i < c.homes) << i;
-        if (c.homes) EXPECT_EQ(Get<eng::UIRect>("HomeContent")->sizeDelta, eng::Vector2(507, c.listHeight));
+        if (c.homes) {
+            EXPECT_EQ(Get<eng::UIRect>("HomeContent")->sizeDelta, eng::Vector2(507, c.listHeight));
+        }
 
         Tap("TabPaper");
         EXPECT_EQ(hc->selected.Get(), hc->paper.Get());
@@ -377,13 +379,15 @@ TEST_F(FrontEnd, SetPaperAppliesTheThemeAndPlaysItsMusic) {
         EXPECT_FALSE(Get<eng::UIButton>("SetPaper")->interactable);
         EXPECT_EQ(State()->paper, c.paper);
         EXPECT_EQ(ReadSave().paper, c.paper);
-        if (c.theme >= 0)
+        if (c.theme >= 0) {
             EXPECT_EQ(src->clip, music->themes[static_cast<size_t>(c.theme)]);
-        else
+        } else {
             EXPECT_EQ(src->clip, before);
-        if (c.paper <= 5)
+        }
+        if (c.paper <= 5) {
             EXPECT_EQ(Get<eng::SpriteRenderer>("Background")->sprite,
                       hc->papers[static_cast<size_t>(c.paper)]);
+        }
         Tap("ClosePaperPreview");
         EXPECT_FALSE(hc->paperPreview->activeSelf());
     }

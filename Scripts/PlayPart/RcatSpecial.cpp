@@ -95,12 +95,13 @@ void RcatSpecial::Match(eng::GameObject& p, eng::GameObject& e) {
 
 void RcatSpecial::OnDestroy() {
     // Release: each listed cat still in play gets back the equal contact it counted for us,
-    // once per entry and not bounded below. The engine's end report for the same contact is
-    // not counted again (see PlayCancel::OnCollisionExit2D).
+    // once per entry. The engine's end report for the same contact is not counted again (see
+    // PlayCancel::OnCollisionExit2D). The count stops at 0: a cat listed twice (or thawed
+    // meanwhile) would otherwise go to -1, and a cat at -1 never pairs again.
     for (const auto& entry : cats) {
         eng::GameObject* cat = entry.Get();
         if (!cat || PlayCancel::IsRainbow(*cat)) continue;
-        if (auto* pc = cat->GetComponent<PlayCancel>()) pc->col -= 1;
+        if (auto* pc = cat->GetComponent<PlayCancel>(); pc && pc->col > 0) pc->col -= 1;
     }
 }
 

@@ -592,9 +592,13 @@ TEST_F(Matching, RemovedRainbowGivesBackOneCountPerListedEntry) {
     ASSERT_EQ(Rainbow("R").cats.size(), 3u);
     eng::Destroy(*Get("R"));
     EndOfFrame();
-    EXPECT_EQ(Cat("X").col, -1) << "once per entry, not bounded below";
+    EXPECT_EQ(Cat("X").col, 0) << "once per entry, but never below 0";
     EXPECT_EQ(Cat("V").col, 0);
     EXPECT_TRUE(events.empty());
+    // ...so that X still pairs at its next equal contact.
+    Piece("W", kBlack);
+    Begin("X", "W");
+    EXPECT_EQ(Cat("X").col, 1);
 }
 
 // Passes the end of its contact with `cat` to the cat while its own removal is under way, the

@@ -27,6 +27,33 @@ public:
     }
 };
 
+// The title's labels follow the wallpaper's letter colour (white on most, cocoa on the light
+// winter, summer and space wallpapers); each plate follows its label so the words stay
+// readable: dark under white letters, light under dark ones.
+class PlatesFollowLetters : public eng::Behaviour {
+    ENGINE_COMPONENT(PlatesFollowLetters)
+public:
+    std::vector<std::pair<eng::Ref<eng::UIImage>, eng::Ref<eng::UIText>>> plates;
+
+    void LateUpdate() override {
+        for (auto& [plate, text] : plates) {
+            eng::UIImage* p = plate.Get();
+            eng::UIText* t = text.Get();
+            if (!p || !t) continue;
+            const eng::Color c = t->color;
+            const bool lightLetters = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
+            const char* want = lightLetters ? "ui/label_plate_dark.svg" : "ui/label_bg.svg";
+            if (p->sprite != want) p->sprite = want;
+        }
+    }
+};
+
+struct TitleButton {
+    eng::GameObject* first;
+    eng::UIText* second;
+    eng::UIImage* plate;
+};
+
 }  // namespace
 
 void BuildStart(eng::World& w) {
@@ -45,14 +72,17 @@ void BuildStart(eng::World& w) {
     auto& title = AddText(w, plate, "Title", {0, 6}, {880, 200}, "猫咪翘翘板", 130, kLetterLight);
 
     // The three ways on, down the left; the cover cat sits to the right.
-    auto button = [&](const char* name, float y, const char* sprite, const char* label, auto call) {
+    auto button = [&](const char* name, float y, const char* sprite, const char* label,
+                      void (StartControl::*call)()) {
         auto& b = AddButton(w, canvas, name, {-330, y}, {300, 300}, sprite, [sc, call] {
             if (StartControl* s = sc.Get()) (s->*call)();
         });
         auto& lp =
             AddImage(w, b, std::string(name) + "Plate", {0, -200}, {400, 96}, "ui/label_plate_dark.svg");
-        return std::pair<eng::GameObject*, eng::UIText*>(
-            &b, &AddText(w, lp, std::string(name) + "Label", {0, 2}, {400, 96}, label, 54, kLetterLight));
+
+        return TitleButton{
+            &b, &AddText(w, lp, std::string(name) + "Label", {0, 2}, {400, 96}, label, 54, kLetterLight),
+            lp.GetComponent<eng::UIImage>()};
     };
     auto play = button("PlayButton", -60, "ui/btn_play.svg", "开始闯关", &StartControl::LoadPlay);
     auto homeB = button("HomeButton", -520, "ui/btn_cathome.svg", "猫咪小屋", &StartControl::LoadHome);
@@ -72,6 +102,11 @@ void BuildStart(eng::World& w) {
 
     auto& colours = AddThemeColours(controlObject, wallpaper);
     colours.start = {&title, play.second, homeB.second, endless.second};
+    auto& plates = controlObject.AddComponent<PlatesFollowLetters>();
+    plates.plates = {{plate.GetComponent<eng::UIImage>(), &title},
+                     {play.plate, play.second},
+                     {homeB.plate, homeB.second},
+                     {endless.plate, endless.second}};
 }
 
 void RegisterStart() {

@@ -199,9 +199,11 @@ void BuildPlay(eng::World& w) {
     // The result panel and its six children.
     auto& semi = Object(w, "ResultPanel", {0, 1.2f});
     Sprite(semi, "play/result_panel.svg", {7.6f, 9}, 120);
-    auto& passHead = Object(w, "PassHead", {0, 4.9f}, &semi);
+    // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
+    Sprite(semi, "ui/label_bg.svg", {40, 70}, 118).color = {0.24f, 0.16f, 0.14f, 0.5f};
+    auto& passHead = Object(w, "PassHead", {0, 4.55f}, &semi);
     Label(passHead, "过关啦！", 1.0f, kCocoa, 125);
-    auto& picture = Object(w, "RewardPicture", {0, 2.5f}, &semi);
+    auto& picture = Object(w, "RewardPicture", {0, 2.3f}, &semi);
     Sprite(picture, "rewards/reward00_gift.svg", {3.2f, 3.2f}, 124);
     auto& player = picture.AddComponent<eng::ClipPlayer>();
     player.playAutomatically = true;

@@ -22,7 +22,7 @@ for run in a b; do
   [ "$matches" -ge 3 ] || fail "run $run: $matches matches"
   grep -q '"ev":"pass","level":1' "$tmp/$run" || fail "run $run: level 1 not passed"
   grep -q '"ev":"save"' "$tmp/$run" || fail "run $run: nothing saved"
-  food=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["food"])' "$tmp/data/Save/catseesaw.json")
+  food=$(grep -o '"food": *[0-9]*' "$tmp/data/Save/catseesaw.json" | grep -o '[0-9]*$')
   [ "$food" -ge 120 ] || fail "run $run: food $food in the save"
 done
 cmp -s "$tmp/a" "$tmp/b" || fail "two runs of one script differ"

@@ -329,5 +329,40 @@ TEST_F(PlayTools, ThemeMusicFollowsTheWallpaper) {
     }
 }
 
+// The effect tools on real pieces: the fish bone takes every cat of the touched kind, the
+// mask turns them into a kind present in the field, the yarn ball leaves a rainbow cat.
+TEST_F(PlayTools, FishBoneMaskAndYarnActOnTheTouchedKind) {
+    struct Case {
+        const char* tool;
+        std::vector<std::string> after;  // kinds in the field afterwards, sorted
+    };
+    const std::vector<Case> cases = {
+        {"t6_fishbone", {"cat01_white(Clone)"}},
+        {"t3_mask", {"cat01_white(Clone)", "cat01_white(Clone)", "cat01_white(Clone)"}},
+        {"t7_yarn", {"cat00_black(Clone)", "cat01_white(Clone)", "rCat(Clone)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        StartAt(40);
+        Quiet();
+        Held("cat00_black", {-3, 2});
+        Held("cat00_black", {3, 2});
+        Held("cat01_white", {0, 3.5f});
+        Tool(c.tool, {-3, 2});
+        Seconds(0.1);
+        ASSERT_TRUE(host->Tap(std::string(c.tool) + "(Clone)"));
+        Seconds(0.5);
+        std::vector<std::string> kinds;
+        auto& t = lc->kittyParent->transform();
+        for (int k = 0; k < t.childCount(); ++k)
+            if (!t.GetChild(k)->gameObject().IsPendingDestroy()) kinds.push_back(t.GetChild(k)->gameObject().name());
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(kinds, c.after);
+        EXPECT_EQ(lc->food, 0);
+        host->Quit();
+        host.reset();
+    }
+}
+
 }  // namespace
 }  // namespace play_test

@@ -6,6 +6,7 @@
 #include "DataAndSave/LevelData.h"
 #include "MusicAndSound/MusicManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
@@ -316,6 +317,25 @@ TEST_F(PlayScene, ARevivePaysOnlyWhenThisSceneAskedForIt) {
     EXPECT_EQ(Text(lc->score), "猫粮:" + std::to_string(lc->add));  // the food is kept
     EventHandler::CallGetAdnReward();  // a second answer to the same request: ignored
     EXPECT_EQ(Events("level"), before + 1);
+}
+
+TEST_F(PlayScene, BackLeavesForTheTitleSceneAndUnpauses) {
+    StartAt(1);
+    Seconds(0.2);  // the title scene is loading in the background by now
+    ASSERT_TRUE(lc->async);
+    ASSERT_TRUE(host->Tap("PauseButton"));
+    host->Step();
+    ASSERT_EQ(eng::Time::timeScale(), 0);
+    Seconds(0.3);
+    ASSERT_TRUE(host->Tap("BackButton"));
+    host->Step();
+    host->Step();
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Start");
+    EXPECT_FALSE(lc);  // the controller went with its scene
+    // It unsubscribed: a match raised now reaches no level controller.
+    EXPECT_EQ(EventHandler::Cancel.Count(), 0);
+    EXPECT_EQ(EventHandler::GetAdnReward.Count(), 0);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ private:
             if (&p == air || p.name() != air->name() || at.y > 2.2f || at.y < -1) continue;
             if (std::abs(at.x - f.x) < best) best = std::abs(at.x - f.x), mateX = at.x;
         }
-        if (best > 1e8f) return 0;
-        return eng::Mathf::Clamp((f.x - mateX) * 3.0f, -12, 12);
+        if (best > 4) return 0;
+        return eng::Mathf::Clamp((f.x - mateX) * 2.0f, -6, 6);
     }
 
     eng::HeadlessHost& host_;
@@ -83,6 +83,7 @@ private:
 
 class PlayBot : public PlayScene {
 protected:
+    double lastSeconds = 0;
     bool Run(uint64_t seed, bool tilt, double seconds, int level = 1) {
         Start([level](GameData& d) { d.level = level; }, seed);
         TiltingPlayer bot(*host);
@@ -94,6 +95,7 @@ protected:
             passed = Events("pass") > 0;
             failed = Events("fail") > 0;
         }
+        lastSeconds = host->hostTime();
         if (std::getenv("CATS_BOT_LOG"))
             std::printf("seed %llu tilt %d: %s after %.1f s, %d matches\n", static_cast<unsigned long long>(seed), tilt,
                         passed ? "pass" : failed ? "fail" : "timeout", host->hostTime(), Events("Cancel"));
@@ -106,11 +108,15 @@ protected:
 
 TEST_F(PlayBot, TiltingPassesLevelOneInMostSeeds) {
     int tilted = 0, idle = 0;
+    double tiltedTime = 0, idleTime = 0;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         tilted += Run(seed, true, 240);
+        tiltedTime += lastSeconds;
         idle += Run(seed, false, 240);
+        idleTime += lastSeconds;
     }
-    std::printf("level 1 passed in %d of 20 seeds by the tilting player, %d of 20 untouched\n", tilted, idle);
+    std::printf("level 1 passed in %d of 20 seeds by the tilting player (%.0f s on average), %d of 20 untouched (%.0f s)\n",
+                tilted, tiltedTime / 20, idle, idleTime / 20);
     EXPECT_GE(tilted, 14);
 }
 

@@ -139,6 +139,10 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
     EXPECT_TRUE(lc->isPlaying);
     EXPECT_EQ(Text(lc->levelText), "第2关");
     EXPECT_EQ(lc->target, 650);
+    Seconds(0.1);
+    int planks = 0;
+    for (auto& g : host->world().objects()) planks += !g->IsDestroyed() && g->name().rfind("plank", 0) == 0 && g->transform().parent() == nullptr;
+    EXPECT_EQ(planks, 1);  // the plank of level 1 was replaced, not doubled
 }
 
 TEST_F(PlayScene, AMatchOfFourAtEightyPassesAtOneSixtyAndBanksTheSurplus) {
@@ -336,6 +340,37 @@ TEST_F(PlayScene, BackLeavesForTheTitleSceneAndUnpauses) {
     // It unsubscribed: a match raised now reaches no level controller.
     EXPECT_EQ(EventHandler::Cancel.Count(), 0);
     EXPECT_EQ(EventHandler::GetAdnReward.Count(), 0);
+}
+
+TEST_F(PlayScene, EndlessFailuresBankOnlyWhatIsNewAndRaiseTheBest) {
+    Start([](GameData& d) {
+        d.mode = true;
+        d.maxScore = 800;
+    });
+    const float y = (game::kFailZoneBottom + game::kFailZoneTop) / 2;
+    auto failNow = [&] {
+        lc->StopCoroutine(std::string("BuildKitty"));
+        Held("cat00_black", {-2, y});
+        Seconds(1.8);
+        ASSERT_FALSE(lc->isPlaying);
+    };
+    for (int k = 0; k < 6; ++k) EventHandler::CallCancel(0);
+    failNow();
+    EXPECT_EQ(State().food, 600);
+    EXPECT_EQ(State().maxScore, 800);
+    EXPECT_EQ(PanelChild(5)->GetComponent<eng::TextLabel>()->text, "本关得分:600\n最高纪录:800");
+    EXPECT_TRUE(PanelChild(5)->activeSelf());
+    EXPECT_FALSE(PanelChild(2)->activeSelf());
+    Seconds(1.6);
+    ASSERT_TRUE(host->Tap("ReviveButton"));
+    host->Step();
+    EventHandler::CallGetAdnReward();
+    ASSERT_TRUE(lc->isPlaying);
+    EXPECT_EQ(lc->food, 600);
+    for (int k = 0; k < 3; ++k) EventHandler::CallCancel(0);
+    failNow();
+    EXPECT_EQ(State().food, 900);
+    EXPECT_EQ(State().maxScore, 900);
 }
 
 }  // namespace

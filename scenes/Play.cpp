@@ -298,8 +298,9 @@ void BuildPlay(eng::World& w) {
         "tool_laser_green", "tool_fishbone", "tool_yarn", "tool_laser_red", "tool_feather",
         "tool_godzilla", "tool_moneybag", "tool_windmill", "blackhole"};
     for (int i = 0; i < 58; ++i) lc.items.push_back("rewards/reward" + Two(i) + "_" + kRewardStems[i] + ".svg");
-    // The four clips of the reward picture: the gift (or the failure) sways in; a new cat or
-    // special piece, a tool and a cat-home cat each get their own frames from the reward art.
+    // The four clips of the reward picture, one per kind of reward (nothing new or a failure, a
+    // new piece, a tool, a cat-home cat). They carry no frames: the picture is the level's own
+    // reward, set just before the clip, and a clip of fixed frames would paint over it.
     lc.anims = {{"gift", {}, 0.2f, false}, {"newthing", {}, 0.2f, false}, {"tool", {}, 0.2f, false}, {"homecat", {}, 0.2f, false}};
     (void)bannerLabel;
     (void)noticeLabel;

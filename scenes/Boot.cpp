@@ -1,5 +1,6 @@
 #include "scenes/Boot.h"
 
+#include "PlayVexaAdn.h"
 #include "SceneControl/BeginningControl.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -55,6 +56,9 @@ void RegisterBoot() {
         AddImage(w, canvas, "ProgressFrame", {0, barY}, {barW, 80 * kCardScale}, "ui/progress_frame.svg");
         auto& fill = AddImage(w, canvas, "ProgressFill", {-fillW * 0.5f, barY}, {0, 40 * kCardScale},
                               "ui/progress_fill.svg");
+
+        // The one advert adapter of the run, made with the first scene.
+        PlayVexaAdn::EnsureExists(w);
 
         auto& boot = w.CreateGameObject("BeginningControl");
         auto& bc = boot.AddComponent<BeginningControl>();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DataAndSave/DataPersistenceManager.h"
+#include "PlayVexaAdn.h"
 #include "DataAndSave/GameManager.h"
 #include "MusicAndSound/MusicManager.h"
 #include "SceneControl/ColorControl.h"
@@ -58,6 +59,7 @@ void AddStateAndAudio(eng::World& w) {
     w.CreateGameObject("DataPersistenceManager").AddComponent<DataPersistenceManager>().fileName =
         DataPersistenceManager::kGameFileName;
     AddSoundManager();
+    PlayVexaAdn::EnsureExists(w);  // the store's videos; a direct start of a scene needs it too
     MusicManager& music = AddMusicManager();
     // The source's own clip, as a scene sets it: what "music on" plays when the game started
     // with the music off and no theme was chosen yet.

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# From the boot scene to the store: a video watched to the end pays 5000 cat food and is saved;
+# a skipped one pays nothing; the same run twice gives the same trace.
+set -u
+bin=$1; src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+for run in a b; do
+  "$bin" --headless --scene Boot --fast-boot --seconds 15 --data-dir "$tmp/$run" \
+    --script "$src/tests/cli/store_video.jsonl" --trace "$tmp/$run.trace" || fail "run $run exit $?"
+done
+cmp -s "$tmp/a.trace" "$tmp/b.trace" || fail "two runs differ"
+[ "$(grep -c '"ev":"GetAdnReward"' "$tmp/a.trace")" -eq 1 ] || fail "want exactly one reward (watched, then skipped)"
+grep -q 'OnSkippedVideo' "$tmp/a.trace" || fail "the second video was not skipped"
+food=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['food'])" "$tmp/a/Save/catseesaw.json")
+[ "$food" = "5000" ] || fail "saved food is $food, want 5000"
+echo "store video ok"

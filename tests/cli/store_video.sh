@@ -10,7 +10,10 @@ for run in a b; do
   "$bin" --headless --scene Boot --fast-boot --seconds 15 --data-dir "$tmp/$run" \
     --script "$src/tests/cli/store_video.jsonl" --trace "$tmp/$run.trace" || fail "run $run exit $?"
 done
-cmp -s "$tmp/a.trace" "$tmp/b.trace" || fail "two runs differ"
+# The two runs save into folders of their own; apart from that path, the traces are the same.
+sed "s#$tmp/a/#DIR/#g" "$tmp/a.trace" > "$tmp/a.norm"
+sed "s#$tmp/b/#DIR/#g" "$tmp/b.trace" > "$tmp/b.norm"
+cmp -s "$tmp/a.norm" "$tmp/b.norm" || fail "two runs differ"
 [ "$(grep -c '"ev":"GetAdnReward"' "$tmp/a.trace")" -eq 1 ] || fail "want exactly one reward (watched, then skipped)"
 grep -q 'OnSkippedVideo' "$tmp/a.trace" || fail "the second video was not skipped"
 food=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['food'])" "$tmp/a/Save/catseesaw.json")

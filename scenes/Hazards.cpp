@@ -21,19 +21,7 @@ namespace {
 constexpr eng::Color kFrozenBlue{0.55f, 0.84f, 1.0f, 1.0f};
 constexpr eng::Color kBurningRed{1.0f, 0.59f, 0.47f, 1.0f};
 
-eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) {
-    auto& g = p.root();
-    g.SetTag("Respawn");
-    g.AddComponent<eng::Rigidbody2D>();
-    auto& c = g.AddComponent<eng::CircleCollider2D>();
-    c.SetRadius(kPieceRadius);
-    c.SetFriction(0.5f);
-    auto& sr = g.AddComponent<eng::SpriteRenderer>();
-    sr.sprite = sprite;
-    sr.size = {kPieceSpriteSize, kPieceSpriteSize};
-    sr.sortingOrder = 10;
-    return g;
-}
+eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) { return PieceBody(p, sprite); }
 
 // The frost and flame pictures over a piece, shown while it is frozen or burning.
 void AddStateOverlays(eng::Prefab& p) {

@@ -28,8 +28,15 @@ std::string Two(int i) {
     return (i < 10 ? "0" : "") + std::to_string(i);
 }
 
+void SetFireball(PlayCancel& pc) {
+    // Held only; the fire ball template arrives with the hazards and may not be there yet.
+    if (auto* fb = eng::Templates::FindRoot("02fireball1")) pc.fireball = fb;
+}
+
+}  // namespace
+
 // The body every piece shares: a dynamic circle tagged as a piece, with its picture.
-eng::GameObject& Body(eng::Prefab& p, const std::string& sprite) {
+eng::GameObject& PieceBody(eng::Prefab& p, const std::string& sprite) {
     auto& g = p.root();
     g.SetTag("Respawn");
     g.AddComponent<eng::Rigidbody2D>();
@@ -42,13 +49,6 @@ eng::GameObject& Body(eng::Prefab& p, const std::string& sprite) {
     sr.sortingOrder = 10;
     return g;
 }
-
-void SetFireball(PlayCancel& pc) {
-    // Held only; the fire ball template arrives with the hazards and may not be there yet.
-    if (auto* fb = eng::Templates::FindRoot("02fireball1")) pc.fireball = fb;
-}
-
-}  // namespace
 
 const std::vector<std::string>& CatTemplateNames() {
     static const std::vector<std::string> names = [] {
@@ -63,17 +63,17 @@ void RegisterPieceTemplates() {
     for (int i = 0; i < 20; ++i) {
         const std::string sprite = "cats/cat" + Two(i) + "_" + kCats[i].stem + ".svg";
         eng::Templates::Register(CatTemplateNames()[static_cast<size_t>(i)], [sprite](eng::Prefab& p) {
-            auto& pc = Body(p, sprite).AddComponent<PlayCancel>();
+            auto& pc = PieceBody(p, sprite).AddComponent<PlayCancel>();
             SetFireball(pc);
         });
     }
     eng::Templates::Register(kSunTemplate, [](eng::Prefab& p) {
-        auto& pc = Body(p, "pieces/sun.svg").AddComponent<PlayCancel>();
+        auto& pc = PieceBody(p, "pieces/sun.svg").AddComponent<PlayCancel>();
         pc.isCat = false;
         SetFireball(pc);
     });
     eng::Templates::Register(kRainbowTemplate, [](eng::Prefab& p) {
-        Body(p, "pieces/rcat_rainbow.svg").AddComponent<RcatSpecial>();
+        PieceBody(p, "pieces/rcat_rainbow.svg").AddComponent<RcatSpecial>();
     });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Prefab.h"
 // The piece templates (Prototype pattern): the twenty cat kinds in the order in which they
 // unlock, the sun and the rainbow cat. A piece's kind is its instance name, the template name
 // followed by "(Clone)", so these names are the kinds the matching compares.
@@ -20,5 +21,9 @@ inline constexpr const char* kRainbowTemplate = "rCat";
 // the centre of a 2.6-unit picture drawn at scale 1; ears and tufts stick out past it.
 inline constexpr float kPieceRadius = 0.75f;
 inline constexpr float kPieceSpriteSize = 2.6f;
+
+// Makes a template's root a piece: a dynamic circle of that radius tagged "Respawn", drawn
+// with the given picture. Every droppable piece starts from it.
+eng::GameObject& PieceBody(eng::Prefab& p, const std::string& sprite);
 
 }  // namespace game

@@ -224,16 +224,7 @@ const std::vector<std::string>& PlayPlankNames() {
 void RegisterPlayTemplates() {
     // The diamond: a piece that no match takes; the money bag collects it.
     eng::Templates::Register("21diamond", [](eng::Prefab& p) {
-        auto& g = p.root();
-        g.SetTag("Respawn");
-        g.AddComponent<eng::Rigidbody2D>();
-        auto& c = g.AddComponent<eng::CircleCollider2D>();
-        c.SetRadius(kPieceRadius);
-        c.SetFriction(0.5f);
-        auto& sr = g.AddComponent<eng::SpriteRenderer>();
-        sr.sprite = "pieces/diamond.svg";
-        sr.size = {kPieceSpriteSize, kPieceSpriteSize};
-        sr.sortingOrder = 10;
+        auto& g = PieceBody(p, "pieces/diamond.svg");
         auto& clip = g.AddComponent<eng::ClipPlayer>();
         clip.clips = {{"shine", {"pieces/diamond.svg"}, 0.1f, true}};
         clip.defaultClip = "shine";

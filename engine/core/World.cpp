@@ -334,24 +334,22 @@ void World::DestroyImmediate(GameObject& go) {
 void World::DestroyImmediate(Component& c) {
     if (c.IsDestroyed()) return;
     c.pendingDestroy_ = true;
-    pendingComponents_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
-    auto list = std::move(pendingComponents_);
-    pendingComponents_.clear();
-    for (auto& pc : list) {
-        if (pc.get() != &c) {
-            pendingComponents_.push_back(pc);
-            continue;
-        }
-        if (pc->enabledCalled_) {
-            pc->enabledCalled_ = false;
-            if (pc->IsBehaviour()) static_cast<Behaviour*>(pc.get())->StopAllCoroutines();
-            pc->OnDisable();
-        }
-        if (pc->awoken_) pc->OnDestroy();
-        pc->destroyed_ = true;
-        if (auto go = pc->owner_.lock()) std::erase(go->components_, pc);
-    }
+    auto sp = std::static_pointer_cast<Component>(c.shared_from_this());
+    std::erase(pendingComponents_, sp);
+    RemoveComponentNow(sp);
     if (afterRemovals) afterRemovals();
+}
+
+void World::RemoveComponentNow(const std::shared_ptr<Component>& pc) {
+    if (pc->IsDestroyed()) return;
+    if (pc->enabledCalled_) {
+        pc->enabledCalled_ = false;
+        if (pc->IsBehaviour()) static_cast<Behaviour*>(pc.get())->StopAllCoroutines();
+        pc->OnDisable();
+    }
+    if (pc->awoken_) pc->OnDestroy();
+    pc->destroyed_ = true;
+    if (auto go = pc->owner_.lock()) std::erase(go->components_, pc);
 }
 
 void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
@@ -422,17 +420,7 @@ void World::ProcessDestroys() {
     for (int guard = 0; guard < 64 && (!pending_.empty() || !pendingComponents_.empty()); ++guard) {
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
-        for (auto& pc : comps) {
-            if (pc->IsDestroyed()) continue;
-            if (pc->enabledCalled_) {
-                pc->enabledCalled_ = false;
-                if (pc->IsBehaviour()) static_cast<Behaviour*>(pc.get())->StopAllCoroutines();
-                pc->OnDisable();
-            }
-            if (pc->awoken_) pc->OnDestroy();
-            pc->destroyed_ = true;
-            if (auto go = pc->owner_.lock()) std::erase(go->components_, pc);
-        }
+        for (auto& pc : comps) RemoveComponentNow(pc);
         if (!comps.empty() && afterRemovals) afterRemovals();
         auto batch = std::move(pending_);
         pending_.clear();

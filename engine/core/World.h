@@ -105,6 +105,7 @@ private:
     void CollectTree(GameObject& root, std::vector<GameObject*>& out) const;
     void MarkPending(GameObject& go);
     void CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch);
+    void RemoveComponentNow(const std::shared_ptr<Component>& c);  // OnDisable, OnDestroy, detach
 
     std::vector<std::shared_ptr<GameObject>> objects_;  // creation order
     std::vector<std::shared_ptr<GameObject>> pending_;  // roots whose removal was requested

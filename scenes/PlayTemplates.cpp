@@ -135,8 +135,8 @@ void RegisterPlank(int i) {
 }
 
 void RegisterTool(int i) {
-    const ToolSpec spec = kTools[i];
-    eng::Templates::Register(spec.name, [i, spec](eng::Prefab& p) {
+    const ToolSpec kind = kTools[i];
+    eng::Templates::Register(kind.name, [i, kind](eng::Prefab& p) {
         auto& g = p.root();
         g.SetTag("Tool");
         auto& touch = g.AddComponent<eng::CircleCollider2D>();
@@ -146,31 +146,31 @@ void RegisterTool(int i) {
 
         auto& icon = p.AddChild(g, "Icon");
         auto& isr = icon.AddComponent<eng::SpriteRenderer>();
-        isr.sprite = "tools/tool" + Two(i) + "_" + spec.stem + "_icon.svg";
+        isr.sprite = "tools/tool" + Two(i) + "_" + kind.stem + "_icon.svg";
         isr.size = {1.6f, 1.6f};
         isr.sortingOrder = 40;
 
         auto& effect = p.AddChild(g, "Effect");
         auto& esr = effect.AddComponent<eng::SpriteRenderer>();
-        esr.sprite = "tools/tool" + Two(i) + "_" + spec.stem + "_effect.svg";
-        esr.size = spec.shape == ToolSpec::Box ? eng::Vector2{spec.a, spec.b} : eng::Vector2{spec.picture, spec.picture};
+        esr.sprite = "tools/tool" + Two(i) + "_" + kind.stem + "_effect.svg";
+        esr.size = kind.shape == ToolSpec::Box ? eng::Vector2{kind.a, kind.b} : eng::Vector2{kind.picture, kind.picture};
         esr.sortingOrder = 41;
-        switch (spec.shape) {
+        switch (kind.shape) {
             case ToolSpec::Circle: {
                 auto& c = effect.AddComponent<eng::CircleCollider2D>();
-                c.SetRadius(spec.a);
+                c.SetRadius(kind.a);
                 c.SetIsTrigger(true);
                 break;
             }
             case ToolSpec::Box: {
                 auto& c = effect.AddComponent<eng::BoxCollider2D>();
-                c.SetSize({spec.a, spec.b});
+                c.SetSize({kind.a, kind.b});
                 c.SetIsTrigger(true);
                 break;
             }
             case ToolSpec::Cross: {
                 // Two beams along the diagonals, one unit wide, as one concave outline.
-                const float h = spec.a, d = 0.7071f;
+                const float h = kind.a, d = 0.7071f;
                 auto& c = effect.AddComponent<eng::PolygonCollider2D>();
                 c.SetPoints({{d, 0}, {h, h - d}, {h - d, h}, {0, d}, {-(h - d), h}, {-h, h - d}, {-d, 0},
                              {-h, -(h - d)}, {-(h - d), -h}, {0, -d}, {h - d, -h}, {h, -(h - d)}});
@@ -181,7 +181,7 @@ void RegisterTool(int i) {
                 break;
         }
         auto& tool = effect.AddComponent<PlayTool>();
-        tool.index = spec.index;
+        tool.index = kind.index;
         if (auto* r = eng::Templates::FindRoot(kRainbowTemplate)) tool.rcat = r;
         effect.SetActive(false);
     });

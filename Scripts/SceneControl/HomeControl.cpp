@@ -1,4 +1,5 @@
 #include "SceneControl/HomeControl.h"
+#include "SceneControl/TouchOnObject.h"
 
 #include <cstdio>
 
@@ -98,16 +99,8 @@ void HomeControl::Update() {
         eng::SceneManager::LoadScene("Start");  // the scene's own save on leaving covers it
         return;
     }
-    if (eng::Input::touchCount() != 1) return;
-    const eng::Touch t = eng::Input::GetTouch(0);
-    if (t.phase != eng::TouchPhase::Began) return;
-    eng::Camera* cam = eng::Camera::main();
-    if (!cam || !eng::PhysicsWorld::HasCurrent()) return;
-    const eng::Vector3 p = cam->ScreenToWorldPoint({t.position.x, t.position.y, 0});
-    eng::RaycastHit2D hit = eng::PhysicsWorld::Current().Raycast({p.x, p.y}, {0, 0});
     eng::GameObject* cat = fatcat.Get();
-    eng::Collider2D* c = hit.collider.Get();
-    if (!c || !cat || &c->gameObject() != cat) return;
+    if (!cat || !SingleTouchBeganOn(*cat)) return;
     if (auto* anim = cat->GetComponent<eng::Animator>()) anim->SetTrigger("touch");
 }
 

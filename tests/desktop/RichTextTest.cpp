@@ -40,13 +40,13 @@ TEST(RichText, LinesAndSizeTags) {
 }
 
 TEST(DesktopOptions, ScreenshotSpecs) {
-    struct Spec {
+    struct Case {
         const char* text;
         bool ok;
         double t;
         const char* file;
     };
-    const Spec specs[] = {
+    const Case cases[] = {
         {"2:shot.png", true, 2, "shot.png"},
         {"0.5:out/a:b.png", true, 0.5, "out/a:b.png"},  // only the first colon separates
         {"0:x.png", true, 0, "x.png"},
@@ -57,7 +57,7 @@ TEST(DesktopOptions, ScreenshotSpecs) {
         {"two:x.png", false, 0, ""},
         {"nan:x.png", false, 0, ""},
     };
-    for (const Spec& s : specs) {
+    for (const Case& s : cases) {
         Screenshot out;
         ASSERT_EQ(ParseScreenshot(s.text, out), s.ok) << s.text;
         if (!s.ok) continue;

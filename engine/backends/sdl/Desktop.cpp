@@ -29,14 +29,14 @@
 
 namespace eng::sdl {
 
-bool ParseScreenshot(const std::string& spec, Screenshot& out) {
-    const size_t colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) return false;
-    const std::string t = spec.substr(0, colon);
+bool ParseScreenshot(const std::string& arg, Screenshot& out) {
+    const size_t colon = arg.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= arg.size()) return false;
+    const std::string t = arg.substr(0, colon);
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0) return false;
-    out = {v, spec.substr(colon + 1)};
+    out = {v, arg.substr(colon + 1)};
     return true;
 }
 
@@ -277,10 +277,10 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
 
 int RunDesktop(const DesktopOptions& o) {
     std::vector<Screenshot> list;
-    for (const std::string& spec : o.screenshots) {
+    for (const std::string& arg : o.screenshots) {
         Screenshot s;
-        if (!ParseScreenshot(spec, s)) {
-            std::cerr << "catseesaw: --screenshot wants T:FILE (seconds, a colon, a file), not '" << spec
+        if (!ParseScreenshot(arg, s)) {
+            std::cerr << "catseesaw: --screenshot wants T:FILE (seconds, a colon, a file), not '" << arg
                       << "'\n";
             return 2;
         }

@@ -36,7 +36,7 @@ struct Screenshot {
     std::string file;
 };
 // Reads "T:FILE" (T seconds, not negative; FILE not empty). False on anything else.
-bool ParseScreenshot(const std::string& spec, Screenshot& out);
+bool ParseScreenshot(const std::string& arg, Screenshot& out);
 
 // Runs the game; returns the process exit code (0, 1 when a screenshot could not be written,
 // 2 for bad options or a platform that does not start).

@@ -207,6 +207,7 @@ void BuildPlay(eng::World& w) {
     Sprite(picture, "rewards/reward00_gift.svg", {3.2f, 3.2f}, 124);
     auto& player = picture.AddComponent<eng::ClipPlayer>();
     player.playAutomatically = true;
+    player.unscaledTime = true;  // the panel also shows while the game is paused
     auto& notice = Object(w, "ResultText", {0, -0.4f}, &semi);
     auto& noticeLabel = Label(notice, "", 0.72f, kCocoa, 125);
     auto& passGroup = Object(w, "PassButtons", {0, -2.3f}, &semi);
@@ -299,9 +300,13 @@ void BuildPlay(eng::World& w) {
         "tool_godzilla", "tool_moneybag", "tool_windmill", "blackhole"};
     for (int i = 0; i < 58; ++i) lc.items.push_back("rewards/reward" + Two(i) + "_" + kRewardStems[i] + ".svg");
     // The four clips of the reward picture, one per kind of reward (nothing new or a failure, a
-    // new piece, a tool, a cat-home cat). They carry no frames: the picture is the level's own
-    // reward, set just before the clip, and a clip of fixed frames would paint over it.
-    lc.anims = {{"gift", {}, 0.2f, false}, {"newthing", {}, 0.2f, false}, {"tool", {}, 0.2f, false}, {"homecat", {}, 0.2f, false}};
+    // new piece, a tool, a cat-home cat). They move the picture's scale and show no frames of
+    // their own: the picture is the level's own reward, set just before the clip.
+    lc.anims = {
+        {"gift", {}, 0.08f, false, {0.4f, 1.12f, 0.96f, 1.0f}},                   // a soft pop
+        {"newthing", {}, 0.07f, false, {0.2f, 1.25f, 0.9f, 1.1f, 0.97f, 1.0f}},   // a bouncy arrival
+        {"tool", {}, 0.06f, false, {0.5f, 1.2f, 0.9f, 1.15f, 0.95f, 1.0f}},       // a quick double pop
+        {"homecat", {}, 0.1f, false, {0.6f, 1.1f, 1.0f, 1.06f, 1.0f}}};          // a gentle nod
     (void)bannerLabel;
     (void)noticeLabel;
 

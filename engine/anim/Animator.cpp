@@ -98,10 +98,22 @@ void Animator::Apply() {
     ShowFrame(gameObject(), FrameAt(s->frames, s->frameTime, stateTime_, s->loop));
 }
 
+const SpriteClip* ClipPlayer::Current() const {
+    for (auto& c : clips)
+        if (c.name == clip_) return &c;
+    return nullptr;
+}
+
 void ClipPlayer::Play(const std::string& clip) {
     clip_ = clip.empty() ? defaultClip : clip;
     time_ = 0;
     playing_ = true;
+    // Scale keys are relative to the object's own scale, taken once so that replays do not
+    // compound.
+    if (!haveBaseScale_) {
+        baseScale_ = transform().localScale();
+        haveBaseScale_ = true;
+    }
     Apply();
 }
 
@@ -112,14 +124,28 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::LateUpdate() {
     if (!playing_) return;
     time_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    for (auto& c : clips)
-        if (c.name == clip_ && !c.loop && time_ >= c.frameTime * static_cast<float>(c.frames.size())) playing_ = false;
+    const SpriteClip* c = Current();
+    if (c && !c->loop && time_ >= c->length()) {
+        time_ = c->length();
+        playing_ = false;
+    }
     Apply();
 }
 
 void ClipPlayer::Apply() {
-    for (auto& c : clips)
-        if (c.name == clip_) ShowFrame(gameObject(), FrameAt(c.frames, c.frameTime, time_, c.loop));
+    const SpriteClip* c = Current();
+    if (!c) return;
+    ShowFrame(gameObject(), FrameAt(c->frames, c->frameTime, time_, c->loop));
+    if (c->scaleKeys.empty() || c->frameTime <= 0) return;
+    float t = time_ / c->frameTime;
+    const float last = static_cast<float>(c->scaleKeys.size() - 1);
+    if (c->loop && last > 0) t = Mathf::Repeat(t, last);
+    t = Mathf::Clamp(t, 0, last);
+    const size_t i = static_cast<size_t>(t);
+    const float k0 = c->scaleKeys[i];
+    const float k1 = c->scaleKeys[std::min(i + 1, c->scaleKeys.size() - 1)];
+    const float k = k0 + (k1 - k0) * (t - static_cast<float>(i));
+    transform().SetLocalScale({baseScale_.x * k, baseScale_.y * k, baseScale_.z});
 }
 
 }  // namespace eng

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 
@@ -56,12 +59,19 @@ private:
     float stateTime_ = 0;
 };
 
-// ClipPlayer: plays one clip of sprite frames, the given one or the default, once or looping.
+// ClipPlayer: plays one clip, the given one or the default, once or looping. A clip shows sprite
+// frames, or moves its object's scale through keys (relative to the scale it had when the clip
+// started), or both; frames and keys are spaced frameTime apart and scale keys are blended.
 struct SpriteClip {
     std::string name;
     std::vector<std::string> frames;
     float frameTime = 0.1f;
     bool loop = false;
+    std::vector<float> scaleKeys;  // e.g. {0.3, 1.15, 1}: a pop
+    float length() const {
+        size_t steps = std::max(frames.size(), scaleKeys.empty() ? size_t{0} : scaleKeys.size() - 1);
+        return frameTime * static_cast<float>(steps);
+    }
 };
 
 class ClipPlayer : public Component {
@@ -82,9 +92,12 @@ public:
 
 private:
     void Apply();
+    const SpriteClip* Current() const;
     std::string clip_;
     float time_ = 0;
     bool playing_ = false;
+    bool haveBaseScale_ = false;
+    Vector3 baseScale_{1, 1, 1};
 };
 
 }  // namespace eng

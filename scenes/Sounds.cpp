@@ -1,5 +1,6 @@
 #include "scenes/Sounds.h"
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@ namespace game {
 void RegisterSounds() {
     // Rendered once per process (the tunes take a moment); registered again whenever asked,
     // so that a registry cleared in between gets them back.
+    // The recipes are pure functions of their names, so they render side by side on the
+    // machine's cores and give the same samples as one after the other.
     static const std::vector<eng::AudioClipPtr> clips = [] {
-        std::vector<eng::AudioClipPtr> out;
+        std::vector<std::future<eng::AudioClipPtr>> jobs;
         for (const std::string& n : SoundBank::AllNames())
-            if (auto c = SoundBank::MakeClip(n)) out.push_back(std::move(c));
+            jobs.push_back(std::async(std::launch::async, [n] { return SoundBank::MakeClip(n); }));
+        std::vector<eng::AudioClipPtr> out;
+        for (auto& j : jobs)
+            if (auto c = j.get()) out.push_back(std::move(c));
         return out;
     }();
     for (const auto& c : clips) eng::AudioClips::Register(c);

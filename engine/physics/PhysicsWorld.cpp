@@ -266,6 +266,13 @@ void ToBehaviours(GameObject& g, F&& f) {
     }
 }
 
+// What `self` learns of its contact with `other`.
+Collision2D About(Collider2D& other, Collider2D& self, GameObject& otherObject, Vector2 point = {},
+                  Vector2 normal = {}, Vector2 relVel = {}) {
+    return Collision2D{Ref<Collider2D>(&other), Ref<Collider2D>(&self), Ref<GameObject>(&otherObject),
+                       Ref<Rigidbody2D>(other.attachedRigidbody()), point, normal, relVel};
+}
+
 bool WantsCollisionStay(const GameObject& g) {
     for (auto& c : g.components())
         if (c->wantsCollisionStay()) return true;
@@ -278,13 +285,22 @@ bool WantsTriggerStay(const GameObject& g) {
 }
 }  // namespace
 
+bool PhysicsWorld::Resolve(uint64_t a, uint64_t b, Sides& out) const {
+    out.ca = ColliderOf(a);
+    out.cb = ColliderOf(b);
+    if (!out.ca || !out.cb) return false;
+    out.ga = out.ca->gameObjectShared();
+    out.gb = out.cb->gameObjectShared();
+    return out.ga && out.gb;
+}
+
 void PhysicsWorld::Deliver(const Report& r) {
-    Collider2D* ca = ColliderOf(r.a);
-    Collider2D* cb = ColliderOf(r.b);
-    if (!ca || !cb) return;
-    auto ga = ca->gameObjectShared();
-    auto gb = cb->gameObjectShared();
-    if (!ga || !gb) return;
+    Sides s;
+    if (!Resolve(r.a, r.b, s)) return;
+    Collider2D* ca = s.ca;
+    Collider2D* cb = s.cb;
+    auto& ga = s.ga;
+    auto& gb = s.gb;
     if (r.sensor) {
         auto pair = PairOf(r.a, r.b);
         if (r.kind == Report::Begin) {
@@ -298,10 +314,8 @@ void PhysicsWorld::Deliver(const Report& r) {
         }
         return;
     }
-    Collision2D toA{Ref<Collider2D>(cb), Ref<Collider2D>(ca), Ref<GameObject>(gb.get()),
-                    Ref<Rigidbody2D>(cb->attachedRigidbody()), r.point, r.normal, r.relVel};
-    Collision2D toB{Ref<Collider2D>(ca), Ref<Collider2D>(cb), Ref<GameObject>(ga.get()),
-                    Ref<Rigidbody2D>(ca->attachedRigidbody()), r.point, -r.normal, -r.relVel};
+    const Collision2D toA = About(*cb, *ca, *gb, r.point, r.normal, r.relVel);
+    const Collision2D toB = About(*ca, *cb, *ga, r.point, -r.normal, -r.relVel);
     if (r.kind == Report::Begin) {
         if (CanReceive(ga.get())) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionEnter2D(toA); });
         if (CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionEnter2D(toB); });
@@ -328,16 +342,12 @@ void PhysicsWorld::DeliverStays() {
     if (!triggerPairs_.empty()) {
         auto pairs = triggerPairs_;
         for (auto [a, b] : pairs) {
-            Collider2D* ca = ColliderOf(a);
-            Collider2D* cb = ColliderOf(b);
-            if (!ca || !cb) continue;
-            auto ga = ca->gameObjectShared();
-            auto gb = cb->gameObjectShared();
-            if (!ga || !gb) continue;
-            if (CanReceive(ga.get()) && WantsTriggerStay(*ga))
-                ToBehaviours(*ga, [&](Component& c) { c.OnTriggerStay2D(*cb); });
-            if (CanReceive(gb.get()) && WantsTriggerStay(*gb))
-                ToBehaviours(*gb, [&](Component& c) { c.OnTriggerStay2D(*ca); });
+            Sides s;
+            if (!Resolve(a, b, s)) continue;
+            if (CanReceive(s.ga.get()) && WantsTriggerStay(*s.ga))
+                ToBehaviours(*s.ga, [&](Component& c) { c.OnTriggerStay2D(*s.cb); });
+            if (CanReceive(s.gb.get()) && WantsTriggerStay(*s.gb))
+                ToBehaviours(*s.gb, [&](Component& c) { c.OnTriggerStay2D(*s.ca); });
         }
     }
     // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
@@ -359,21 +369,19 @@ void PhysicsWorld::DeliverStays() {
         }
     }
     for (auto [a, b] : touching) {
-        Collider2D* ca = ColliderOf(a);
-        Collider2D* cb = ColliderOf(b);
-        if (!ca || !cb) continue;
-        auto ga = ca->gameObjectShared();
-        auto gb = cb->gameObjectShared();
-        if (!ga || !gb) continue;
-        const bool toAWanted = CanReceive(ga.get()) && WantsCollisionStay(*ga);
-        const bool toBWanted = CanReceive(gb.get()) && WantsCollisionStay(*gb);
-        if (!toAWanted && !toBWanted) continue;
-        Collision2D toA{Ref<Collider2D>(cb), Ref<Collider2D>(ca), Ref<GameObject>(gb.get()),
-                        Ref<Rigidbody2D>(cb->attachedRigidbody()), {}, {}, {}};
-        Collision2D toB{Ref<Collider2D>(ca), Ref<Collider2D>(cb), Ref<GameObject>(ga.get()),
-                        Ref<Rigidbody2D>(ca->attachedRigidbody()), {}, {}, {}};
-        if (toAWanted) ToBehaviours(*ga, [&](Component& c) { c.OnCollisionStay2D(toA); });
-        if (toBWanted && CanReceive(gb.get())) ToBehaviours(*gb, [&](Component& c) { c.OnCollisionStay2D(toB); });
+        Sides s;
+        if (!Resolve(a, b, s)) continue;
+        const bool toAWanted = CanReceive(s.ga.get()) && WantsCollisionStay(*s.ga);
+        const bool toBWanted = CanReceive(s.gb.get()) && WantsCollisionStay(*s.gb);
+        if (toAWanted) {
+            const Collision2D toA = About(*s.cb, *s.ca, *s.gb);
+            ToBehaviours(*s.ga, [&](Component& c) { c.OnCollisionStay2D(toA); });
+        }
+        // The first side's handlers may have removed the other side meanwhile.
+        if (toBWanted && CanReceive(s.gb.get())) {
+            const Collision2D toB = About(*s.ca, *s.cb, *s.ga);
+            ToBehaviours(*s.gb, [&](Component& c) { c.OnCollisionStay2D(toB); });
+        }
     }
 }
 

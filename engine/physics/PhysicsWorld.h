@@ -21,6 +21,7 @@ class b2Joint;
 namespace eng {
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 class FixedJoint2D;
 class World;
@@ -84,6 +85,13 @@ private:
     class Filter;
     class Destruction;
     Collider2D* ColliderOf(uint64_t key) const;
+    // The two colliders of a pair of keys and their objects; false when either is gone.
+    struct Sides {
+        Collider2D* ca = nullptr;
+        Collider2D* cb = nullptr;
+        std::shared_ptr<GameObject> ga, gb;
+    };
+    bool Resolve(uint64_t a, uint64_t b, Sides& out) const;
     Collider2D* ColliderOf(b2Fixture* f) const;
     void Deliver(const Report& r);
     void DeliverStays();

@@ -267,10 +267,15 @@ TEST_F(PlayScene, PassesUnlockCatHomesWallpapersAndThemes) {
 TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
     StartAt(1);
     auto label = [&] { return Find("PauseButton")->GetComponent<eng::TextLabel>()->text; };
+    // Only the label tells paused from running: the button keeps its wide orange picture.
+    auto picture = [&] { return Find("PauseButton")->GetComponent<eng::SpriteRenderer>()->sprite; };
+    const std::string wide = "ui/btn_wide_orange.svg";
+    EXPECT_EQ(picture(), wide);
     ASSERT_TRUE(host->Tap("PauseButton"));
     host->Step();
     EXPECT_EQ(eng::Time::timeScale(), 0);
     EXPECT_EQ(label(), "继续");
+    EXPECT_EQ(picture(), wide);
     Seconds(0.1);
     ASSERT_TRUE(host->Tap("PauseButton"));
     host->Step();
@@ -280,6 +285,7 @@ TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
     host->Step();
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_EQ(label(), "暂停");
+    EXPECT_EQ(picture(), wide);
 }
 
 TEST_F(PlayScene, TheDropSpeedButtonCyclesAndSavesEachStep) {

@@ -2,12 +2,14 @@
 // result panel, the buttons and the touch lock, with the real frame loop and physics.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "DataAndSave/LevelData.h"
 #include "MusicAndSound/MusicManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -153,6 +155,49 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
     for (auto& g : host->world().objects())
         planks += !g->IsDestroyed() && g->name().rfind("plank", 0) == 0 && g->transform().parent() == nullptr;
     EXPECT_EQ(planks, 1);  // the plank of level 1 was replaced, not doubled
+}
+
+// Saves that once loaded as clean and then overflowed or played a level that does not exist:
+// each out-of-range field starts from its default, a pass saves a level the game can load, and
+// a balance at the top stays at the top.
+TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverflow) {
+    struct Case {
+        const char* what;
+        std::function<void(GameData&)> edit;
+        std::int32_t playedLevel, savedLevel, savedFood;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"level -5", [](GameData& d) { d.level = -5; }, 1, 2, -1, true},
+        {"level 0", [](GameData& d) { d.level = 0; }, 1, 2, -1, true},
+        {"the largest level", [](GameData& d) { d.level = INT32_MAX; }, 1, 2, -1, true},
+        {"the last level a save holds", [](GameData& d) { d.level = 1000000; }, 1000000, 1000000, -1, false},
+        {"a full purse", [](GameData& d) { d.food = INT32_MAX - 50; }, 1, 2, INT32_MAX, false},
+        {"every cat home and more", [](GameData& d) { d.unlockedhome = INT32_MAX; }, 1, 2, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Log::Clear();
+        Start(c.edit);
+        bool reported = false;
+        for (auto& l : eng::Log::Lines())
+            reported |= l.level == eng::Log::Level::Error && l.text.find("outside") != std::string::npos;
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(lc->level, c.playedLevel);
+        EXPECT_GT(lc->target, 0);
+        const std::int32_t before = State().food;
+        while (lc->isPlaying) EventHandler::CallCancel(1);
+        EXPECT_EQ(State().level, c.savedLevel);
+        auto saved = FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName).LoadData();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->level, c.savedLevel);
+        EXPECT_EQ(saved->food, c.savedFood < 0 ? before + lc->food : c.savedFood);
+        EXPECT_GE(saved->unlockedhome, 0);
+        EXPECT_LE(saved->unlockedhome, 20);
+        host->Quit();
+        host.reset();
+        fs::remove_all(root / "Save");
+    }
 }
 
 TEST_F(PlayScene, AMatchOfFourAtEightyPassesAtOneSixtyAndBanksTheSurplus) {

@@ -1,6 +1,8 @@
 // The Play scene as a whole on the headless host: level setup, scoring, pass and fail, the
 // result panel, the buttons and the touch lock, with the real frame loop and physics.
 #include <algorithm>
+#include <limits>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -197,6 +199,30 @@ TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverfl
         host->Quit();
         host.reset();
         fs::remove_all(root / "Save");
+    }
+}
+
+// Pieces spawned where no body can be simulated (as a script once did: Box2D hung at
+// y = -3.4e38 and aborted at x = 1e308) are removed with an error line; the level plays on.
+TEST_F(PlayScene, APieceSpawnedOutsideTheWorldIsRemovedAndTheLevelPlaysOn) {
+    StartAt(1);
+    Seconds(1);
+    eng::Log::Clear();
+    const std::vector<eng::Vector2> places = {{0, -3.4e38f},
+                                              {static_cast<float>(1e308), 0},
+                                              {0, std::numeric_limits<float>::quiet_NaN()}};
+    for (eng::Vector2 at : places) ASSERT_NE(host->Spawn("cat00_black", at), nullptr);
+    const int before = Pieces();
+    Seconds(6);
+    int removed = 0;
+    for (auto& l : eng::Log::Lines())
+        removed += l.level == eng::Log::Level::Error && l.text.rfind("physics: removed 'cat00_black(Clone)'", 0) == 0;
+    EXPECT_EQ(removed, 3);
+    EXPECT_TRUE(lc->isPlaying);
+    EXPECT_GT(Pieces(), before - 3) << "the drops go on";
+    for (int k = 0; k < lc->kittyParent->transform().childCount(); ++k) {
+        const eng::Vector3 p = lc->kittyParent->transform().GetChild(k)->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     }
 }
 

@@ -1,6 +1,7 @@
 // The Play scene's timed routines end in the frame their time is due, not frames later: the
 // black hole's cycle and the fail check, measured frame by frame on the headless host.
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -41,13 +42,14 @@ TEST_F(WaitTiming, TheBlackHoleCycleLastsTwentyEightSecondsPlusAtMostAFrame) {
     }
 }
 
-// A probe on the piece sees the frame in which it entered the fail zone.
+// A probe on the piece sees the frame in which it entered the fail zone. It writes to a
+// record the test holds, since the failure clears the piece, probe and all.
 class EnterProbe : public eng::Behaviour {
     ENGINE_COMPONENT(EnterProbe)
 public:
-    double enteredAt = -1;
+    std::shared_ptr<double> enteredAt = std::make_shared<double>(-1);
     void OnTriggerEnter2D(eng::Collider2D&) override {
-        if (enteredAt < 0) enteredAt = eng::Time::timeAsDouble();
+        if (*enteredAt < 0) *enteredAt = eng::Time::timeAsDouble();
     }
 };
 
@@ -59,7 +61,7 @@ TEST_F(WaitTiming, TheFailCheckWarnsAtHalfASecondAndFailsAtOnePointSevenPlusAtMo
         lc->StopCoroutine(std::string("BuildKitty"));
         host->RunFrames(delay);
         eng::GameObject& piece = Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
-        auto& probe = piece.AddComponent<EnterProbe>();
+        const std::shared_ptr<double> entered = piece.AddComponent<EnterProbe>().enteredAt;
         eng::GameObject* sign = &lc->transform().GetChild(0)->gameObject();
         // Placed between two frames, the piece is first in play in the next one.
         const double placed = eng::Time::timeAsDouble() + kFrame;
@@ -70,15 +72,15 @@ TEST_F(WaitTiming, TheFailCheckWarnsAtHalfASecondAndFailsAtOnePointSevenPlusAtMo
             if (warned < 0 && sign->activeSelf()) warned = now;
             if (!lc->isPlaying) failed = now;
         }
-        ASSERT_GE(probe.enteredAt, placed - kClockNoise);
+        ASSERT_GE(*entered, placed - kClockNoise);
         ASSERT_GT(failed, 0);
         std::printf(
             "fail check: entered %.4f s after the piece was first in play, warned %.4f s and failed %.4f s "
             "after\n",
-            probe.enteredAt - placed, warned - placed, failed - placed);
-        EXPECT_LE(probe.enteredAt - placed, kFrame + kClockNoise);  // physics steps at 50 Hz
-        EXPECT_NEAR(warned - probe.enteredAt, 0.5, kClockNoise);
-        EXPECT_NEAR(failed - probe.enteredAt, 1.7, kClockNoise);
+            *entered - placed, warned - placed, failed - placed);
+        EXPECT_LE(*entered - placed, kFrame + kClockNoise);  // physics steps at 50 Hz
+        EXPECT_NEAR(warned - *entered, 0.5, kClockNoise);
+        EXPECT_NEAR(failed - *entered, 1.7, kClockNoise);
         EXPECT_GE(failed - placed, 1.7 - kClockNoise);
         EXPECT_LE(failed - placed, 1.7 + kFrame + kClockNoise);
         host->Quit();

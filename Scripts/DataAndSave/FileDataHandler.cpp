@@ -120,7 +120,8 @@ std::optional<GameData> FileDataHandler::LoadData() {
     if (fs::exists(st) && !isFile) {
         // Something else holds the save's name (a folder, a device): no save can be read
         // from it or written over it, which is not the same as a first run.
-        fail(fs::is_directory(st) ? "the path is a folder, not a save file" : "the path is not a regular file");
+        fail(fs::is_directory(st) ? "the path is a folder, not a save file"
+                                  : "the path is not a regular file");
         return std::nullopt;
     }
     if (isFile) {

@@ -22,7 +22,7 @@ inline constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max
 inline constexpr Range kLevel{1, 1'000'000};
 inline constexpr Range kFood{kInt32Min, kInt32Max};  // a balance: spending may take it below 0
 inline constexpr Range kFail{0, 1'000'000};
-inline constexpr Range kPaper{0, 6};  // passing level 60 chooses wallpaper 6
+inline constexpr Range kPaper{0, 6};    // passing level 60 chooses wallpaper 6
 inline constexpr Range kFatcat{0, 20};  // 0: none; else a cat-home cat plus one
 inline constexpr Range kUnlockedHome{0, 20};
 inline constexpr Range kUnlockedPaper{0, 5};  // one for each twelve of the sixty levels

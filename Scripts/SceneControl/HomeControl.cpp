@@ -460,7 +460,8 @@ void HomeControl::FeedCat(std::int32_t i) {
         }
         Notice(3.0f, notice);
         // A full belly stays full: the feed stops at the top of its range instead of wrapping.
-        gm->SetFeed(fatcatNum, gamedata::kFeed.Clamp(static_cast<std::int64_t>(gm->GetFeed(fatcatNum).value_or(0)) + amount));
+        gm->SetFeed(fatcatNum, gamedata::kFeed.Clamp(
+                                   static_cast<std::int64_t>(gm->GetFeed(fatcatNum).value_or(0)) + amount));
     } else {
         play(1);
         const bool canAffordSmall = gm->food >= kPortions[0].price;

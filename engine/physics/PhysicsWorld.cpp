@@ -1,19 +1,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
 #include <algorithm>
 #include <array>
-#include <box2d/box2d.h>
 #include <cassert>
 #include <cmath>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 
 namespace eng {
 
@@ -198,7 +198,8 @@ std::string LostBecause(const b2Body& b) {
 }
 void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
-    for (int i = 0; i < g.transform().childCount(); ++i) CollectTree(g.transform().GetChild(i)->gameObject(), out);
+    for (int i = 0; i < g.transform().childCount(); ++i)
+        CollectTree(g.transform().GetChild(i)->gameObject(), out);
 }
 }  // namespace
 

@@ -10,9 +10,9 @@
 // whose position, angle or speed is not finite or lies beyond the bounds below, or that is
 // pushed by a force that is, leaves the Box2D world at once and its object is destroyed at
 // the end of the frame, with one error line in the log. The rest of the world goes on.
-#include <string>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>

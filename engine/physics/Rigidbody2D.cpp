@@ -153,14 +153,17 @@ float Rigidbody2D::mass() const { return body_ ? body_->GetMass() : 0.0f; }
 
 namespace {
 // A force Box2D cannot add up without its sums running out of floats.
-bool SaneForce(float x) { return std::abs(x) <= PhysicsWorld::kMaxForce; }
+bool SaneForce(float x) {
+    return std::abs(x) <= PhysicsWorld::kMaxForce;
+}
 }  // namespace
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
     if (!SaneForce(f.x) || !SaneForce(f.y)) {
-        PhysicsWorld::Current().RemoveLost(gameObject(), "it was pushed by " + PhysicsWorld::Shown(f) +
-                                                             ", not finite or beyond what the world can take");
+        PhysicsWorld::Current().RemoveLost(
+            gameObject(),
+            "it was pushed by " + PhysicsWorld::Shown(f) + ", not finite or beyond what the world can take");
         return;
     }
     if (mode == ForceMode2D::Force)
@@ -171,7 +174,8 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
 void Rigidbody2D::AddTorque(float t) {
     if (!body_) return;
     if (!SaneForce(t)) {
-        PhysicsWorld::Current().RemoveLost(gameObject(), "it was turned by a torque not finite or beyond what the world can take");
+        PhysicsWorld::Current().RemoveLost(
+            gameObject(), "it was turned by a torque not finite or beyond what the world can take");
         return;
     }
     body_->ApplyTorque(t, true);

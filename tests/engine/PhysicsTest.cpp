@@ -177,19 +177,40 @@ TEST(LostBodies, LeaveTheWorldWithAnErrorLineAndTheRestGoesOn) {
         {"made at an infinite x", spawn({static_cast<float>(1e308), 0})},
         {"made at NaN", spawn({nan, 0})},
         {"made beyond the bound", spawn({far, 0})},
-        {"moved to NaN", [lost](eng::World& w) { lost(w)->transform().SetPosition({nan, 1, 0}); }},
-        {"moved beyond the bound", [lost](eng::World& w) { lost(w)->transform().SetPosition({0, -far, 0}); }},
+        {"moved to NaN",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetPosition({nan, 1, 0});
+         }},
+        {"moved beyond the bound",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetPosition({0, -far, 0});
+         }},
         {"turned to NaN", [lost](eng::World& w) { lost(w)->transform().SetRotation(nan); }},
-        {"scaled without end", [lost](eng::World& w) { lost(w)->transform().SetLocalScale({inf, 1, 1}); }},
-        {"an infinite speed", [rb](eng::World& w) { rb(w)->SetVelocity({0, -inf}); }},
-        {"a speed of NaN", [rb](eng::World& w) { rb(w)->SetVelocity({nan, 0}); }},
+        {"scaled without end",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetLocalScale({inf, 1, 1});
+         }},
+        {"an infinite speed",
+         [rb](eng::World& w) {
+             rb(w)->SetVelocity({0, -inf});
+         }},
+        {"a speed of NaN",
+         [rb](eng::World& w) {
+             rb(w)->SetVelocity({nan, 0});
+         }},
         {"a spin of NaN", [rb](eng::World& w) { rb(w)->SetAngularVelocity(nan); }},
-        {"an infinite force", [rb](eng::World& w) { rb(w)->AddForce({inf, 0}); }},
+        {"an infinite force",
+         [rb](eng::World& w) {
+             rb(w)->AddForce({inf, 0});
+         }},
         {"forces that add up to infinity",
          [rb](eng::World& w) {
              for (int i = 0; i < 4; ++i) rb(w)->AddForce({0, 3e38f});
          }},
-        {"an impulse of NaN", [rb](eng::World& w) { rb(w)->AddForce({nan, nan}, eng::ForceMode2D::Impulse); }},
+        {"an impulse of NaN",
+         [rb](eng::World& w) {
+             rb(w)->AddForce({nan, nan}, eng::ForceMode2D::Impulse);
+         }},
         {"a torque of NaN", [rb](eng::World& w) { rb(w)->AddTorque(nan); }},
         {"a kinematic move to nowhere",
          [rb](eng::World& w) {
@@ -228,7 +249,8 @@ TEST(LostBodies, LeaveTheWorldWithAnErrorLineAndTheRestGoesOn) {
         EXPECT_EQ(s.world().Find("Lost"), nullptr);
         int lines = 0;
         for (auto& l : eng::Log::Lines())
-            if (l.level == eng::Log::Level::Error && l.text.rfind("physics: removed 'Lost': ", 0) == 0) ++lines;
+            if (l.level == eng::Log::Level::Error && l.text.rfind("physics: removed 'Lost': ", 0) == 0)
+                ++lines;
         EXPECT_EQ(lines, 1);
         s.host->RunUntil([&] { return Count(j, "Witness:Enter:Floor") > 0; }, 3);
         EXPECT_EQ(Count(j, "Witness:Enter:Floor"), 1);

@@ -120,7 +120,8 @@ TEST(GameDataJson, WritesSeventeenKeysInOrderPrettyPrinted) {
 
 TEST(GameDataJson, IntervalReadsBackBitForBit) {
     // Every legal interval: a tenth of a second and more, up to the largest float.
-    std::vector<float> values = {1.8f, 2.5f, 3.5f, 0.1f, std::nextafter(0.1f, 1.0f), 16777217.0f, 3.40282347e+38f};
+    std::vector<float> values = {1.8f,        2.5f,           3.5f, 0.1f, std::nextafter(0.1f, 1.0f),
+                                 16777217.0f, 3.40282347e+38f};
     std::mt19937 rng(12345);
     while (values.size() < 5000) {
         const std::uint32_t bits = rng();
@@ -294,7 +295,8 @@ TEST(GameDataJson, ValuesOutsideTheirRangeAreDamage) {
                 EXPECT_EQ(back, j) << what;
             }
         } else {
-            EXPECT_NE(r.error.find(std::string("\"") + c.key + "\""), std::string::npos) << what << ": " << r.error;
+            EXPECT_NE(r.error.find(std::string("\"") + c.key + "\""), std::string::npos)
+                << what << ": " << r.error;
             EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
             Json expected = GameDataJson::ToJson(sample);
             expected[c.key] = GameDataJson::ToJson(GameData())[c.key];

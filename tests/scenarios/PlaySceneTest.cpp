@@ -1,10 +1,10 @@
 // The Play scene as a whole on the headless host: level setup, scoring, pass and fail, the
 // result panel, the buttons and the touch lock, with the real frame loop and physics.
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "DataAndSave/LevelData.h"
 #include "MusicAndSound/MusicManager.h"
@@ -190,7 +190,8 @@ TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverfl
         const std::int32_t before = State().food;
         while (lc->isPlaying) EventHandler::CallCancel(1);
         EXPECT_EQ(State().level, c.savedLevel);
-        auto saved = FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName).LoadData();
+        auto saved =
+            FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName).LoadData();
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->level, c.savedLevel);
         EXPECT_EQ(saved->food, c.savedFood < 0 ? before + lc->food : c.savedFood);
@@ -208,15 +209,15 @@ TEST_F(PlayScene, APieceSpawnedOutsideTheWorldIsRemovedAndTheLevelPlaysOn) {
     StartAt(1);
     Seconds(1);
     eng::Log::Clear();
-    const std::vector<eng::Vector2> places = {{0, -3.4e38f},
-                                              {static_cast<float>(1e308), 0},
-                                              {0, std::numeric_limits<float>::quiet_NaN()}};
+    const std::vector<eng::Vector2> places = {
+        {0, -3.4e38f}, {static_cast<float>(1e308), 0}, {0, std::numeric_limits<float>::quiet_NaN()}};
     for (eng::Vector2 at : places) ASSERT_NE(host->Spawn("cat00_black", at), nullptr);
     const int before = Pieces();
     Seconds(6);
     int removed = 0;
     for (auto& l : eng::Log::Lines())
-        removed += l.level == eng::Log::Level::Error && l.text.rfind("physics: removed 'cat00_black(Clone)'", 0) == 0;
+        removed += l.level == eng::Log::Level::Error &&
+                   l.text.rfind("physics: removed 'cat00_black(Clone)'", 0) == 0;
     EXPECT_EQ(removed, 3);
     EXPECT_TRUE(lc->isPlaying);
     EXPECT_GT(Pieces(), before - 3) << "the drops go on";

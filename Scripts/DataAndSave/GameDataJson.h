@@ -20,9 +20,9 @@
 //     outside the field's own range (a level below 1, a wallpaper the game does not have, a
 //     negative count, a drop interval under a tenth of a second...), or an array that is not
 //     exactly twenty such integers, keeps the default of a new game for that one field, and
-//     is named in the error. An array is one value: it is taken whole or not at all. Keys the record does
-//     not have are ignored and named in the error. Booleans must be true or false, integers
-//     must be JSON integers (7.0 is not an integer here).
+//     is named in the error. An array is one value: it is taken whole or not at all. Keys the
+//     record does not have are ignored and named in the error. Booleans must be true or
+//     false, integers must be JSON integers (7.0 is not an integer here).
 //   * If not even one of the seventeen keys could be taken, the result is no record.
 //
 // So the result is always either no record or one complete record; the caller hands a whole

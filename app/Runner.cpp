@@ -237,27 +237,35 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
     app.add_flag("--offscreen", o.offscreen,
                  "Draw into an offscreen surface on the simulated clock (no display needed)");
-    app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)");
-    app.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1");
-    app.add_option("--seconds", seconds, "Run this many seconds of host time, then quit");
+    app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)")->type_name("NAME");
+    app.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1")->type_name("N");
+    app.add_option("--seconds", seconds, "Run this many seconds of host time, then quit")->type_name("T");
     app.add_option("--data-dir", o.dataDir,
-                   "Folder for the player's data (headless, offscreen: a fresh one if not given)");
-    app.add_option("--script", o.script, "JSON lines of scripted input (headless, offscreen)");
-    app.add_option("--trace", o.trace, "Write the trace to FILE, or - for standard output");
-    app.add_option("--trace-pieces", tracePieces, "Every N frames, a trace line of every piece");
+                   "Folder for the player's data (headless, offscreen: a fresh one if not given)")
+        ->type_name("DIR");
+    app.add_option("--script", o.script, "JSON lines of scripted input (headless, offscreen)")
+        ->type_name("FILE");
+    app.add_option("--trace", o.trace, "Write the trace to FILE, or - for standard output")
+        ->type_name("FILE|-");
+    app.add_option("--trace-pieces", tracePieces, "Every N frames, a trace line of every piece")
+        ->type_name("N");
     app.add_option("--clock", clock,
-                   "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z (headless, offscreen)");
-    app.add_option("--utc-offset", offset, "Local time minus UTC in hours, e.g. 8 (headless, offscreen)");
+                   "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z (headless, offscreen)")
+        ->type_name("UTC-TIME");
+    app.add_option("--utc-offset", offset, "Local time minus UTC in hours, e.g. 8 (headless, offscreen)")
+        ->type_name("HOURS");
     app.add_flag("--fast-boot", o.fastBoot, "Shorten the boot wait (development)");
     app.add_flag("--list-templates", o.listTemplates, "Print every registered template and exit");
     app.add_flag("--list-scenes", o.listScenes, "Print every scene's name and exit");
     app.add_option("--screenshot", o.screenshots,
-                   "T:FILE - write a PNG of the frame at host time T (repeatable)");
-    app.add_option("--record", o.recordDir, "Offscreen: write the frames as DIR/frame00000.png, ...");
-    app.add_option("--record-fps", recordFps, "Frames per second of --record (default 10)");
-    app.add_option("--font", o.font, "Font file for the Chinese texts");
-    app.add_option("--width", width, "Window width in pixels");
-    app.add_option("--height", height, "Window height in pixels");
+                   "T:FILE - write a PNG of the frame at host time T (repeatable)")
+        ->type_name("T:FILE");
+    app.add_option("--record", o.recordDir, "Offscreen: write the frames as DIR/frame00000.png, ...")
+        ->type_name("DIR");
+    app.add_option("--record-fps", recordFps, "Frames per second of --record (default 10)")->type_name("FPS");
+    app.add_option("--font", o.font, "Font file for the Chinese texts")->type_name("FILE");
+    app.add_option("--width", width, "Window width in pixels")->type_name("PIXELS");
+    app.add_option("--height", height, "Window height in pixels")->type_name("PIXELS");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/headless/ScratchDataDir.h"
@@ -78,23 +76,28 @@ std::string KnownScenes() {
     return list;
 }
 
-// Reads a script file into actions; false with the line written.
+// Reads a script file into actions; false with the line written. A pipe is a file too
+// (--script <(...)); a folder is not.
 bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) return Bad("cannot read script " + Quoted(path) + ": no such file"), false;
     if (fs::is_directory(st)) return Bad("--script " + Quoted(path) + " is a folder, not a file"), false;
-    if (!fs::is_regular_file(st)) return Bad("--script " + Quoted(path) + " is not a regular file"), false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxScriptBytes)
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
+    std::string text;
+    char buf[65536];
+    size_t n = 0;
+    while (text.size() <= kMaxScriptBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(err) + ")"), false;
+    if (text.size() > kMaxScriptBytes)
         return Bad("script " + Quoted(path) + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
                    " MiB"),
                false;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (!(in && ss << in.rdbuf()) && size > 0)
-        return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
-    auto parsed = eng::ParseScript(ss.str(), eng::ScriptPlayer::ExtraActionKinds());
+    auto parsed = eng::ParseScript(text, eng::ScriptPlayer::ExtraActionKinds());
     if (!parsed.ok()) return Bad(path + ": " + parsed.error), false;
     actions = std::move(parsed.actions);
     return true;

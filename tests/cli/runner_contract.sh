@@ -83,6 +83,12 @@ script in a window|--scene Sandbox --script $tmp/far-x.jsonl|--script needs --he
 unknown scene|--headless --scene Nope|the scenes are
 TABLE
 
+# A script may come through a pipe.
+"$bin" --headless --scene Lab --seconds 1 --data-dir "$tmp/data" --trace - \
+  --script <(printf '{"t":0.1,"spawn":"cat00_black","x":0,"y":0}\n') > "$tmp/p" 2> "$tmp/err" ||
+  fail "script from a pipe: $(cat "$tmp/err")"
+grep -q '"ev":"copy","name":"cat00_black(Clone)"' "$tmp/p" || fail "the piped script did not play"
+
 # The scenes, one a line.
 "$bin" --list-scenes > "$tmp/scenes" || fail "list-scenes exit"
 grep -qx Lab "$tmp/scenes" && grep -qx Play "$tmp/scenes" || fail "list-scenes: $(cat "$tmp/scenes")"

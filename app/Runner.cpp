@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/headless/ScratchDataDir.h"
@@ -78,23 +76,28 @@ std::string KnownScenes() {
     return list;
 }
 
-// Reads a script file into actions; false with the line written.
+// Reads a script file into actions; false with the line written. A pipe is a file too
+// (--script <(...)); a folder is not.
 bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) return Bad("cannot read script " + Quoted(path) + ": no such file"), false;
     if (fs::is_directory(st)) return Bad("--script " + Quoted(path) + " is a folder, not a file"), false;
-    if (!fs::is_regular_file(st)) return Bad("--script " + Quoted(path) + " is not a regular file"), false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > kMaxScriptBytes)
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
+    std::string text;
+    char buf[65536];
+    size_t n = 0;
+    while (text.size() <= kMaxScriptBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(err) + ")"), false;
+    if (text.size() > kMaxScriptBytes)
         return Bad("script " + Quoted(path) + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
                    " MiB"),
                false;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (!(in && ss << in.rdbuf()) && size > 0)
-        return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
-    auto parsed = eng::ParseScript(ss.str(), eng::ScriptPlayer::ExtraActionKinds());
+    auto parsed = eng::ParseScript(text, eng::ScriptPlayer::ExtraActionKinds());
     if (!parsed.ok()) return Bad(path + ": " + parsed.error), false;
     actions = std::move(parsed.actions);
     return true;
@@ -237,27 +240,35 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
     app.add_flag("--offscreen", o.offscreen,
                  "Draw into an offscreen surface on the simulated clock (no display needed)");
-    app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)");
-    app.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1");
-    app.add_option("--seconds", seconds, "Run this many seconds of host time, then quit");
+    app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)")->type_name("NAME");
+    app.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1")->type_name("N");
+    app.add_option("--seconds", seconds, "Run this many seconds of host time, then quit")->type_name("T");
     app.add_option("--data-dir", o.dataDir,
-                   "Folder for the player's data (headless, offscreen: a fresh one if not given)");
-    app.add_option("--script", o.script, "JSON lines of scripted input (headless, offscreen)");
-    app.add_option("--trace", o.trace, "Write the trace to FILE, or - for standard output");
-    app.add_option("--trace-pieces", tracePieces, "Every N frames, a trace line of every piece");
+                   "Folder for the player's data (headless, offscreen: a fresh one if not given)")
+        ->type_name("DIR");
+    app.add_option("--script", o.script, "JSON lines of scripted input (headless, offscreen)")
+        ->type_name("FILE");
+    app.add_option("--trace", o.trace, "Write the trace to FILE, or - for standard output")
+        ->type_name("FILE|-");
+    app.add_option("--trace-pieces", tracePieces, "Every N frames, a trace line of every piece")
+        ->type_name("N");
     app.add_option("--clock", clock,
-                   "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z (headless, offscreen)");
-    app.add_option("--utc-offset", offset, "Local time minus UTC in hours, e.g. 8 (headless, offscreen)");
+                   "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z (headless, offscreen)")
+        ->type_name("UTC-TIME");
+    app.add_option("--utc-offset", offset, "Local time minus UTC in hours, e.g. 8 (headless, offscreen)")
+        ->type_name("HOURS");
     app.add_flag("--fast-boot", o.fastBoot, "Shorten the boot wait (development)");
     app.add_flag("--list-templates", o.listTemplates, "Print every registered template and exit");
     app.add_flag("--list-scenes", o.listScenes, "Print every scene's name and exit");
     app.add_option("--screenshot", o.screenshots,
-                   "T:FILE - write a PNG of the frame at host time T (repeatable)");
-    app.add_option("--record", o.recordDir, "Offscreen: write the frames as DIR/frame00000.png, ...");
-    app.add_option("--record-fps", recordFps, "Frames per second of --record (default 10)");
-    app.add_option("--font", o.font, "Font file for the Chinese texts");
-    app.add_option("--width", width, "Window width in pixels");
-    app.add_option("--height", height, "Window height in pixels");
+                   "T:FILE - write a PNG of the frame at host time T (repeatable)")
+        ->type_name("T:FILE");
+    app.add_option("--record", o.recordDir, "Offscreen: write the frames as DIR/frame00000.png, ...")
+        ->type_name("DIR");
+    app.add_option("--record-fps", recordFps, "Frames per second of --record (default 10)")->type_name("FPS");
+    app.add_option("--font", o.font, "Font file for the Chinese texts")->type_name("FILE");
+    app.add_option("--width", width, "Window width in pixels")->type_name("PIXELS");
+    app.add_option("--height", height, "Window height in pixels")->type_name("PIXELS");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

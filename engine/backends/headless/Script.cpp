@@ -83,8 +83,15 @@ ScriptParseResult ParseScript(const std::string& text, const std::vector<std::st
         if (first == std::string::npos || line[first] == '#') continue;
         if (NestingDepth(line, kMaxNesting) > kMaxNesting)
             return fail("nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(line);
+        } catch (const nlohmann::json::out_of_range&) {
+            return fail("a number beyond the range of a double");
+        } catch (const nlohmann::json::exception&) {
+            return fail("not a JSON object");
+        }
+        if (!j.is_object()) return fail("not a JSON object");
         if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("missing or negative time \"t\"");
         ScriptAction a;
         a.t = j["t"].get<double>();

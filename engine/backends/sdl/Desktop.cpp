@@ -194,12 +194,12 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     if (!o.seconds)
         for (const ScriptAction& a : o.script) end = std::max(end, a.t);
     double hostTime = 0;
-    int recordFailed = 0;
+    // Its report comes after the run, so that the trace is the headless runner's.
+    Recorder recorder(o.recordDir, o.recordFps);
     {
         SpriteCache sprites(r, SpriteCache::FindAssetsDir());
         TextRenderer texts(r, o.font);
         SdlRenderer drawer(r, sprites, texts);
-        Recorder recorder(o.recordDir, o.recordFps);
         // Declared last, so that every object is gone before the caches it draws with.
         HeadlessHost host(ho);
         host.engine().SetRenderer(&drawer);
@@ -216,8 +216,8 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
         } while (hostTime < end - kEps && !Application::quitRequested());
         Summarise(o, host.world());
         host.Quit();
-        recordFailed = recorder.Finish();
     }
+    const int recordFailed = recorder.Finish();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
     return shots.Finish(hostTime) > 0 || recordFailed > 0 ? 1 : 0;

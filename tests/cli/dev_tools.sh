@@ -8,11 +8,13 @@ src=$(cd "$2" && pwd)
 tools=$(dirname "$bin")
 svgcheck=$tools/catseesaw-svgcheck
 sounds=$tools/catseesaw-sounds
+gif=$tools/catseesaw-gif
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$svgcheck" ] || fail "no $svgcheck"
 [ -x "$sounds" ] || fail "no $sounds"
+[ -x "$gif" ] || fail "no $gif"
 
 # Files in the source tree changed since the marker, leaving out build trees (ctest runs other
 # tests in them at the same time) and git's own folder.
@@ -70,6 +72,30 @@ echo '<svg xmlns="http://www.w3.org/2000/svg"><text>x</text></svg>' > art/cats/b
 "$svgcheck" --assets art > "$tmp/out" 2> "$tmp/err"; rc=$?
 [ $rc -eq 1 ] || fail "broken SVG: exit $rc, wanted 1"
 grep -q 'cats/bad.svg' "$tmp/err" || fail "broken SVG not named: $(cat "$tmp/err")"
+
+# A recording becomes one GIF, reported with its size; a damaged frame, a missing one, a folder
+# that is not there or a file that cannot be written: one line, exit 2, and no GIF left behind.
+mkdir anim && cd anim || fail "cd anim"
+"$bin" --offscreen --scene Sandbox --seed 1 --seconds 0.5 --data-dir "$tmp/data" --record rec --record-fps 10 \
+  > "$tmp/out" 2>&1 || fail "recording exit $? ($(tail -3 "$tmp/out"))"
+"$gif" --frames rec --fps 10 --width 90 --colours 63 --out a.gif > "$tmp/out" 2> "$tmp/err" ||
+  fail "gif exit $? ($(cat "$tmp/err"))"
+grep -q '^wrote a.gif (90x[0-9]*, [0-9]* frames of which [0-9]* differ, [0-9]* colours, [0-9]* bytes)$' "$tmp/out" ||
+  fail "gif said: $(cat "$tmp/out")"
+[ "$(head -c 6 a.gif)" = GIF89a ] || fail "a.gif is not a GIF"
+[ "$(tail -c 1 a.gif | od -An -tx1 | tr -d ' ')" = 3b ] || fail "a.gif has no trailer"
+"$gif" --frames rec --fps 10 --width 90 --colours 63 --out b.gif > /dev/null 2>&1 || fail "gif again"
+cmp -s a.gif b.gif || fail "the same frames gave another GIF"
+expect2 "gif, no such folder" "$gif" --frames "$tmp/none" --out c.gif
+expect2 "gif, more frames than recorded" "$gif" --frames rec --count 9999 --out c.gif
+expect2 "gif, unwritable file" "$gif" --frames rec --out "$tmp/none/c.gif"
+expect2 "gif, bad rate" "$gif" --frames rec --fps 0 --out c.gif
+expect2 "gif, unknown flag" "$gif" --frames rec --out c.gif --no-such-flag
+echo "not a picture" > rec/frame00001.png
+expect2 "gif, damaged frame" "$gif" --frames rec --out c.gif
+[ ! -e c.gif ] || fail "a failed run left c.gif"
+[ -z "$(ls -A "$tmp/none" 2>/dev/null)" ] || fail "wrote into a missing folder"
+cd "$work" || fail "cd"
 
 left=$(changed_in_source)
 [ -z "$left" ] || fail "the tools wrote into the source tree: $left"

@@ -106,10 +106,11 @@ if "$bin" --help | grep -q -- --offscreen && ! "$bin" --offscreen --seconds 0 --
   [ $rc -eq 2 ] || fail "window without a display: exit $rc"
   [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "no display.*--offscreen.*--headless" "$tmp/err" ||
     fail "window without a display: $(cat "$tmp/err")"
-  # A display named but not there: SDL falls back to its offscreen driver, which is refused too.
+  # A display named but not there: only X is tried, and it says so in one line too.
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:93 timeout 60 "$bin" --scene Lab --seconds 1 \
     --data-dir "$tmp/data" > "$tmp/out" 2> "$tmp/err"; rc=$?
-  [ $rc -eq 2 ] && grep -q "^catseesaw: .*--offscreen" "$tmp/err" || fail "window on a missing display: exit $rc, $(cat "$tmp/err")"
+  [ $rc -eq 2 ] && [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "^catseesaw: no display.*DISPLAY=:93.*--offscreen" "$tmp/err" ||
+    fail "window on a missing display: exit $rc, $(cat "$tmp/err")"
   # scripts/play says it before its setup and build.
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 bash "$src/scripts/play" --scene Lab \
     > "$tmp/out" 2> "$tmp/err"; rc=$?

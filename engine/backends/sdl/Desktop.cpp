@@ -32,6 +32,18 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's video opens a D-Bus connection and leaves it open at SDL_Quit (shutting D-Bus down is
+// unsafe while another library may use it), so the sanitizer build would end every run that
+// starts the video, with a display or without, on a leak report that is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 namespace eng::sdl {
 
 bool ParseScreenshot(const std::string& arg, Screenshot& out) {
@@ -247,8 +259,20 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         return 2;
     }
 #endif
+    // Only X named: only X is tried, so that a DISPLAY with no server behind it ends here, not
+    // in a Wayland library's complaint and SDL's fallback.
+#if defined(__linux__)
+    const bool onlyX = !driverAsked && EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
+#else
+    const bool onlyX = false;
+#endif
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
+        if (onlyX)
+            std::cerr << "catseesaw: no display to open a window on (DISPLAY=" << std::getenv("DISPLAY")
+                      << ": " << SDL_GetError() << ")" << kNoDisplay;
+        else
+            std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
         return 2;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver();

@@ -326,6 +326,12 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
                        Quoted(recordFps));
         o.recordFps = v;
     }
+#ifdef CATS_HAVE_SDL
+    for (const std::string& arg : o.screenshots)
+        if (eng::sdl::Screenshot shot; !eng::sdl::ParseScreenshot(arg, shot))
+            return Bad("--screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not " +
+                       Quoted(arg));
+#endif
     for (const char* flag : {"--scene", "--data-dir", "--script", "--trace", "--record", "--font"})
         if (given(flag) && app[flag]->as<std::string>().empty())
             return Bad(std::string(flag) + " wants a value, not ''");

@@ -79,9 +79,12 @@ record when headless|--headless --scene Sandbox --record $tmp/rec|needs --offscr
 record without seconds|--offscreen --scene Sandbox --record $tmp/rec|--record needs --seconds
 record-fps 0|--offscreen --scene Sandbox --seconds 1 --record $tmp/rec --record-fps 0|--record-fps wants
 both modes|--headless --offscreen|choose one
+screenshot beyond the bound|--offscreen --scene Sandbox --screenshot 1e9:$tmp/x.png --trace $tmp/never|--screenshot wants T:FILE
 script in a window|--scene Sandbox --script $tmp/far-x.jsonl|--script needs --headless or --offscreen
 unknown scene|--headless --scene Nope|the scenes are
 TABLE
+
+[ ! -e "$tmp/never" ] || fail "a refused run still made its trace file"
 
 # A script may come through a pipe.
 "$bin" --headless --scene Lab --seconds 1 --data-dir "$tmp/data" --trace - \

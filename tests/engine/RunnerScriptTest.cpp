@@ -60,7 +60,7 @@ TEST(RunnerScript, HostileValuesAreRefusedWithTheirLine) {
                   "line 1: spawn needs numbers \"x\" and \"y\""},
              Case{"{\"t\":-0.5,\"key\":\"back\"}", "line 1: missing or negative time \"t\""},
              Case{"{\"t\":1e999,\"key\":\"back\"}", "line 1: a number beyond the range of a double"},
-             Case{"{\"t\":1e8,\"key\":\"back\"}", "line 1: time \"t\" beyond 1e+07 s"},
+             Case{"{\"t\":1000001,\"key\":\"back\"}", "line 1: time \"t\" beyond 1e+06 s"},
              Case{"{\"t\":1,\"touch\":\"down\",\"id\":32,\"x\":0,\"y\":0}",
                   "line 1: \"id\" must be an integer from 0 to 31"},
              Case{"{\"t\":1,\"touch\":\"down\",\"id\":-1,\"x\":0,\"y\":0}",

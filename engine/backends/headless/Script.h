@@ -36,7 +36,7 @@ struct ScriptParseResult {
 
 inline constexpr double kMaxWorldCoordinate = 1000;     // world units, far beyond any field
 inline constexpr double kMaxScreenCoordinate = 100000;  // pixels, far beyond any screen
-inline constexpr double kMaxScriptTime = 1e7;           // seconds of host time (months)
+inline constexpr double kMaxScriptTime = 1e6;           // seconds of host time: the longest run (--seconds)
 inline constexpr int kMaxNesting = 16;
 inline constexpr int kMaxTouchId = 31;
 

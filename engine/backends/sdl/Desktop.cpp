@@ -52,7 +52,7 @@ bool ParseScreenshot(const std::string& arg, Screenshot& out) {
     const std::string t = arg.substr(0, colon);
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0) return false;
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0 || v > kMaxScreenshotTime) return false;
     out = {v, arg.substr(colon + 1)};
     return true;
 }
@@ -394,8 +394,9 @@ int RunDesktop(const DesktopOptions& o) {
     for (const std::string& arg : o.screenshots) {
         Screenshot s;
         if (!ParseScreenshot(arg, s)) {
-            std::cerr << "catseesaw: --screenshot wants T:FILE (seconds, a colon, a file), not '" << arg
-                      << "'\n";
+            std::cerr
+                << "catseesaw: --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
+                << arg << "'\n";
             return 2;
         }
         list.push_back(s);

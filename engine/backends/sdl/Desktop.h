@@ -52,11 +52,13 @@ struct DesktopOptions {
 // The design canvas the window keeps the shape of.
 inline constexpr int kDesignWidth = 1260, kDesignHeight = 2844;
 
+inline constexpr double kMaxScreenshotTime = 1e6;  // as --seconds
 struct Screenshot {
     double time = 0;
     std::string file;
 };
-// Reads "T:FILE" (T seconds, not negative; FILE not empty). False on anything else.
+// Reads "T:FILE" (T seconds from 0 to kMaxScreenshotTime; FILE not empty). False on anything
+// else: a run without --seconds lasts until its last screenshot.
 bool ParseScreenshot(const std::string& arg, Screenshot& out);
 
 // Runs the game; returns the process exit code (0, 1 when a screenshot or a recorded frame

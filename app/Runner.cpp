@@ -1,71 +1,178 @@
 #include "Runner.h"
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 
 #include "engine/backends/headless/HeadlessHost.h"
+#include "engine/backends/headless/ScratchDataDir.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "scenes/Ads.h"
 #include "scenes/GameContent.h"
 
-int ListTemplates() {
-    for (const auto& name : eng::Templates::Names()) {
-        const eng::Prefab* p = eng::Templates::Find(name);
-        std::string behaviours;
-        for (auto& c : p->root().components())
-            if (c->IsBehaviour()) behaviours += (behaviours.empty() ? "" : ",") + std::string(c->TypeName());
-        std::cout << name << '\t' << p->root().tag() << '\t' << behaviours << '\n';
-    }
-    return 0;
+#ifdef CATS_HAVE_SDL
+#include "engine/backends/sdl/Desktop.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMaxSeconds = 1e6;  // eleven days of host time
+constexpr int kMaxPixels = 8192;
+constexpr double kMaxUtcOffsetHours = 14;
+constexpr int kMaxTracePieces = 1000000;
+constexpr double kMaxRecordFps = 60;  // one a frame
+constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+
+int Bad(const std::string& line) {
+    std::cerr << "catseesaw: " << line << "\n";
+    return 2;
 }
 
-int RunHeadless(const LaunchOptions& o) {
-    const std::string scene = o.scene.empty() ? game::FirstSceneName() : o.scene;
-    if (!eng::SceneManager::Has(scene)) {
-        std::cerr << "catseesaw: unknown scene '" << scene << "'\n";
-        return 2;
-    }
-    std::vector<eng::ScriptAction> actions;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "catseesaw: cannot read script '" << o.script << "'\n";
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto parsed = eng::ParseScript(ss.str(), eng::HeadlessHost::ExtraActionKinds());
-        if (!parsed.ok()) {
-            std::cerr << "catseesaw: " << o.script << ": " << parsed.error << "\n";
-            return 2;
-        }
-        actions = std::move(parsed.actions);
-    }
-    std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        if (o.trace == "-") {
-            eng::Trace::SetSink([](const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout), std::fputc('\n', stdout); });
+// A whole string that is one finite number, and nothing else.
+bool ReadNumber(const std::string& s, double& v) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(v);
+}
+
+bool ReadUint64(const std::string& s, uint64_t& v) {
+    if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    v = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool ReadInt(const std::string& s, long long lo, long long hi, long long& v) {
+    const size_t digits = s.size() - (!s.empty() && s[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 12 ||
+        s.find_first_not_of("0123456789", s.size() - digits) != std::string::npos)
+        return false;
+    v = std::strtoll(s.c_str(), nullptr, 10);
+    return v >= lo && v <= hi;
+}
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::string KnownScenes() {
+    std::string list;
+    for (const auto& n : eng::SceneManager::Names()) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+// Reads a script file into actions; false with the line written. A pipe is a file too
+// (--script <(...)); a folder is not.
+bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return Bad("cannot read script " + Quoted(path) + ": no such file"), false;
+    if (fs::is_directory(st)) return Bad("--script " + Quoted(path) + " is a folder, not a file"), false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
+    std::string text;
+    char buf[65536];
+    size_t n = 0;
+    while (text.size() <= kMaxScriptBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(err) + ")"), false;
+    if (text.size() > kMaxScriptBytes)
+        return Bad("script " + Quoted(path) + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                   " MiB"),
+               false;
+    auto parsed = eng::ParseScript(text, eng::ScriptPlayer::ExtraActionKinds());
+    if (!parsed.ok()) return Bad(path + ": " + parsed.error), false;
+    actions = std::move(parsed.actions);
+    return true;
+}
+
+// The trace's destination: standard output or a file, checked when opened and when closed.
+class TraceOutput {
+public:
+    bool Open(const std::string& where) {
+        where_ = where;
+        if (where == "-") {
+            file_ = stdout;
         } else {
-            traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-            if (!traceFile) {
-                std::cerr << "catseesaw: cannot write trace '" << o.trace << "'\n";
-                return 2;
-            }
-            eng::Trace::SetSink([&traceFile](const std::string& line) { traceFile << line << '\n'; });
+            file_ = std::fopen(where.c_str(), "wb");
+            if (!file_)
+                return Bad("cannot write trace " + Quoted(where) + " (" + std::strerror(errno) + ")"), false;
         }
+        FILE* f = file_;
+        eng::Trace::SetSink([f](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), f);
+            std::fputc('\n', f);
+        });
+        return true;
     }
-    if (!o.dataDir.empty()) eng::Application::SetPersistentDataPath(o.dataDir);
+    // Everything written, or the reason it was not.
+    bool Close() {
+        eng::Trace::SetSink(nullptr);
+        if (!file_) return true;
+        bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+        int err = ok ? 0 : errno;
+        if (file_ != stdout && std::fclose(file_) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        file_ = nullptr;
+        if (!ok)
+            return Bad("trace not written to " +
+                       (where_ == "-" ? std::string("standard output") : Quoted(where_)) + " (" +
+                       std::strerror(err ? err : EIO) + ")"),
+                   false;
+        return true;
+    }
+
+private:
+    std::string where_;
+    FILE* file_ = nullptr;
+};
+
+void EmitEnd(long long frames, int live, int tagged) {
+    if (eng::Trace::Enabled())
+        eng::Trace::Emit({{"ev", "end"}, {"frames", frames}, {"objects", live}, {"tagged", tagged}});
+}
+
+int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions) {
+    // A tool run never touches the player's save: without a data folder it gets a fresh one.
+    eng::ScratchDataDir scratch;
+    if (!o.dataDir.empty()) {
+        eng::Application::SetPersistentDataPath(o.dataDir);
+    } else {
+        std::string why;
+        if (!scratch.Create(why)) return Bad(why);
+        eng::Application::SetPersistentDataPath(scratch.path());
+        std::cerr << "catseesaw: data in " << scratch.path()
+                  << " (a fresh folder, removed at the end; --data-dir keeps one)\n";
+    }
     if (o.fastBoot) eng::Application::SetLaunchFlag("fast-boot");
     game::UseLocalAdPlatform(false);  // on the game's clock: a seed replays the run exactly
 
     eng::HeadlessHost::Options ho;
-    ho.seed = o.seed;
+    ho.seed = o.seed.value_or(1);
+    if (o.width > 0) ho.screenWidth = o.width;
+    if (o.height > 0) ho.screenHeight = o.height;
+    if (o.clockUtc) ho.clockUtc = *o.clockUtc;
+    if (o.utcOffset) ho.clockOffset = *o.utcOffset;
+    ho.tracePieces = o.tracePieces;
     long long frames = 0;
     int live = 0, tagged = 0;
     {
@@ -79,9 +186,205 @@ int RunHeadless(const LaunchOptions& o) {
         tagged = host.world().CountGameObjectsWithTag(eng::Trace::TracedTag());
         host.Quit();
     }
-    if (eng::Trace::Enabled())
-        eng::Trace::Emit({{"ev", "end"}, {"frames", frames}, {"objects", live}, {"tagged", tagged}});
-    eng::Trace::SetSink(nullptr);
-    std::fflush(stdout);
+    EmitEnd(frames, live, tagged);
     return 0;
+}
+
+#ifdef CATS_HAVE_SDL
+int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions) {
+    eng::Log::SetEcho(true);
+    eng::sdl::DesktopOptions d;
+    d.scene = scene;
+    d.seed = o.seed;  // none: a windowed game differs every run
+    d.seconds = o.seconds;
+    d.dataDir = o.dataDir;
+    d.fastBoot = o.fastBoot;
+    d.offscreen = o.offscreen;
+    d.screenshots = o.screenshots;
+    d.font = o.font;
+    d.width = o.width;
+    d.height = o.height;
+    d.script = std::move(actions);
+    d.clockUtc = o.clockUtc;
+    d.clockOffset = o.utcOffset.value_or(0);
+    d.tracePieces = o.tracePieces;
+    d.recordDir = o.recordDir;
+    d.recordFps = o.recordFps;
+    eng::sdl::RunSummary summary;
+    d.summary = &summary;
+    // A window runs the advertising platform on its own thread as an outside SDK would; the
+    // offscreen mode keeps it on the game's clock so that its runs repeat.
+    game::UseLocalAdPlatform(!o.offscreen);
+    const int rc = eng::sdl::RunDesktop(d);
+    if (rc != 2) EmitEnd(summary.frames, summary.objects, summary.tagged);
+    return rc;
+}
+#endif
+
+}  // namespace
+
+int ListTemplates() {
+    for (const auto& name : eng::Templates::Names()) {
+        const eng::Prefab* p = eng::Templates::Find(name);
+        std::string behaviours;
+        for (auto& c : p->root().components())
+            if (c->IsBehaviour()) behaviours += (behaviours.empty() ? "" : ",") + std::string(c->TypeName());
+        std::cout << name << '\t' << p->root().tag() << '\t' << behaviours << '\n';
+    }
+    return 0;
+}
+
+int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
+    CLI::App app{"猫咪翘翘板 (catseesaw)"};
+    std::string seed, seconds, width, height, clock, offset, tracePieces, recordFps;
+    app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
+    app.add_flag("--offscreen", o.offscreen,
+                 "Draw into an offscreen surface on the simulated clock (no display needed)");
+    app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)")->type_name("NAME");
+    app.add_option("--seed", seed, "Seed of the random generator, 0 to 2^64-1")->type_name("N");
+    app.add_option("--seconds", seconds, "Run this many seconds of host time, then quit")->type_name("T");
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for the player's data (headless, offscreen: a fresh one if not given)")
+        ->type_name("DIR");
+    app.add_option("--script", o.script, "JSON lines of scripted input (headless, offscreen)")
+        ->type_name("FILE");
+    app.add_option("--trace", o.trace, "Write the trace to FILE, or - for standard output")
+        ->type_name("FILE|-");
+    app.add_option("--trace-pieces", tracePieces, "Every N frames, a trace line of every piece")
+        ->type_name("N");
+    app.add_option("--clock", clock,
+                   "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z (headless, offscreen)")
+        ->type_name("UTC-TIME");
+    app.add_option("--utc-offset", offset, "Local time minus UTC in hours, e.g. 8 (headless, offscreen)")
+        ->type_name("HOURS");
+    app.add_flag("--fast-boot", o.fastBoot, "Shorten the boot wait (development)");
+    app.add_flag("--list-templates", o.listTemplates, "Print every registered template and exit");
+    app.add_flag("--list-scenes", o.listScenes, "Print every scene's name and exit");
+    app.add_option("--screenshot", o.screenshots,
+                   "T:FILE - write a PNG of the frame at host time T (repeatable)")
+        ->type_name("T:FILE");
+    app.add_option("--record", o.recordDir, "Offscreen: write the frames as DIR/frame00000.png, ...")
+        ->type_name("DIR");
+    app.add_option("--record-fps", recordFps, "Frames per second of --record (default 10)")->type_name("FPS");
+    app.add_option("--font", o.font, "Font file for the Chinese texts")->type_name("FILE");
+    app.add_option("--width", width, "Window width in pixels")->type_name("PIXELS");
+    app.add_option("--height", height, "Window height in pixels")->type_name("PIXELS");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Bad(e.what());
+    }
+    auto given = [&](const char* flag) { return app.count(flag) > 0; };
+
+    if (given("--seed")) {
+        uint64_t v = 0;
+        if (!ReadUint64(seed, v))
+            return Bad("--seed wants a whole number from 0 to 18446744073709551615 (2^64 - 1), not " +
+                       Quoted(seed));
+        o.seed = v;
+    }
+    if (given("--seconds")) {
+        double v = 0;
+        if (!ReadNumber(seconds, v) || v < 0 || v > kMaxSeconds)
+            return Bad("--seconds wants a number of seconds from 0 to 1000000, not " + Quoted(seconds));
+        o.seconds = v;
+    }
+    for (auto [flag, text, out] :
+         {std::tuple{"--width", &width, &o.width}, std::tuple{"--height", &height, &o.height}}) {
+        if (!given(flag)) continue;
+        long long v = 0;
+        if (!ReadInt(*text, 1, kMaxPixels, v))
+            return Bad(std::string(flag) + " wants a whole number of pixels from 1 to " +
+                       std::to_string(kMaxPixels) + ", not " + Quoted(*text));
+        *out = static_cast<int>(v);
+    }
+    if (given("--clock")) {
+        int64_t v = 0;
+        if (!eng::Clock::ParseUtc(clock, v))
+            return Bad("--clock wants a UTC time like 2026-12-24T16:00:00Z, not " + Quoted(clock));
+        o.clockUtc = v;
+    }
+    if (given("--utc-offset")) {
+        double v = 0;
+        if (!ReadNumber(offset, v) || std::fabs(v) > kMaxUtcOffsetHours)
+            return Bad("--utc-offset wants hours from -14 to 14 (e.g. 8 or -3.5), not " + Quoted(offset));
+        o.utcOffset = static_cast<int>(std::lround(v * 3600));
+    }
+    if (given("--trace-pieces")) {
+        long long v = 0;
+        if (!ReadInt(tracePieces, 1, kMaxTracePieces, v))
+            return Bad("--trace-pieces wants a whole number of frames from 1 to " +
+                       std::to_string(kMaxTracePieces) + ", not " + Quoted(tracePieces));
+        o.tracePieces = static_cast<int>(v);
+    }
+    if (given("--record-fps")) {
+        double v = 0;
+        if (!ReadNumber(recordFps, v) || v <= 0 || v > kMaxRecordFps)
+            return Bad("--record-fps wants frames per second above 0 and at most 60, not " +
+                       Quoted(recordFps));
+        o.recordFps = v;
+    }
+#ifdef CATS_HAVE_SDL
+    for (const std::string& arg : o.screenshots)
+        if (eng::sdl::Screenshot shot; !eng::sdl::ParseScreenshot(arg, shot))
+            return Bad("--screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not " +
+                       Quoted(arg));
+#endif
+    for (const char* flag : {"--scene", "--data-dir", "--script", "--trace", "--record", "--font"})
+        if (given(flag) && app[flag]->as<std::string>().empty())
+            return Bad(std::string(flag) + " wants a value, not ''");
+
+    // What each mode can do.
+    if (o.headless && o.offscreen) return Bad("--headless and --offscreen: choose one");
+    if (o.headless) {
+        for (const char* flag : {"--screenshot", "--record", "--record-fps", "--font"})
+            if (given(flag))
+                return Bad(std::string(flag) + " draws, so it needs --offscreen, not --headless");
+    } else if (!o.offscreen) {
+        for (const char* flag : {"--script", "--clock", "--utc-offset", "--trace-pieces"})
+            if (given(flag)) return Bad(std::string(flag) + " needs --headless or --offscreen");
+    }
+    if (given("--record") && !o.offscreen) return Bad("--record needs --offscreen");
+    if (given("--record") && !o.seconds) return Bad("--record needs --seconds (how long to record)");
+    if (given("--record-fps") && !given("--record")) return Bad("--record-fps goes with --record");
+    return -1;
+}
+
+int Launch(const LaunchOptions& o) {
+    game::RegisterGameContent();
+    if (o.listTemplates) return ListTemplates();
+    if (o.listScenes) {
+        for (const auto& n : eng::SceneManager::Names()) std::cout << n << '\n';
+        return 0;
+    }
+    const std::string scene = o.scene.empty() ? game::FirstSceneName() : o.scene;
+    if (!eng::SceneManager::Has(scene))
+        return Bad("unknown scene " + Quoted(scene) + "; the scenes are " + KnownScenes());
+    std::vector<eng::ScriptAction> actions;
+    if (!o.script.empty() && !LoadScript(o.script, actions)) return 2;
+    if (!o.recordDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.recordDir, ec);
+        if (ec || !fs::is_directory(o.recordDir))
+            return Bad("--record " + Quoted(o.recordDir) + " is not a folder that can be made (" +
+                       (ec ? ec.message() : std::string("a file is in the way")) + ")");
+    }
+    TraceOutput trace;
+    if (!o.trace.empty() && !trace.Open(o.trace)) return 2;
+
+    int rc = 2;
+    if (o.headless) {
+        rc = RunHeadless(o, scene, std::move(actions));
+    } else {
+#ifdef CATS_HAVE_SDL
+        rc = RunOnDesktop(o, scene, std::move(actions));
+#else
+        rc = Bad("this build has no desktop window; use --headless");
+#endif
+    }
+    if (!trace.Close()) return 2;
+    std::fflush(stdout);
+    return rc;
 }

@@ -6,6 +6,7 @@
 #include "scenes/Gallery.h"
 #include "scenes/Hazards.h"
 #include "scenes/Home.h"
+#include "scenes/Lab.h"
 #include "scenes/Pieces.h"
 #include "scenes/Play.h"
 #include "scenes/Sandbox.h"
@@ -24,6 +25,7 @@ void RegisterGameContent() {
     RegisterPlayTemplates();
     RegisterSounds();
     RegisterSandbox();
+    RegisterLab();
     RegisterBoot();
     RegisterStart();
     RegisterHome();

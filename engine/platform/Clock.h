@@ -1,6 +1,7 @@
 #pragma once
 // Clock: the wall clock, in UTC and local time, which tests and the runner can set.
 #include <cstdint>
+#include <string>
 
 namespace eng {
 
@@ -18,6 +19,9 @@ public:
     static void Advance(int64_t seconds);
     static void Unset();
     static bool IsSet();
+    // Reads a UTC time in ISO 8601, "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DDTHH:MMZ" (years 1970 to
+    // 9999), as seconds since 1970-01-01 UTC. False, and out unchanged, on anything else.
+    static bool ParseUtc(const std::string& text, int64_t& out);
 };
 
 }  // namespace eng

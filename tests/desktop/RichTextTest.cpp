@@ -56,6 +56,9 @@ TEST(DesktopOptions, ScreenshotSpecs) {
         {"-1:x.png", false, 0, ""},
         {"two:x.png", false, 0, ""},
         {"nan:x.png", false, 0, ""},
+        {"1e6:x.png", true, 1e6, "x.png"},
+        {"1000000.5:x.png", false, 0, ""},  // a run would last until then
+        {"1e308:x.png", false, 0, ""},
     };
     for (const Case& s : cases) {
         Screenshot out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backends/headless/Script.h"
+#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
@@ -23,6 +24,8 @@ public:
         // The wall clock of the run: pinned, advancing with host time, so runs repeat.
         int64_t clockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
         int clockOffset = 0;            // local time minus UTC, seconds
+        // Every this many frames a "pieces" trace line (0: none; see ScriptPlayer::TracePieces).
+        int tracePieces = 0;
     };
     HeadlessHost();
     explicit HeadlessHost(const Options& o);
@@ -56,23 +59,23 @@ public:
     void Schedule(std::vector<ScriptAction> actions);
 
     // The game tells the host where spawned pieces go (its piece container).
-    static void SetSpawnParentFinder(std::function<Transform*()> f);
+    static void SetSpawnParentFinder(std::function<Transform*()> f) {
+        ScriptPlayer::SetSpawnParentFinder(std::move(f));
+    }
     // The game adds script actions of its own ("ad", ...).
-    using ActionHandler = std::function<void(HeadlessHost&, const ScriptAction&)>;
-    static void AddActionKind(const std::string& kind, ActionHandler h);
-    static std::vector<std::string> ExtraActionKinds();
+    using ActionHandler = ScriptPlayer::ActionHandler;
+    static void AddActionKind(const std::string& kind, ActionHandler h) {
+        ScriptPlayer::AddActionKind(kind, std::move(h));
+    }
+    static std::vector<std::string> ExtraActionKinds() { return ScriptPlayer::ExtraActionKinds(); }
 
-    Vector2 WorldToScreen(Vector2 w) const;
+    Vector2 WorldToScreen(Vector2 w) const { return ScriptPlayer::WorldToScreen(w); }
 
 private:
-    void ApplyDue();
-    void Apply(const ScriptAction& a);
     std::unique_ptr<Engine> engine_;
     Options opt_;
     double hostTime_ = 0;
-    std::vector<ScriptAction> script_;
-    size_t next_ = 0;
-    std::vector<std::pair<int, Vector2>> pendingUps_;  // taps lift their finger next frame
+    ScriptPlayer script_;
 };
 
 }  // namespace eng

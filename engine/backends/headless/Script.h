@@ -6,8 +6,12 @@
 //   {"t":0.5,"spawn":"TEMPLATE","x":0,"y":3}
 //   {"t":3,"tap":"OBJECT NAME"}
 // Blank lines and lines starting with # are skipped. Other kinds of actions can be added by
-// the game (see HeadlessHost::AddActionKind).
-#include <optional>
+// the game (see ScriptPlayer::AddActionKind).
+//
+// A script comes from outside, so every value is checked here, where it enters: times are
+// finite and not negative, coordinates lie within kMaxWorldCoordinate world units or
+// kMaxScreenCoordinate pixels (a piece spawned far away would only break the physics), a line
+// nests at most kMaxNesting deep and holds no NUL byte. An action keeps only its own fields.
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@ namespace eng {
 struct ScriptAction {
     double t = 0;
     std::string kind;  // "touch", "key", "spawn", "tap" or a kind added by the game
+    // The line's top-level numbers, strings and booleans (nested values are dropped); for a
+    // kind added by the game its own key is always there (null when it was not a plain value).
     nlohmann::json data;
     int line = 0;
 };
@@ -27,6 +33,12 @@ struct ScriptParseResult {
     std::string error;                  // "line N: ..." when the script is bad
     bool ok() const { return error.empty(); }
 };
+
+inline constexpr double kMaxWorldCoordinate = 1000;     // world units, far beyond any field
+inline constexpr double kMaxScreenCoordinate = 100000;  // pixels, far beyond any screen
+inline constexpr double kMaxScriptTime = 1e6;           // seconds of host time: the longest run (--seconds)
+inline constexpr int kMaxNesting = 16;
+inline constexpr int kMaxTouchId = 31;
 
 ScriptParseResult ParseScript(const std::string& text, const std::vector<std::string>& extraKinds = {});
 

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/backends/headless/HeadlessHost.h"
+#include "engine/backends/headless/ScratchDataDir.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -19,6 +23,7 @@
 #include "engine/backends/sdl/TextRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
@@ -26,6 +31,18 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's video opens a D-Bus connection and leaves it open at SDL_Quit (shutting D-Bus down is
+// unsafe while another library may use it), so the sanitizer build would end every run that
+// starts the video, with a display or without, on a leak report that is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
 
 namespace eng::sdl {
 
@@ -35,7 +52,7 @@ bool ParseScreenshot(const std::string& arg, Screenshot& out) {
     const std::string t = arg.substr(0, colon);
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0) return false;
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0 || v > kMaxScreenshotTime) return false;
     out = {v, arg.substr(colon + 1)};
     return true;
 }
@@ -125,7 +142,49 @@ struct Session {
     }
 };
 
-int RunOffscreen(const DesktopOptions& o, Shots& shots) {
+// Writes the frames of a recording, one every 1 / fps seconds of host time, as numbered PNGs.
+// The first write that fails ends the recording.
+class Recorder {
+public:
+    Recorder(std::string dir, double fps) : dir_(std::move(dir)), period_(fps > 0 ? 1 / fps : 0) {}
+    bool Due(double hostTime) const {
+        return !dir_.empty() && !failed_ && hostTime >= next_ * period_ - kEps;
+    }
+    void Write(double hostTime, SDL_Surface* frame) {
+        if (!Due(hostTime)) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%05d.png", written_);
+        const std::string file = dir_ + name;
+        if (IMG_SavePNG(frame, file.c_str()) != 0) {
+            Log::Error("recording: '" + file + "' not written (" + IMG_GetError() + "); recording stopped");
+            failed_ = true;
+            return;
+        }
+        ++written_;
+        while (next_ * period_ <= hostTime + kEps) ++next_;
+    }
+    int Finish() const {
+        if (!dir_.empty() && !failed_)
+            Log::Info("recording: " + std::to_string(written_) + " frames in '" + dir_ + "'");
+        return failed_ ? 1 : 0;
+    }
+
+private:
+    std::string dir_;
+    double period_;
+    long long next_ = 0;
+    int written_ = 0;
+    bool failed_ = false;
+};
+
+void Summarise(const DesktopOptions& o, World& world) {
+    if (!o.summary) return;
+    o.summary->frames = static_cast<long long>(Time::frameCount());
+    o.summary->objects = world.liveObjectCount();
+    o.summary->tagged = world.CountGameObjectsWithTag(Trace::TracedTag());
+}
+
+int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     int w = 0, h = 0;
     SizeFromOptions(o, kDesignHeight / 2, w, h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -135,27 +194,45 @@ int RunOffscreen(const DesktopOptions& o, Shots& shots) {
         if (surface) SDL_FreeSurface(surface);
         return 2;
     }
-    Screen::SetSize(w, h);
-    Session s;
-    s.Start(r, o);
-    // Like the headless host: every frame is exactly one frame long, however long it took.
-    const double end = o.seconds ? *o.seconds : shots.LastTime();
+    HeadlessHost::Options ho;
+    ho.seed = seed;
+    ho.screenWidth = w;
+    ho.screenHeight = h;
+    if (o.clockUtc) ho.clockUtc = *o.clockUtc;
+    ho.clockOffset = o.clockOffset;
+    ho.tracePieces = o.tracePieces;
+    // Without --seconds: until the last screenshot or scripted action.
+    double end = o.seconds ? *o.seconds : shots.LastTime();
+    if (!o.seconds)
+        for (const ScriptAction& a : o.script) end = std::max(end, a.t);
     double hostTime = 0;
-    do {
-        Input::BeginFrame();
-        Trace::SetHostTime(hostTime);
-        const double dt = FrameLength();
-        s.engine->RunFrame(dt);
-        hostTime += dt;
-        if (shots.Due(hostTime)) {
-            SDL_RenderFlush(r);
-            shots.Write(hostTime, surface);
-        }
-    } while (hostTime < end - kEps && !Application::quitRequested());
-    s.Stop();
+    // Its report comes after the run, so that the trace is the headless runner's.
+    Recorder recorder(o.recordDir, o.recordFps);
+    {
+        SpriteCache sprites(r, SpriteCache::FindAssetsDir());
+        TextRenderer texts(r, o.font);
+        SdlRenderer drawer(r, sprites, texts);
+        // Declared last, so that every object is gone before the caches it draws with.
+        HeadlessHost host(ho);
+        host.engine().SetRenderer(&drawer);
+        host.Schedule(o.script);
+        host.LoadScene(o.scene);
+        do {
+            host.Step();
+            hostTime = host.hostTime();
+            if (shots.Due(hostTime) || recorder.Due(hostTime)) {
+                SDL_RenderFlush(r);
+                shots.Write(hostTime, surface);
+                recorder.Write(hostTime, surface);
+            }
+        } while (hostTime < end - kEps && !Application::quitRequested());
+        Summarise(o, host.world());
+        host.Quit();
+    }
+    const int recordFailed = recorder.Finish();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
-    return shots.Finish(hostTime) > 0 ? 1 : 0;
+    return shots.Finish(hostTime) > 0 || recordFailed > 0 ? 1 : 0;
 }
 
 double Now() {
@@ -163,10 +240,46 @@ double Now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+constexpr const char* kNoDisplay =
+    "; run with --offscreen (draws into PNG files: --screenshot, --record) or --headless (no drawing)\n";
+
 int RunWindow(const DesktopOptions& o, Shots& shots) {
+    // Without a display SDL falls back to a video driver that draws nowhere, and the game would
+    // run unseen until killed. A driver named in SDL_VIDEODRIVER is taken as asked for.
+    const bool driverAsked = EnvSet("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    if (!driverAsked && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+        std::cerr << "catseesaw: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"
+                  << kNoDisplay;
+        return 2;
+    }
+#endif
+    // Only X named: only X is tried, so that a DISPLAY with no server behind it ends here, not
+    // in a Wayland library's complaint and SDL's fallback.
+#if defined(__linux__)
+    const bool onlyX = !driverAsked && EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
+#else
+    const bool onlyX = false;
+#endif
+    if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "catseesaw: cannot open a window (" << SDL_GetError()
-                  << "); --offscreen or --headless run without a display\n";
+        if (onlyX)
+            std::cerr << "catseesaw: no display to open a window on (DISPLAY=" << std::getenv("DISPLAY")
+                      << ": " << SDL_GetError() << ")" << kNoDisplay;
+        else
+            std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
+        return 2;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::cerr << "catseesaw: no display to open a window on (SDL found only its '" << driver
+                  << "' video driver)" << kNoDisplay;
         return 2;
     }
     SDL_Rect usable{0, 0, 0, 0};
@@ -265,6 +378,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
                 SDL_Delay(0);
         }
     }
+    if (s.engine) Summarise(o, s.engine->world());
     s.Stop();
     AudioBackend::SetCurrent(nullptr);
     audio.Close();
@@ -280,8 +394,9 @@ int RunDesktop(const DesktopOptions& o) {
     for (const std::string& arg : o.screenshots) {
         Screenshot s;
         if (!ParseScreenshot(arg, s)) {
-            std::cerr << "catseesaw: --screenshot wants T:FILE (seconds, a colon, a file), not '" << arg
-                      << "'\n";
+            std::cerr
+                << "catseesaw: --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
+                << arg << "'\n";
             return 2;
         }
         list.push_back(s);
@@ -290,13 +405,26 @@ int RunDesktop(const DesktopOptions& o) {
         std::cerr << "catseesaw: unknown scene '" << o.scene << "'\n";
         return 2;
     }
-    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    // A drawn tool run never touches the player's save: without a data folder it gets a fresh one.
+    ScratchDataDir scratch;
+    if (!o.dataDir.empty()) {
+        Application::SetPersistentDataPath(o.dataDir);
+    } else if (o.offscreen) {
+        std::string why;
+        if (!scratch.Create(why)) {
+            std::cerr << "catseesaw: " << why << "\n";
+            return 2;
+        }
+        Application::SetPersistentDataPath(scratch.path());
+        Log::Info("data in " + scratch.path() +
+                  " (a fresh folder, removed at the end; --data-dir keeps one)");
+    }
     if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
     uint64_t seed =
         o.offscreen ? 1 : (SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr)));
     if (o.seed) seed = *o.seed;
     Random::InitState(seed);
-    Clock::Unset();
+    Clock::Unset();  // windowed: the real wall clock (offscreen: the headless host pins it)
     Input::Reset();
 
     // Sharp sprites and text when a texture is drawn a little smaller than it was made.
@@ -307,7 +435,7 @@ int RunDesktop(const DesktopOptions& o) {
     }
     IMG_Init(IMG_INIT_PNG);
     Shots shots(std::move(list));
-    const int rc = o.offscreen ? RunOffscreen(o, shots) : RunWindow(o, shots);
+    const int rc = o.offscreen ? RunOffscreen(o, seed, shots) : RunWindow(o, shots);
     Input::Reset();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();

@@ -4,15 +4,28 @@
 // Windowed: a resizable portrait window of the design aspect, real time, frames paced to
 // Application::targetFrameRate(), mouse and touch screen as fingers, Escape as back, sound
 // through SDL_mixer. Ends on window close or Application::Quit().
-// Offscreen: no window and no display (a software renderer draws into a surface), frames on a
-// simulated clock like the headless host (1 / targetFrameRate each, as fast as they go), silent.
-// Screenshots ("T:FILE") are PNGs of the first frame that ends at or after host time T.
+// Offscreen: no window and no display (a software renderer draws into a surface), silent, run
+// by the headless host itself: the same frames on the same simulated clock and wall clock, the
+// same script played the same way, so the same trace as `--headless`, only drawn. Without a
+// data folder it uses a fresh one, removed at the end, never the player's save.
+// Screenshots ("T:FILE") are PNGs of the first frame that ends at or after host time T; a
+// recording writes the frames at a rate as numbered PNGs.
+// Windowed without a display (SDL would quietly fall back to drawing nowhere) is an error.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Script.h"
+
 namespace eng::sdl {
+
+// What the run left, for the runner's last trace line.
+struct RunSummary {
+    long long frames = 0;
+    int objects = 0;  // live objects at the end
+    int tagged = 0;   // of them, with the traced tag
+};
 
 struct DesktopOptions {
     std::string scene;              // the scene to start with (required)
@@ -26,20 +39,30 @@ struct DesktopOptions {
     std::string font;                      // empty: the system's CJK font
     int width = 0, height = 0;             // pixels; 0: from the design aspect
     std::string title = "猫咪翘翘板";
+    // Offscreen only, as the headless runner has them.
+    std::vector<ScriptAction> script;
+    std::optional<int64_t> clockUtc;  // none: the headless host's pinned start
+    int clockOffset = 0;              // local time minus UTC, seconds
+    int tracePieces = 0;              // a "pieces" trace line every this many frames; 0: none
+    std::string recordDir;            // every frame at recordFps as DIR/frame00000.png, ...
+    double recordFps = 10;
+    RunSummary* summary = nullptr;  // filled at the end of the run when set
 };
 
 // The design canvas the window keeps the shape of.
 inline constexpr int kDesignWidth = 1260, kDesignHeight = 2844;
 
+inline constexpr double kMaxScreenshotTime = 1e6;  // as --seconds
 struct Screenshot {
     double time = 0;
     std::string file;
 };
-// Reads "T:FILE" (T seconds, not negative; FILE not empty). False on anything else.
+// Reads "T:FILE" (T seconds from 0 to kMaxScreenshotTime; FILE not empty). False on anything
+// else: a run without --seconds lasts until its last screenshot.
 bool ParseScreenshot(const std::string& arg, Screenshot& out);
 
-// Runs the game; returns the process exit code (0, 1 when a screenshot could not be written,
-// 2 for bad options or a platform that does not start).
+// Runs the game; returns the process exit code (0, 1 when a screenshot or a recorded frame
+// could not be written, 2 for bad options, no display or a platform that does not start).
 int RunDesktop(const DesktopOptions& o);
 
 }  // namespace eng::sdl

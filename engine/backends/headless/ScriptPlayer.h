@@ -1,0 +1,59 @@
+#pragma once
+// ScriptPlayer: plays a runner script (see Script.h) into the frame loop of a host on a
+// simulated clock. The headless host and the desktop's offscreen mode both drive one, so a
+// script plays the same way whether the run is drawn or not:
+//
+//   player.ApplyDue(world, hostTime);   // before the frame: every action due by hostTime
+//   engine.RunFrame(dt);
+//   Input::BeginFrame();
+//   player.AfterFrame();                // a tap's finger lifts in the next frame
+//
+// It also writes the optional trace of the pieces (TracePieces).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/Script.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Trace.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+
+class ScriptPlayer {
+public:
+    void Schedule(std::vector<ScriptAction> actions);
+    void ApplyDue(World& world, double hostTime);
+    void AfterFrame();
+
+    // A one-frame touch on the centre of the named object's UI rectangle or collider.
+    bool Tap(World& world, const std::string& objectName);
+    GameObject* Spawn(World& world, const std::string& templateName, Vector2 at);
+
+    // One "pieces" trace line: every object with the traced tag, its name, x, y and angle,
+    // and what the game adds for it (PieceFields).
+    static void TracePieces(World& world);
+
+    // The game tells the players where spawned pieces go (its piece container).
+    static void SetSpawnParentFinder(std::function<Transform*()> f);
+    // The game adds script actions of its own ("ad", ...).
+    using ActionHandler = std::function<void(const ScriptAction&)>;
+    static void AddActionKind(const std::string& kind, ActionHandler h);
+    static std::vector<std::string> ExtraActionKinds();
+    // The game adds fields of its own to a piece's entry in the pieces line.
+    using PieceFieldsWriter = std::function<void(const GameObject&, Trace::Json&)>;
+    static void SetPieceFields(PieceFieldsWriter w);
+
+    static Vector2 WorldToScreen(Vector2 w);
+
+private:
+    void Apply(World& world, const ScriptAction& a);
+    std::vector<ScriptAction> script_;
+    size_t next_ = 0;
+    std::vector<std::pair<int, Vector2>> pendingUps_;  // taps lift their finger next frame
+};
+
+}  // namespace eng

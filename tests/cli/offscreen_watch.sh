@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Watching a scripted run: --offscreen plays a script exactly as the headless runner does (the
+# same trace, byte for byte, with no display at all), and --record writes its frames as PNG
+# files at the asked rate.
+set -u
+bin=$1
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+if ! "$bin" --help | grep -q -- --offscreen; then
+  echo "offscreen: this build draws nothing, skipped"
+  exit 0
+fi
+run() {
+  rm -rf "$tmp/data"
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$bin" "$@" --scene Lab --script "$src/tests/cli/lab_match.jsonl" \
+    --seconds 2 --data-dir "$tmp/data" --trace-pieces 30 < /dev/null
+}
+run --headless --trace "$tmp/headless" 2> "$tmp/err" || fail "headless exit $?: $(cat "$tmp/err")"
+run --offscreen --width 180 --height 400 --record "$tmp/rec" --record-fps 20 --trace "$tmp/offscreen" \
+  2> "$tmp/err" || fail "offscreen exit $?: $(cat "$tmp/err")"
+grep -q '"ev":"Cancel"' "$tmp/headless" || fail "the script did not play: $(head -5 "$tmp/headless")"
+cmp -s "$tmp/headless" "$tmp/offscreen" ||
+  fail "offscreen and headless traces differ: $(diff "$tmp/headless" "$tmp/offscreen" | head -6)"
+
+# Two seconds at 20 frames a second: frames at 0, 0.05, ... 2.0, numbered from 0, each a PNG of
+# the asked size.
+grep -q "recording: 41 frames in '$tmp/rec'" "$tmp/err" || fail "no report of 41 frames: $(cat "$tmp/err")"
+[ "$(ls "$tmp/rec" | wc -l)" -eq 41 ] || fail "frames written: $(ls "$tmp/rec" | wc -l)"
+python3 - "$tmp/rec" <<'EOF' || fail "the frames are not 180 x 400 PNG files"
+import struct, sys
+for i in range(41):
+    with open(f"{sys.argv[1]}/frame{i:05d}.png", "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", i
+    assert struct.unpack(">II", head[16:24]) == (180, 400), (i, struct.unpack(">II", head[16:24]))
+EOF
+# The frames follow the run: the empty lab first, the three cats at 0.2 s.
+cmp -s "$tmp/rec/frame00000.png" "$tmp/rec/frame00004.png" && fail "the recording shows a still picture"
+
+# A recording folder that cannot be made ends the run before it starts.
+touch "$tmp/file"
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --offscreen --scene Lab --seconds 1 --data-dir "$tmp/data" \
+  --record "$tmp/file/rec" > /dev/null 2> "$tmp/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "^catseesaw: --record '$tmp/file/rec' is not a folder that can be made" "$tmp/err" ||
+  fail "record under a file: exit $rc, $(cat "$tmp/err")"
+echo "offscreen watch ok"

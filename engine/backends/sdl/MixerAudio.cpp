@@ -76,10 +76,10 @@ void MixerAudio::CloseChannel(int ch) {
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0 || clip.channels > 8)
+    if (clip.sampleCount() == 0 || clip.sampleRate <= 0 || clip.channels <= 0 || clip.channels > 8)
         return nullptr;
-    const Key key{clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels,
-                  Fingerprint(clip.samples)};
+    const std::vector<int16_t>& samples = clip.Samples();  // a lazy clip is made here, once
+    const Key key{samples.data(), samples.size(), clip.sampleRate, clip.channels, Fingerprint(samples)};
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second->chunk;
 
     SDL_AudioCVT cvt;
@@ -89,9 +89,9 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
         return nullptr;
     }
     auto c = std::make_unique<Chunk>();
-    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    const size_t bytes = samples.size() * sizeof(int16_t);
     c->pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c->pcm.data(), clip.samples.data(), bytes);
+    std::memcpy(c->pcm.data(), samples.data(), bytes);
     cvt.buf = c->pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {

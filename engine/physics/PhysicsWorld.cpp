@@ -234,8 +234,10 @@ void PhysicsWorld::Step(float dt) {
         rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
     }
     // Poses back into the transforms, for the bodies that moved (sleeping ones did not).
+    int awake = 0;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        ++awake;
         auto it = bodyByKey_.find(b->GetUserData().pointer);
         if (it == bodyByKey_.end()) continue;
         auto o = it->second.lock();
@@ -244,8 +246,12 @@ void PhysicsWorld::Step(float dt) {
         b2Vec2 p = b->GetPosition();
         rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
+    // A step that left every body asleep and reported nothing has no solid stays to give
+    // (stays come from awake bodies, and no handler ran that could wake one): a resting
+    // heap skips the walk over its bodies.
+    const bool quiet = awake == 0 && reports_.empty();
     DispatchReports();
-    DeliverStays();
+    DeliverStays(!quiet);
 }
 
 void PhysicsWorld::AddMover(Rigidbody2D& rb) { movers_.push_back(rb.weak_from_this()); }
@@ -338,7 +344,7 @@ void PhysicsWorld::DispatchReports() {
     forget_.clear();
 }
 
-void PhysicsWorld::DeliverStays() {
+void PhysicsWorld::DeliverStays(bool solid) {
     if (!triggerPairs_.empty()) {
         auto pairs = triggerPairs_;
         for (auto [a, b] : pairs) {
@@ -353,6 +359,7 @@ void PhysicsWorld::DeliverStays() {
     // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
     // whose bodies all sleep reports no stays. Each contact is taken once, from the first of
     // its bodies that is awake, in Box2D's own (deterministic) order.
+    if (!solid) return;
     std::vector<std::pair<uint64_t, uint64_t>> touching;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) continue;

@@ -94,7 +94,8 @@ private:
     bool Resolve(uint64_t a, uint64_t b, Sides& out) const;
     Collider2D* ColliderOf(b2Fixture* f) const;
     void Deliver(const Report& r);
-    void DeliverStays();
+    // solid = false leaves out the solid contacts (nothing awake can be touching).
+    void DeliverStays(bool solid);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;

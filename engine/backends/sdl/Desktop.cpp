@@ -109,6 +109,7 @@ struct Session {
     void Start(SDL_Renderer* r, const DesktopOptions& o) {
         renderer = r;
         sprites = std::make_unique<SpriteCache>(r, SpriteCache::FindAssetsDir());
+        sprites->SetDiskCache(Application::PersistentDataPath() + "/Cache/Pictures");
         texts = std::make_unique<TextRenderer>(r, o.font);
         drawer = std::make_unique<SdlRenderer>(r, *sprites, *texts);
         engine = std::make_unique<Engine>();

@@ -10,6 +10,7 @@
 // natural size. A missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,18 @@ public:
     static int Bucket(int px);
     static int BucketSize(int bucket);
 
+    // Width over height of an SVG document as its own outer tag states it (width and height,
+    // else the viewBox); 0 when it states neither in plain numbers.
+    static float SvgAspect(const std::string& svg);
+    // True when every pixel of the surface is fully opaque.
+    static bool Opaque(SDL_Surface* s);
+
+    // A folder where rasterised pictures are kept between runs ("" for none): a start reads
+    // its pictures back (a copy of bytes) instead of rasterising them again. Each file is
+    // named after the picture's bytes, its width and the rasteriser's version, so a changed
+    // picture or library never reads a stale one; a damaged file is rasterised afresh.
+    void SetDiskCache(std::string dir);
+
     int textureCount() const { return static_cast<int>(textures_.size()); }
     const std::string& assetsDir() const { return dir_; }
 
@@ -45,18 +58,29 @@ private:
         bool svg = false;
         float aspect = 1;  // width / height of an SVG
         std::string bytes;
+        // Large sprites are rasterised at their drawn width (exactWidth, at frame exactFrame)
+        // until their size changes often; then they use the rungs (resizing).
+        int exactWidth = 0;
+        long long exactFrame = 0;
+        bool resizing = false;
+        uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
     };
     struct Entry {
         SDL_Texture* tex = nullptr;
         long long bytes = 0;
         long long lastUsed = 0;
     };
-    const Source& Load(const std::string& path);
+    Source& Load(const std::string& path);
     SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
     void Fail(const std::string& path, const std::string& why);
+    std::string CacheFile(const Source& src, int width) const;
+    SDL_Texture* ReadCached(const std::string& file, int width, bool& opaque);
+    static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
 
     SDL_Renderer* renderer_;
     std::string dir_;
+    std::string diskCache_;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;

@@ -340,8 +340,8 @@ void BuildHome(eng::World& w) {
             clipsOn.playAutomatically = false;
             clipsOn.unscaledTime = true;
             clipsOn.clips = {
-                {"fed", {"ui/icon_food.svg", feedPics[i], "ui/icon_food.svg", feedPics[i]}, 0.12f, false},
-                {"short", {"ui/icon_lock.svg", feedPics[i], "ui/icon_lock.svg", feedPics[i]}, 0.12f, false}};
+                {"fed", {"ui/icon_food.svg", feedPics[i], "ui/icon_food.svg", feedPics[i]}, 0.12f, false, {}},
+                {"short", {"ui/icon_lock.svg", feedPics[i], "ui/icon_lock.svg", feedPics[i]}, 0.12f, false, {}}};
             auto& plate =
                 AddImage(w, b, std::string(feedNames[i]) + "Plate", {0, -175}, {260, 80}, "ui/label_bg.svg");
             AddText(w, plate, std::string(feedNames[i]) + "Price", {0, 0}, {260, 80},
@@ -354,7 +354,7 @@ void BuildHome(eng::World& w) {
         rs.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
         rs.sortingOrder = -50;
     }
-    hc.clips = {{"fed", {}, 0.1f, false}, {"short", {}, 0.1f, false}};
+    hc.clips = {{"fed", {}, 0.1f, false, {}}, {"short", {}, 0.1f, false, {}}};
     house.SetActive(false);
 
     auto& colours = AddThemeColours(controlObject, wallpaper);

@@ -226,7 +226,7 @@ void BuildPlay(eng::World& w) {
         auto& fx = Object(w, "Vanish" + std::to_string(i), DisappearManager::ParkingPosition(i), &pool);
         Sprite(fx, "play/vanish_0.svg", {2, 2}, 30);
         auto& cp = fx.AddComponent<eng::ClipPlayer>();
-        cp.clips = {{"puff", {"play/vanish_0.svg", "play/vanish_1.svg", "play/vanish_2.svg", "play/vanish_3.svg"}, 0.05f, true}};
+        cp.clips = {{"puff", {"play/vanish_0.svg", "play/vanish_1.svg", "play/vanish_2.svg", "play/vanish_3.svg"}, 0.05f, true, {}}};
         cp.defaultClip = "puff";
         cp.unscaledTime = true;
         fx.AddComponent<PlayDisappear>();

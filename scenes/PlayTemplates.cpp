@@ -226,7 +226,7 @@ void RegisterPlayTemplates() {
     eng::Templates::Register("21diamond", [](eng::Prefab& p) {
         auto& g = PieceBody(p, "pieces/diamond.svg");
         auto& clip = g.AddComponent<eng::ClipPlayer>();
-        clip.clips = {{"shine", {"pieces/diamond.svg"}, 0.1f, true}};
+        clip.clips = {{"shine", {"pieces/diamond.svg"}, 0.1f, true, {}}};
         clip.defaultClip = "shine";
         clip.playAutomatically = false;
         g.AddComponent<CollectDiamond>();

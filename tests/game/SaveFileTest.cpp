@@ -369,9 +369,12 @@ TEST_F(SaveFile, LeftoverTemporaryFileDoesNotMatter) {
     EXPECT_EQ(Handler().LoadData()->level, 1);
 }
 
-// A child process saves in a loop and is killed with SIGKILL at a random moment, many times
-// over. Whatever moment the kill hits, the file on disk must load cleanly as one whole record
-// the child wrote: the one before the interrupted save or the one it was writing.
+// A child process saves in a loop, confirming each finished save through a pipe, and is
+// killed with SIGKILL while it is saving, many times over. Wherever the kill lands, the file on
+// disk must load cleanly as one whole record the child wrote, and never one older than the
+// last save the child confirmed: the confirmed one or the one it was writing. The rounds are
+// counted by confirmations, not by the clock, so a slow or busy machine changes where the
+// kills land but not the verdict.
 TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     auto recordFor = [](std::int32_t k) {
         GameData d;
@@ -389,31 +392,56 @@ TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     ASSERT_TRUE(Handler().SaveData(recordFor(1)));
     std::mt19937 rng(20261223);
     std::int32_t last = 1;
-    constexpr int kRounds = 150;
-    int advanced = 0;
+    constexpr int kRounds = 60;
     for (int round = 0; round < kRounds; ++round) {
         const std::int32_t from = last;
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(pipeFds[0]);
             FileDataHandler h(dir.string(), "save.json");
-            for (std::int32_t k = from + 1;; ++k) h.SaveData(recordFor(k));
+            for (std::int32_t k = from + 1;; ++k) {
+                // A failed save is confirmed as its negative so that the parent stops at once.
+                const std::int32_t note = h.SaveData(recordFor(k)) ? k : -k;
+                if (::write(pipeFds[1], &note, sizeof note) != static_cast<ssize_t>(sizeof note)) ::_exit(3);
+            }
+        }
+        ::close(pipeFds[1]);
+        // Wait for a few whole saves, then let the next one run for a moment before the kill:
+        // the moment decides which step of a save the kill interrupts.
+        std::int32_t confirmed = from;
+        const int wanted = std::uniform_int_distribution<int>(1, 3)(rng);
+        auto readNote = [&](std::int32_t& note) {
+            return ::read(pipeFds[0], &note, sizeof note) == static_cast<ssize_t>(sizeof note);
+        };
+        for (int i = 0; i < wanted; ++i) {
+            std::int32_t note = 0;
+            ASSERT_TRUE(readNote(note)) << "round " << round << ": the child stopped saving";
+            ASSERT_GT(note, 0) << "round " << round << ": the child's save " << -note << " failed";
+            confirmed = note;
         }
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status));
+        // Whatever the child confirmed before it died counts too.
+        for (std::int32_t note = 0; readNote(note);) {
+            ASSERT_GT(note, 0) << "round " << round << ": the child's save " << -note << " failed";
+            confirmed = note;
+        }
+        ::close(pipeFds[0]);
 
         const std::string text = ReadFile(SavePath());
         auto r = GameDataJson::FromText(text);
         ASSERT_TRUE(r.record.has_value() && r.error.empty()) << "round " << round << ":\n" << text;
         const std::int32_t k = r.record->level;
-        ASSERT_GE(k, last) << "round " << round << ": the file went back in time";
+        ASSERT_GE(k, confirmed) << "round " << round << ": a confirmed save was lost";
+        ASSERT_LE(k, confirmed + 1) << "round " << round << ": a record the child never wrote";
         ExpectSameRecord(*r.record, recordFor(k));
-        if (k > last) ++advanced;
         last = k;
     }
-    EXPECT_GT(advanced, kRounds / 4) << "the child should have saved in most rounds";
 }

@@ -42,7 +42,7 @@ void EnsurePieceTemplates() {
         g.AddComponent<eng::CircleCollider2D>().SetRadius(0.75f);
         g.AddComponent<eng::SpriteRenderer>().sprite = "pieces/diamond.svg";
         auto& clips = g.AddComponent<eng::ClipPlayer>();
-        clips.clips.push_back({"shine", {"pieces/diamond.svg"}, 0.1f, true});
+        clips.clips.push_back({"shine", {"pieces/diamond.svg"}, 0.1f, true, {}});
         clips.defaultClip = "shine";
         clips.playAutomatically = false;
         g.AddComponent<CollectDiamond>();

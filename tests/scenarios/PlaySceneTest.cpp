@@ -14,7 +14,9 @@
 namespace play_test {
 namespace {
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 TEST_F(PlayScene, LevelOneStartsWithThreeKindsTheBannerAndTheHint) {
     StartAt(1);
@@ -68,7 +70,9 @@ TEST_F(PlayScene, DropAndToolListsFollowTheTable) {
                 EXPECT_EQ(drops[3], "cat06_british");
             }
             EXPECT_EQ(lc->tools.size(), c.tools);
-            if (c.tools) EXPECT_EQ(ToolNames()[1], "t11_pocket");
+            if (c.tools) {
+                EXPECT_EQ(ToolNames()[1], "t11_pocket");
+            }
             host->Quit();
             host.reset();
         }
@@ -83,7 +87,8 @@ TEST_F(PlayScene, DropAndToolListsFollowTheTable) {
         EXPECT_GE(specials, 0);
         EXPECT_EQ(drops[static_cast<size_t>(5 - specials)], "22sun");
         const bool fog = Has(ToolNames(), "t12_fengche");  // kept exactly when the fog runs
-        const bool collectable = Has(drops, "21diamond") || Has(drops, "01iceball1") || Has(drops, "02fireball1");
+        const bool collectable =
+            Has(drops, "21diamond") || Has(drops, "01iceball1") || Has(drops, "02fireball1");
         EXPECT_EQ(Has(ToolNames(), "t11_pocket"), collectable);
         EXPECT_EQ(lc->tools.size(), 12u - (fog ? 0 : 1) - (collectable ? 0 : 1));
         host->Quit();
@@ -104,8 +109,11 @@ TEST_F(PlayScene, EndlessModeTexts) {
     EXPECT_FALSE(lc->tutorialItem);
     EXPECT_EQ(lc->level, 1);
     EXPECT_EQ(lc->add, 100);
-    for (auto& t : traces)
-        if (t["ev"] == "level") EXPECT_EQ(t["mode"], "endless");
+    for (auto& t : traces) {
+        if (t["ev"] == "level") {
+            EXPECT_EQ(t["mode"], "endless");
+        }
+    }
 }
 
 TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
@@ -126,7 +134,8 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
     EXPECT_EQ(Pieces(), 0);
     EXPECT_EQ(State().food, 120);
     EXPECT_TRUE(PanelChild(0)->activeSelf());
-    EXPECT_EQ(PanelChild(1)->GetComponent<eng::SpriteRenderer>()->sprite, "rewards/reward02_newcat_calico.svg");
+    EXPECT_EQ(PanelChild(1)->GetComponent<eng::SpriteRenderer>()->sprite,
+              "rewards/reward02_newcat_calico.svg");
     EXPECT_EQ(PanelText(), "解锁三花猫");
     EXPECT_FALSE(PanelChild(3)->activeSelf());
     Seconds(1.6);
@@ -141,7 +150,8 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
     EXPECT_EQ(lc->target, 650);
     Seconds(0.1);
     int planks = 0;
-    for (auto& g : host->world().objects()) planks += !g->IsDestroyed() && g->name().rfind("plank", 0) == 0 && g->transform().parent() == nullptr;
+    for (auto& g : host->world().objects())
+        planks += !g->IsDestroyed() && g->name().rfind("plank", 0) == 0 && g->transform().parent() == nullptr;
     EXPECT_EQ(planks, 1);  // the plank of level 1 was replaced, not doubled
 }
 
@@ -217,10 +227,12 @@ TEST_F(PlayScene, FailureTextsByFailureCount) {
     for (const Case c : {Case{3, 0}, Case{3, 1}, Case{3, 2}, Case{3, 4}, Case{61, 0}})
         for (uint64_t seed : {1, 2}) {
             SCOPED_TRACE("level " + std::to_string(c.level) + " fail " + std::to_string(c.failBefore));
-            Start([&](GameData& d) {
-                d.level = c.level;
-                d.fail = c.failBefore;
-            }, seed);
+            Start(
+                [&](GameData& d) {
+                    d.level = c.level;
+                    d.fail = c.failBefore;
+                },
+                seed);
             Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
             Seconds(1.8);
             ASSERT_FALSE(lc->isPlaying);
@@ -246,7 +258,8 @@ TEST_F(PlayScene, PassesUnlockCatHomesWallpapersAndThemes) {
         int home, paper, unlockedPaper;
         std::string theme;
     };
-    for (const Case c : {Case{5, 0, 1, 0, 0, "theme0"}, Case{12, 0, 0, 2, 1, "theme1"}, Case{60, 4, 20, 6, 5, "theme5"}}) {
+    for (const Case& c :
+         {Case{5, 0, 1, 0, 0, "theme0"}, Case{12, 0, 0, 2, 1, "theme1"}, Case{60, 4, 20, 6, 5, "theme5"}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Start([&](GameData& d) {
             d.level = c.level;
@@ -285,7 +298,8 @@ TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
 TEST_F(PlayScene, TheDropSpeedButtonCyclesAndSavesEachStep) {
     StartAt(1);
     const fs::path save = root / "Save" / DataPersistenceManager::kGameFileName;
-    for (auto [text, value] : std::vector<std::pair<std::string, float>>{{"中速", 2.5f}, {"慢速", 3.5f}, {"快速", 1.8f}}) {
+    for (auto [text, value] :
+         std::vector<std::pair<std::string, float>>{{"中速", 2.5f}, {"慢速", 3.5f}, {"快速", 1.8f}}) {
         ASSERT_TRUE(host->Tap("SpeedButton"));
         host->Step();
         EXPECT_EQ(Find("SpeedButton")->GetComponent<eng::TextLabel>()->text, text);

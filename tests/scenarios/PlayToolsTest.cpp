@@ -23,7 +23,8 @@ protected:
         std::vector<std::string> out;
         auto& t = lc->toolParent->transform();
         for (int k = 0; k < t.childCount(); ++k)
-            if (!t.GetChild(k)->gameObject().IsPendingDestroy()) out.push_back(t.GetChild(k)->gameObject().name());
+            if (!t.GetChild(k)->gameObject().IsPendingDestroy())
+                out.push_back(t.GetChild(k)->gameObject().name());
         return out;
     }
     std::vector<std::string> Clips() const {
@@ -80,7 +81,10 @@ TEST_F(PlayTools, LevelFiftySixGivesARandomFirstToolAndTheWindmillUnderFog) {
     Seconds(0.6);
     ASSERT_TRUE(lc->FogClosed());
     EventHandler::CallSpawnTool();
-    EXPECT_EQ(lc->toolParent->transform().GetChild(lc->toolParent->transform().childCount() - 1)->gameObject().name(),
+    EXPECT_EQ(lc->toolParent->transform()
+                  .GetChild(lc->toolParent->transform().childCount() - 1)
+                  ->gameObject()
+                  .name(),
               "t12_fengche(Clone)");
 }
 
@@ -109,7 +113,8 @@ TEST_F(PlayTools, TheMoneyBagPaysAHundredPerDiamondAndCanPassOnTheSpot) {
         // The diamonds fly to the bag and are gone; the bag goes a second after the touch.
         Seconds(0.9);
         int diamonds = 0;
-        for (auto& g : host->world().objects()) diamonds += !g->IsDestroyed() && g->name() == "21diamond(Clone)";
+        for (auto& g : host->world().objects())
+            diamonds += !g->IsDestroyed() && g->name() == "21diamond(Clone)";
         EXPECT_EQ(diamonds, 0);
         Seconds(0.2);
         EXPECT_TRUE(ToolsInPlay().empty());
@@ -137,8 +142,11 @@ TEST_F(PlayTools, GodzillaEmptiesTheFieldWithoutPaying) {
 TEST_F(PlayTools, CatnipShufflesThePiecesOverTheSamePlacesAndLeavesMagnets) {
     StartAt(40);
     Quiet();
-    const std::vector<std::pair<std::string, eng::Vector2>> placed = {
-        {"cat00_black", {-4, 2}}, {"cat01_white", {-2, 3}}, {"cat02_blue", {0, 2}}, {"21diamond", {2, 3}}, {"03plus1", {4, -3}}};
+    const std::vector<std::pair<std::string, eng::Vector2>> placed = {{"cat00_black", {-4, 2}},
+                                                                      {"cat01_white", {-2, 3}},
+                                                                      {"cat02_blue", {0, 2}},
+                                                                      {"21diamond", {2, 3}},
+                                                                      {"03plus1", {4, -3}}};
     for (auto& [n, p] : placed) Held(n, p);
     Tool("t4_leaf", {0, -6});
     Seconds(0.1);
@@ -158,12 +166,13 @@ TEST_F(PlayTools, CatnipShufflesThePiecesOverTheSamePlacesAndLeavesMagnets) {
         }
         places.push_back({std::round(p.x * 10) / 10, std::round(p.y * 10) / 10});
     }
-    for (size_t k = 0; k + 1 < placed.size(); ++k) expected.push_back({placed[k].second.x, placed[k].second.y});
+    for (size_t k = 0; k + 1 < placed.size(); ++k)
+        expected.push_back({placed[k].second.x, placed[k].second.y});
     std::sort(places.begin(), places.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(places, expected);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"cat00_black(Clone)", "cat01_white(Clone)", "cat02_blue(Clone)",
-                                               "21diamond(Clone)", "03plus1(Clone)"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"cat00_black(Clone)", "cat01_white(Clone)",
+                                               "cat02_blue(Clone)", "21diamond(Clone)", "03plus1(Clone)"}));
 }
 
 TEST_F(PlayTools, TheWindmillOpensAClosedFogAndDoesNothingElse) {
@@ -259,8 +268,11 @@ TEST_F(PlayTools, TheBlackHoleShowsEveryTwentyEightSecondsAndSendsOutThreeGrowin
             EXPECT_LE(std::abs(o.y - c.y), 2.0f);
         }
         Seconds(1.0);
-        for (auto& p : lc->holeOuts)
-            if (p) EXPECT_EQ(p->transform().localScale().x, 1.0f);
+        for (auto& p : lc->holeOuts) {
+            if (p) {
+                EXPECT_EQ(p->transform().localScale().x, 1.0f);
+            }
+        }
         Seconds(1.0);  // 28.1 s
         EXPECT_FALSE(lc->hole);
         Seconds(24.9);
@@ -282,12 +294,14 @@ TEST_F(PlayTools, AMatchShowsPooledPuffsAndABurnOutLeavesAFireBall) {
     EventHandler::CallDisappear({2, 1, 0}, true);
     host->Step();
     int shown = 0;
-    for (int k = 0; k < pool->transform().childCount(); ++k) shown += pool->transform().GetChild(k)->position().x <= 10;
+    for (int k = 0; k < pool->transform().childCount(); ++k)
+        shown += pool->transform().GetChild(k)->position().x <= 10;
     EXPECT_EQ(shown, 3);
     eng::Time::SetTimeScale(0);  // the puffs run in real time
     Seconds(0.25);
     shown = 0;
-    for (int k = 0; k < pool->transform().childCount(); ++k) shown += pool->transform().GetChild(k)->position().x <= 10;
+    for (int k = 0; k < pool->transform().childCount(); ++k)
+        shown += pool->transform().GetChild(k)->position().x <= 10;
     EXPECT_EQ(shown, 0);
     ASSERT_EQ(Pieces(), 1);
     EXPECT_EQ(lc->kittyParent->transform().GetChild(0)->gameObject().name(), "02fireball1(Clone)");
@@ -318,7 +332,8 @@ TEST_F(PlayTools, SoundsQueueInOrderTheWinJingleClearsAndBlocksAndPauseHoldsThem
 }
 
 TEST_F(PlayTools, ThemeMusicFollowsTheWallpaper) {
-    for (auto [paper, theme] : std::vector<std::pair<int, std::string>>{{0, "theme0"}, {1, "theme0"}, {4, "theme3"}}) {
+    for (auto [paper, theme] :
+         std::vector<std::pair<int, std::string>>{{0, "theme0"}, {1, "theme0"}, {4, "theme3"}}) {
         SCOPED_TRACE(paper);
         Start([paper](GameData& d) { d.paper = paper; });
         auto* music = host->world().FindObjectOfType<MusicManager>();
@@ -355,7 +370,8 @@ TEST_F(PlayTools, FishBoneMaskAndYarnActOnTheTouchedKind) {
         std::vector<std::string> kinds;
         auto& t = lc->kittyParent->transform();
         for (int k = 0; k < t.childCount(); ++k)
-            if (!t.GetChild(k)->gameObject().IsPendingDestroy()) kinds.push_back(t.GetChild(k)->gameObject().name());
+            if (!t.GetChild(k)->gameObject().IsPendingDestroy())
+                kinds.push_back(t.GetChild(k)->gameObject().name());
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, c.after);
         EXPECT_EQ(lc->food, 0);

@@ -117,6 +117,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
                 format_ = info.texture_formats[i];
                 break;
             }
+    turnsCached_ = renderer_ && (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 SpriteCache::~SpriteCache() {
@@ -219,7 +220,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             exact = true;
             width = px;
             key += "#=";
-            key += std::to_string(px);
+            key += std::to_string(w) + "x" + std::to_string(h);
         } else {
             bucket = Bucket(px);
             width = BucketSize(bucket);
@@ -236,22 +237,35 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (exact) {
         // A second size soon after the last: the sprite grows or shrinks (an animation), and
         // the rungs serve it better than a rasterisation a frame.
-        if (src.exactWidth != 0 && src.exactWidth != width && frame_ - src.exactFrame < kSettleFrames) {
+        if (src.exactWidth != 0 && (src.exactWidth != w || src.exactHeight != h) &&
+            frame_ - src.exactFrame < kSettleFrames) {
             src.resizing = true;
             return Get(path, w, h);
         }
-        src.exactWidth = width;
+        src.exactWidth = w;
+        src.exactHeight = h;
         src.exactFrame = frame_;
     }
-    const std::string cached = src.svg ? CacheFile(src, width) : "";
+    const std::string cached = src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0) : "";
     bool opaque = false;
-    SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, width, opaque);
+    SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
     if (!tex) {
         SDL_Surface* raw = Rasterise(path, src, src.svg ? width : 0, 0);
         if (!raw) return nullptr;
         // In the renderer's own format: drawing then copies pixels without converting them.
         SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
         SDL_FreeSurface(raw);
+        if (surf && exact && (surf->w != w || surf->h != h)) {
+            // Stretched to the drawn size once (the rasteriser keeps the picture's aspect),
+            // rather than on every draw.
+            SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+            if (fit && SDL_SoftStretchLinear(surf, nullptr, fit, nullptr) == 0) {
+                SDL_FreeSurface(surf);
+                surf = fit;
+            } else if (fit) {
+                SDL_FreeSurface(fit);
+            }
+        }
         if (!surf) {
             Fail(path, std::string("cannot be converted (") + SDL_GetError() + ")");
             return nullptr;
@@ -310,24 +324,24 @@ void SpriteCache::SetDiskCache(std::string dir) {
     }
 }
 
-std::string SpriteCache::CacheFile(const Source& src, int width) const {
+std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int fitH) const {
     if (diskCache_.empty() || width < 1 || static_cast<float>(width) * static_cast<float>(width) / src.aspect < kCacheFrom)
         return "";
     const SDL_version* v = IMG_Linked_Version();
-    char name[96];
-    std::snprintf(name, sizeof name, "/%016llx-%d-%d.%d.%d.px", static_cast<unsigned long long>(src.hash), width,
-                  v ? v->major : 0, v ? v->minor : 0, v ? v->patch : 0);
+    char name[128];
+    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d-%d.%d.%d.px", static_cast<unsigned long long>(src.hash), width,
+                  fitW, fitH, v ? v->major : 0, v ? v->minor : 0, v ? v->patch : 0);
     return diskCache_ + name;
 }
 
-SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, bool& opaque) {
+SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return nullptr;
     char magic[8];
     int32_t head[4] = {0, 0, 0, 0};  // width, height, pixel format, opaque
     SDL_Texture* tex = nullptr;
     if (std::fread(magic, sizeof magic, 1, in) == 1 && std::memcmp(magic, kCacheMagic, sizeof magic) == 0 &&
-        std::fread(head, sizeof head, 1, in) == 1 && head[0] == width && head[1] >= 1 && head[1] <= kCacheMaxSide &&
+        std::fread(head, sizeof head, 1, in) == 1 && head[0] == width && head[1] >= 1 && head[1] <= kCacheMaxSide && (height == 0 || head[1] == height) &&
         static_cast<Uint32>(head[2]) == format_) {
         // Straight into the texture's memory: one copy of the bytes.
         tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, head[0], head[1]);
@@ -373,19 +387,111 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!ok || ec) std::filesystem::remove(part, ec);
 }
 
+SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
+                                    int& outW, int& outH) {
+    constexpr int kTurnedMaxSide = 320;  // bigger: many steps of much memory, for a few draws
+    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kTurnedMaxSide) return nullptr;
+    const double radius = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
+    const double stepDeg = 0.25 / radius * 180.0 / 3.14159265358979323846;
+    double turns = std::fmod(angleDeg, 360.0);
+    if (turns < 0) turns += 360.0;
+    long step = std::lround(turns / stepDeg);
+    if (static_cast<double>(step) * stepDeg >= 360.0 - 0.5 * stepDeg) step = 0;
+    std::string key = path;
+    key += "#t";
+    key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
+    Source& from = Load(path);
+    if (frame_ - from.turnWindow >= 60) {
+        if (from.turnMisses > 30 && from.turnMisses * 2 > from.turnDraws) from.noTurnCacheUntil = frame_ + 120;
+        from.turnDraws = from.turnMisses = 0;
+        from.turnWindow = frame_;
+    }
+    ++from.turnDraws;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        SDL_QueryTexture(it->second.tex, nullptr, nullptr, &outW, &outH);
+        return it->second.tex;
+    }
+    ++from.turnMisses;
+    if (frame_ < from.noTurnCacheUntil) return nullptr;
+    SDL_Texture* src = Get(path, w, h);
+    if (!src) return nullptr;
+    const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
+    const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2, bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!tex) return nullptr;
+    // Turned once into a clear texture, copying (not blending) so that its see-through edges
+    // stay as they are; drawn later with blending like the sprite itself.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND, drawMode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, al = 0, mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureBlendMode(src, &srcMode);
+    SDL_GetTextureColorMod(src, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(src, &ma);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
+    bool ok = SDL_SetRenderTarget(renderer_, tex) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, 255, 255, 255);
+        SDL_SetTextureAlphaMod(src, 255);
+        const SDL_FRect dst{(static_cast<float>(bw) - static_cast<float>(w)) * 0.5f,
+                            (static_cast<float>(bh) - static_cast<float>(h)) * 0.5f, static_cast<float>(w),
+                            static_cast<float>(h)};
+        ok = SDL_RenderCopyExF(renderer_, src, nullptr, &dst, static_cast<double>(step) * stepDeg, nullptr, flip) == 0;
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(src, srcMode);
+    SDL_SetTextureColorMod(src, mr, mg, mb);
+    SDL_SetTextureAlphaMod(src, ma);
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const long long bytes = static_cast<long long>(bw) * bh * 4;
+    textures_[key] = Entry{tex, bytes, frame_};
+    totalBytes_ += bytes;
+    outW = bw;
+    outH = bh;
+    return tex;
+}
+
 bool SpriteCache::Opaque(SDL_Surface* s) {
     if (!s || !s->format || !s->format->Amask) return s != nullptr;
-    if (s->format->BytesPerPixel != 4) return false;
+    if (s->format->BytesPerPixel != 4 || s->w < 3 || s->h < 3) return false;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     const Uint32 a = s->format->Amask;
+    auto row = [s](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+    };
+    // The rasteriser smooths a full-bleed picture's outer edge too: a picture opaque inside
+    // its outermost ring of pixels is taken as opaque, and that ring made so.
     bool all = true;
-    for (int y = 0; y < s->h && all; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & a) != a) {
+    for (int y = 1; y < s->h - 1 && all; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 1; x < s->w - 1; ++x)
+            if ((r[x] & a) != a) {
                 all = false;
                 break;
             }
+    }
+    if (all) {
+        for (int x = 0; x < s->w; ++x) {
+            row(0)[x] |= a;
+            row(s->h - 1)[x] |= a;
+        }
+        for (int y = 0; y < s->h; ++y) {
+            row(y)[0] |= a;
+            row(y)[s->w - 1] |= a;
+        }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return all;

@@ -6,8 +6,11 @@
 // frame, so sizes are bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels
 // wide shares one texture, rasterised at the larger size and scaled down a little; a sprite
 // drawn stretched is rasterised at its natural aspect, big enough on both sides) and each
-// (path, bucket) is kept until it goes unused for a while. Other formats (PNG) load once at their
-// natural size. A missing or damaged file logs one error and then draws nothing.
+// (path, bucket) is kept until it goes unused for a while. A big sprite (a wallpaper, a bar) is
+// instead made at exactly its drawn size, stretched if drawn stretched, and drawn pixel for
+// pixel, unless its size keeps changing. Textures are in the renderer's own format, and opaque
+// ones are copied without blending. Other formats (PNG) load once at their natural size. A
+// missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -27,6 +30,13 @@ public:
 
     // The texture of path for drawing about w x h pixels, or nullptr (nothing to draw).
     SDL_Texture* Get(const std::string& path, int w, int h);
+    // On the software renderer, which turns a sprite by building new surfaces on every draw:
+    // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped, made
+    // once per small angle step (its corners stray by at most a quarter pixel) and kept like
+    // any texture. Null where turning is cheaper than keeping (another renderer, a big
+    // sprite); out: the turned texture's size, drawn unturned with its centre on the sprite's.
+    SDL_Texture* GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
+                           int& outW, int& outH);
     // Once per frame: textures unused for a while are released.
     void EndFrame();
 
@@ -58,12 +68,17 @@ private:
         bool svg = false;
         float aspect = 1;  // width / height of an SVG
         std::string bytes;
-        // Large sprites are rasterised at their drawn width (exactWidth, at frame exactFrame)
-        // until their size changes often; then they use the rungs (resizing).
-        int exactWidth = 0;
+        // Large sprites are made at their drawn size (exactWidth x exactHeight, at frame
+        // exactFrame) until their size changes often; then they use the rungs (resizing).
+        int exactWidth = 0, exactHeight = 0;
         long long exactFrame = 0;
         bool resizing = false;
         uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
+        // Turned draws and the misses among them in the window starting at turnWindow; a
+        // sprite that keeps turning to new angles (a spinner) is drawn turned by the renderer
+        // until frame noTurnCacheUntil rather than made anew each frame.
+        int turnDraws = 0, turnMisses = 0;
+        long long turnWindow = 0, noTurnCacheUntil = 0;
     };
     struct Entry {
         SDL_Texture* tex = nullptr;
@@ -73,14 +88,17 @@ private:
     Source& Load(const std::string& path);
     SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
     void Fail(const std::string& path, const std::string& why);
-    std::string CacheFile(const Source& src, int width) const;
-    SDL_Texture* ReadCached(const std::string& file, int width, bool& opaque);
+    // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
+    std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
+    // height 0: any height.
+    SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
 
     SDL_Renderer* renderer_;
     std::string dir_;
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
+    bool turnsCached_ = false;                   // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;

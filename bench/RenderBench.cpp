@@ -4,15 +4,20 @@
 //     cats drawn unturned, at the design size.
 //   PlayScene/W/H over FullScreenCopy/W/H: a whole frame of the real Play scene (simulation and
 //     drawing) against one bare copy of a full-screen texture onto the frame.
+// The ratios are printed after the table, with the most each may be (the Play scene's limits
+// are 1.5 ms and 5 ms a frame, given as multiples of the copy's time in the same run).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -151,9 +156,45 @@ void PlayScene(benchmark::State& state) {
     host.engine().SetRenderer(nullptr);
 }
 
+// Keeps every run's CPU time by name, to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;  // milliseconds
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+};
+
 }  // namespace
 
 BENCHMARK(Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScreenCopy)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayScene)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto t = [&](const std::string& name) {
+        auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    bool ok = true;
+    auto line = [&](const char* what, double num, double den, double limit) {
+        if (num <= 0 || den <= 0) return;
+        const double ratio = num / den;
+        ok = ok && ratio <= limit;
+        std::printf("  %-52s %6.2f  (at most %.2f)%s\n", what, ratio, limit, ratio <= limit ? "" : "  OVER");
+    };
+    std::printf("\nRatios of this run:\n");
+    line("120 rocking pieces over the same unturned", t("Pieces/1"), t("Pieces/0"), 2.0);
+    const double copySmall = t("FullScreenCopy/630/1422"), copyBig = t("FullScreenCopy/1260/2844");
+    if (copySmall > 0) line("Play scene frame over a full-screen copy, 630 x 1422", t("PlayScene/630/1422"), copySmall, 1.5 / copySmall);
+    if (copyBig > 0) line("Play scene frame over a full-screen copy, 1260 x 2844", t("PlayScene/1260/2844"), copyBig, 5.0 / copyBig);
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}

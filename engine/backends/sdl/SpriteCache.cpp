@@ -21,7 +21,10 @@ namespace {
 constexpr double kRung = 1.189207115;            // 2^(1/4)
 constexpr int kMaxSide = 4096;                   // beyond this a sprite is cropped by the screen anyway
 constexpr long long kUnusedFrames = 600;         // about ten seconds at 60 frames a second
-constexpr long long kBudgetBytes = 256ll << 20;  // texture memory we allow ourselves
+// Texture memory we allow ourselves: a few screens' worth of pixels, within bounds (what a
+// frame draws is in proportion to the screen's area).
+constexpr long long kScreensOfTextures = 2;
+constexpr long long kMinBudgetBytes = 24ll << 20, kMaxBudgetBytes = 256ll << 20;
 // A sprite drawn at least this wide is rasterised at its drawn size rather than the next rung
 // (it is big on the screen, and scaling it costs more than its few rasterisations), unless
 // its size keeps changing.
@@ -253,27 +256,44 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         SDL_Surface* raw = Rasterise(path, src, src.svg ? width : 0, 0);
         if (!raw) return nullptr;
         // In the renderer's own format: drawing then copies pixels without converting them.
-        SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
-        SDL_FreeSurface(raw);
+        // Converted in place where both formats have four bytes a pixel (a big picture then
+        // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
+        SDL_Surface* surf = nullptr;
+        if (raw->format->format == format_) {
+            surf = raw;
+            raw = nullptr;
+        } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 && !SDL_MUSTLOCK(raw) &&
+                   SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, format_,
+                                     raw->pixels, raw->pitch) == 0) {
+            surf = SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
+        } else {
+            surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+        }
+        auto release = [&raw, &surf] {
+            if (surf) SDL_FreeSurface(surf);
+            if (raw) SDL_FreeSurface(raw);
+            surf = raw = nullptr;
+        };
         if (surf && exact && (surf->w != w || surf->h != h)) {
             // Stretched to the drawn size once (the rasteriser keeps the picture's aspect),
             // rather than on every draw.
             SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
             if (fit && SDL_SoftStretchLinear(surf, nullptr, fit, nullptr) == 0) {
-                SDL_FreeSurface(surf);
+                release();
                 surf = fit;
             } else if (fit) {
                 SDL_FreeSurface(fit);
             }
         }
         if (!surf) {
+            release();
             Fail(path, std::string("cannot be converted (") + SDL_GetError() + ")");
             return nullptr;
         }
         opaque = Opaque(surf);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
         if (tex && !cached.empty()) WriteCached(cached, surf, opaque);
-        SDL_FreeSurface(surf);
+        release();
         if (!tex) {
             Fail(path, std::string("no texture (") + SDL_GetError() + ")");
             return nullptr;
@@ -499,7 +519,11 @@ bool SpriteCache::Opaque(SDL_Surface* s) {
 
 void SpriteCache::EndFrame() {
     ++frame_;
-    if (frame_ % 60 != 0 && totalBytes_ <= kBudgetBytes) return;
+    int sw = 0, sh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const long long budget =
+        std::clamp(kScreensOfTextures * sw * sh * 4, kMinBudgetBytes, kMaxBudgetBytes);
+    if (frame_ % 60 != 0 && totalBytes_ <= budget) return;
     std::vector<std::pair<long long, std::string>> byAge;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
@@ -511,10 +535,10 @@ void SpriteCache::EndFrame() {
             ++it;
         }
     }
-    if (totalBytes_ <= kBudgetBytes) return;
+    if (totalBytes_ <= budget) return;
     std::sort(byAge.begin(), byAge.end());
     for (auto& [used, key] : byAge) {
-        if (totalBytes_ <= kBudgetBytes * 3 / 4 || used >= frame_ - 1) break;
+        if (totalBytes_ <= budget * 3 / 4 || used >= frame_ - 1) break;
         auto it = textures_.find(key);
         totalBytes_ -= it->second.bytes;
         SDL_DestroyTexture(it->second.tex);

@@ -215,7 +215,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     Session s;
     s.Start(r, o);
     double hostTime = 0, last = Now(), deadline = last;
-    bool running = true, first = true;
+    bool running = true, first = true, soundsPrepared = false;
     while (running) {
         input.BeginFrame();
         SDL_Event e;
@@ -236,6 +236,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         first = false;
         last = now;
         Trace::SetHostTime(hostTime);
+        audio.Update();
         s.engine->RunFrame(dt);
         hostTime += dt;
         if (shots.Due(hostTime)) {
@@ -250,6 +251,11 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
             if (frame) SDL_FreeSurface(frame);
         }
         SDL_RenderPresent(r);
+        if (!soundsPrepared) {
+            // The first frame is up: the sounds not made yet are made meanwhile, off this thread.
+            soundsPrepared = true;
+            audio.Prepare(AudioClips::All());
+        }
         if (Application::quitRequested() || (o.seconds && hostTime >= *o.seconds - kEps)) break;
 
         // Pacing: sleep to the next frame's deadline. Behind by more than a frame, the clock

@@ -18,6 +18,13 @@ void RegisterSounds() {
     // The recipes are pure functions of their names, so they render side by side on the
     // machine's cores and give the same samples as one after the other.
     static const std::vector<eng::AudioClipPtr> clips = [] {
+#ifdef __EMSCRIPTEN__
+        // A browser page has no threads here: one after the other on the main thread.
+        std::vector<eng::AudioClipPtr> out;
+        for (const std::string& n : SoundBank::AllNames())
+            if (auto c = SoundBank::MakeClip(n)) out.push_back(std::move(c));
+        return out;
+#else
         std::vector<std::future<eng::AudioClipPtr>> jobs;
         for (const std::string& n : SoundBank::AllNames())
             jobs.push_back(std::async(std::launch::async, [n] { return SoundBank::MakeClip(n); }));
@@ -25,6 +32,7 @@ void RegisterSounds() {
         for (auto& j : jobs)
             if (auto c = j.get()) out.push_back(std::move(c));
         return out;
+#endif
     }();
     for (const auto& c : clips) eng::AudioClips::Register(c);
 }

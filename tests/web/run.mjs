@@ -1,0 +1,140 @@
+// The browser tests of the web build: headless Chromium as a 390 x 844 touch phone at pixel
+// ratio 3. node run.mjs [SITE_DIR] (default build-web/site). Exit 0 when every check passes.
+//
+// Everything is checked from the game itself, through the trace lines the page writes to the
+// console with ?trace=1. Physics in WebAssembly is not bit-identical to a native build, so the
+// checks never compare with a native trace; on the simulated clock a web run repeats itself.
+import { readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Phone, installScript, readScript } from './phone.mjs';
+import { start } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '../..');
+const site = resolve(process.argv[2] || join(repo, 'build-web/site'));
+const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
+
+let failures = 0;
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failures++;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+function noErrors(phone) {
+  expect(phone.errors.length === 0, phone.errors.join('; '));
+}
+
+// The pass of level 1 from a fresh save, by the tilting script on the simulated clock.
+async function passLevel1(phone, url) {
+  await installScript(phone.page, tilt);
+  await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&replay=1');
+  await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 60000);
+  const pass = await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 240000);
+  const matches = phone.traces.filter((t) => t.ev === 'Cancel' && t.frame <= pass.frame).length;
+  expect(matches >= 3, `${matches} matches before the pass`);
+  await phone.waitTrace('a save after the pass', (t) => t.ev === 'save' && t.frame >= pass.frame, 20000);
+  await phone.page.waitForFunction(() => Module.catsDataStored(), null, { timeout: 20000 });
+  return phone.traces.filter((t) => t.frame <= pass.frame).map((t) => JSON.stringify(t));
+}
+
+const { server, url } = await start(site, 0);
+console.log(`web tests: ${site} on ${url}`);
+
+// A first visit: the title, a tap on 开始闯关, level 1, a drag that tilts the plank.
+await check('boot to the title, 开始闯关 to level 1, a drag tilts the plank', async () => {
+  const phone = await Phone.open({ dpr: 3 });
+  try {
+    await phone.goto(url + '?trace=1&fastboot=1');
+    await phone.scene('Start', 60000);
+    const size = await phone.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    expect(size[0] === 1170 && size[1] === 2532, `canvas ${size} pixels, not 1170 x 2532 (390 x 844 at 3)`);
+    const shown = await phone.page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
+    expect(shown === 'none', 'the loading screen is still up on the title');
+    await phone.frames(30);  // the title's buttons settle in
+    await phone.tap('PlayButton');
+    await phone.scene('Play', 30000);
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 30000);
+    await phone.frames(20);
+    const before = await phone.angle('PlankCore');
+    expect(Number.isFinite(before), 'the game reports no plank angle');
+    // One finger low in the field on the right, pushed up: the plank's right end rises.
+    const a = await phone.worldPoint(3, -2), b = await phone.worldPoint(3, -0.5);
+    await phone.touch('touchStart', a.x, a.y);
+    for (let i = 1; i <= 12; i++) {
+      await phone.touch('touchMove', a.x, a.y + ((b.y - a.y) * i) / 12);
+      await phone.frames(1);
+    }
+    await phone.frames(30);
+    const held = await phone.angle('PlankCore');
+    await phone.touch('touchEnd', 0, 0);
+    expect(Math.abs(held - before) > 3, `the plank turned ${(held - before).toFixed(2)} degrees under the drag`);
+    noErrors(phone);
+    console.log(`     plank ${before.toFixed(2)} -> ${held.toFixed(2)} degrees`);
+  } finally {
+    await phone.close();
+  }
+});
+
+// A fresh phone: the scripted pass, saved; a reload goes on at level 2; then offline.
+await check('a scripted touch sequence passes level 1, saved; a reload starts level 2; offline reload', async () => {
+  const phone = await Phone.open({ dpr: 3, fast: true });
+  try {
+    const first = await passLevel1(phone, url);
+    await phone.goto(url + '?trace=1&fastboot=1');
+    await phone.scene('Start', 60000);
+    await phone.frames(30);
+    await phone.tap('PlayButton');
+    await phone.waitTrace('level 2 after the reload', (t) => t.ev === 'level', 30000).then((t) =>
+      expect(t.level === 2, `the reload started level ${t.level}`));
+
+    // Installable: Chromium finds nothing missing in the manifest, icons and worker.
+    const cdp = await phone.cdp();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors.length === 0, 'installability: ' + JSON.stringify(installabilityErrors));
+
+    // Offline: the service worker has the whole site; with the server gone the game still starts.
+    await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await new Promise((ok) => server.close(ok));
+    server.closeAllConnections?.();
+    await phone.context.setOffline(true);
+    await phone.goto(url + '?trace=1&fastboot=1');
+    await phone.scene('Start', 60000);
+    noErrors(phone);
+
+    // The same binary, seed and touches on the simulated clock: the same run, line for line.
+    await phone.context.setOffline(false);
+    const again = await Phone.open({ dpr: 3, fast: true });
+    const s2 = await start(site, 0);
+    try {
+      const second = await passLevel1(again, s2.url);
+      const n = Math.min(first.length, second.length);
+      const strip = (l) => l.replace(/"path":"[^"]*"/, '');
+      let i = 0;
+      while (i < n && strip(first[i]) === strip(second[i])) i++;
+      expect(first.length === second.length && i === n,
+             `two runs differ at trace line ${i}:\n  ${first[i]}\n  ${second[i]}`);
+      noErrors(again);
+    } finally {
+      await again.close();
+      await new Promise((ok) => s2.server.close(ok));
+    }
+  } finally {
+    await phone.close();
+  }
+});
+
+server.close();
+if (failures) {
+  console.log(`web tests: ${failures} failed`);
+  process.exit(1);
+}
+console.log('web tests: all passed');

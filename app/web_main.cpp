@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "engine/backends/web/WebHost.h"
 #include "engine/platform/Log.h"
@@ -23,6 +24,12 @@ EMSCRIPTEN_KEEPALIVE double cats_object_screen(const char* name, int axis) {
 }
 EMSCRIPTEN_KEEPALIVE double cats_world_to_screen(double x, double y, int axis) {
     return eng::web::WorldToScreen(x, y, axis);
+}
+// Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* cats_children(const char* name) {
+    static std::string last;
+    last = eng::web::ChildrenJson(name ? name : "");
+    return last.c_str();
 }
 }
 

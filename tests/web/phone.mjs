@@ -135,15 +135,22 @@ export class Phone {
   }
 }
 
-// Plays a headless-runner script (JSON lines of world-coordinate touches) through the page's
-// touch events, each action before the first frame whose host time reaches its time: on the
-// simulated clock the same script lands on the same frames every run. Installed before the
-// page's own script runs, on the loads whose address carries "replay=1".
-export async function installScript(page, actions) {
+// Touches for the game, installed before the page's own script runs, each sent before the
+// first frame whose host time reaches it: on the simulated clock the same touches land on the
+// same frames every run.
+//  - on loads whose address carries "replay=1": a headless-runner script (JSON lines of
+//    world-coordinate touches), played as written;
+//  - on loads with "player=1": a finger that plays level 1 by what it sees, as the headless
+//    bot of the native tests does (tilt the plank so that the falling cat lands by a resting
+//    cat of its kind, level it otherwise, tip the heap's top off before the fail zone). A
+//    fixed script cannot pass here: physics in WebAssembly drifts away from the native run
+//    that the script was written against.
+export async function installScript(page, actions = []) {
   await page.addInitScript((list) => {
-    if (!new URLSearchParams(location.search).has('replay')) return;
+    const q = new URLSearchParams(location.search);
+    const replay = q.has('replay'), player = q.has('player');
+    if (!replay && !player) return;
     const active = new Map();
-    let next = 0;
     const client = (canvas, wx, wy) => {
       const sx = Module.ccall('cats_world_to_screen', 'number', ['number', 'number', 'number'], [wx, wy, 0]);
       const sy = Module.ccall('cats_world_to_screen', 'number', ['number', 'number', 'number'], [wx, wy, 1]);
@@ -162,12 +169,54 @@ export async function installScript(page, actions) {
                                                   bubbles: true, cancelable: true }));
     };
     window.catsScriptDone = false;
-    window.catsHooks = {
-      catsFrameStart: (hostTime) => {
-        while (next < list.length && list[next].t <= hostTime + 1e-6) send(list[next++]);
-        if (next >= list.length) window.catsScriptDone = true;
-      },
+    let next = 0;
+    const playScript = (hostTime) => {
+      while (next < list.length && list[next].t <= hostTime + 1e-6) send(list[next++]);
+      if (next >= list.length) window.catsScriptDone = true;
     };
+
+    // The playing finger (same rules and numbers as the native tests' bot).
+    const kX = 3.5, failBottom = 4.4, failTop = 6.0, deg = Math.PI / 180;
+    const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+    let down = false, fy = -2;
+    const lift = () => {
+      if (down) send({ touch: 'up', id: 0, x: kX, y: fy });
+      down = false;
+    };
+    const want = (pieces) => {
+      let air = null;
+      for (const p of pieces) {
+        const [, x, y, vy] = p;
+        if (y > failBottom - 1.3 && y < failTop && Math.abs(x) < 6 && vy !== null && Math.abs(vy) < 1)
+          return x > 0 ? -22 : 22;
+        if (y > 2.2 && (!air || y < air[2])) air = p;
+      }
+      if (!air) return 0;
+      let best = 1e9, mateX = 0;
+      for (const p of pieces) {
+        if (p === air || p[0] !== air[0] || p[2] > 2.2 || p[2] < -1) continue;
+        if (Math.abs(p[1] - air[1]) < best) { best = Math.abs(p[1] - air[1]); mateX = p[1]; }
+      }
+      return best > 4 ? 0 : clamp((air[1] - mateX) * 2, -6, 6);
+    };
+    const play = () => {
+      let z = Module.ccall('cats_object_angle', 'number', ['string'], ['PlankCore']);
+      const pieces = JSON.parse(Module.ccall('cats_children', 'string', ['string'], ['KittyParent']));
+      if (Number.isNaN(z)) return lift();
+      z = (((z % 360) + 540) % 360) - 180;
+      const e = want(pieces) - z;
+      if (!down) {
+        fy = -2;
+        send({ touch: 'down', id: 0, x: kX, y: fy });
+        down = true;
+        return;
+      }
+      if (Math.abs(e) < 1.5) return;  // hold still: the plank stays where it is
+      fy += kX * Math.tan(clamp(e, -4, 4) * 3 * deg);
+      if (fy > 8 || fy < -12) return lift();  // out of room: lift, press again low next frame
+      send({ touch: 'move', id: 0, x: kX, y: fy });
+    };
+    window.catsHooks = { catsFrameStart: (hostTime) => (player ? play() : playScript(hostTime)) };
   }, actions);
 }
 

@@ -4,16 +4,14 @@
 // Everything is checked from the game itself, through the trace lines the page writes to the
 // console with ?trace=1. Physics in WebAssembly is not bit-identical to a native build, so the
 // checks never compare with a native trace; on the simulated clock a web run repeats itself.
-import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Phone, installScript, readScript } from './phone.mjs';
+import { Phone, installScript } from './phone.mjs';
 import { start } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
 const site = resolve(process.argv[2] || join(repo, 'build-web/site'));
-const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
 
 let failures = 0;
 async function check(name, fn) {
@@ -33,10 +31,10 @@ function noErrors(phone) {
   expect(phone.errors.length === 0, phone.errors.join('; '));
 }
 
-// The pass of level 1 from a fresh save, by the tilting script on the simulated clock.
+// The pass of level 1 from a fresh save, by the playing finger on the simulated clock.
 async function passLevel1(phone, url) {
-  await installScript(phone.page, tilt);
-  await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&replay=1');
+  await installScript(phone.page);
+  await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
   await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 60000);
   const pass = await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 240000);
   const matches = phone.traces.filter((t) => t.ev === 'Cancel' && t.frame <= pass.frame).length;

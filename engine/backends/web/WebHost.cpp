@@ -12,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/sdl/MixerAudio.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 
@@ -200,6 +202,22 @@ double ObjectScreenPoint(const std::string& name, int axis) {
     if (auto* r = g->GetComponent<UIRect>()) return Axis(r->ScreenCenter(), axis);
     if (auto* c = g->GetComponent<Collider2D>()) return Axis(ToScreen(c->worldCenter()), axis);
     return Axis(ToScreen(g->transform().position()), axis);
+}
+
+std::string ChildrenJson(const std::string& name) {
+    nlohmann::json out = nlohmann::json::array();
+    GameObject* g = (page && World::HasCurrent()) ? World::Current().Find(name) : nullptr;
+    if (g) {
+        Transform& t = g->transform();
+        for (int i = 0; i < t.childCount(); ++i) {
+            GameObject& c = t.GetChild(i)->gameObject();
+            if (!c.activeInHierarchy()) continue;
+            const Vector3 at = c.transform().position();
+            const auto* rb = c.GetComponent<Rigidbody2D>();
+            out.push_back({c.name(), at.x, at.y, rb ? nlohmann::json(rb->velocity().y) : nlohmann::json()});
+        }
+    }
+    return out.dump();
 }
 
 double WorldToScreen(double x, double y, int axis) {

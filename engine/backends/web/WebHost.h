@@ -49,5 +49,9 @@ double ObjectAngle(const std::string& name);
 // point through the main camera. axis 0: x, 1: y.
 double ObjectScreenPoint(const std::string& name, int axis);
 double WorldToScreen(double x, double y, int axis);
+// The active children of the first active object with this name, as a JSON array of
+// [name, x, y, vy] (world position, vertical speed of their body, null without one); "[]" when
+// there is no such object. Lets a page script play by what it sees, as a player does.
+std::string ChildrenJson(const std::string& name);
 
 }  // namespace eng::web

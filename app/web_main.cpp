@@ -12,6 +12,7 @@
 #include "engine/platform/Trace.h"
 #include "scenes/Ads.h"
 #include "scenes/GameContent.h"
+#include "scenes/Sounds.h"
 
 extern "C" {
 // The page calls these (Module.ccall / Module._name).
@@ -56,10 +57,6 @@ int main(int argc, char** argv) {
         // One console line per trace line, marked so that a page script can pick them out.
         eng::Trace::SetSink([](const std::string& line) { std::printf("trace %s\n", line.c_str()); });
     }
-    game::RegisterGameContent();
-    if (o.scene.empty()) o.scene = game::FirstSceneName();
-    // A page has no threads: the advertising platform runs on the game's clock.
-    game::UseLocalAdPlatform(false);
     // The console tells apart the two kinds: errors go to console.error, the rest to console.log.
     eng::Log::AddSink([](const eng::Log::Line& l) {
         if (l.level == eng::Log::Level::Error)
@@ -67,5 +64,12 @@ int main(int argc, char** argv) {
         else
             std::printf("[info] %s\n", l.text.c_str());
     });
+    const double t0 = emscripten_get_now();
+    game::RegisterGameContent();
+    eng::Log::Info("content ready in " + std::to_string(static_cast<int>(emscripten_get_now() - t0)) + " ms");
+    if (o.scene.empty()) o.scene = game::FirstSceneName();
+    // A page has no threads: the advertising platform runs on the game's clock.
+    game::UseLocalAdPlatform(false);
+    o.afterFirstFrame = game::RenderNextSound;
     return eng::web::RunWeb(o);
 }

@@ -12,6 +12,11 @@ namespace game {
 
 // Safe to call more than once; the clips are rendered the first time only.
 void RegisterSounds();
+#ifdef __EMSCRIPTEN__
+// In a web page RegisterSounds registers the clips silent; each call renders the next one in
+// place. False once every clip has its samples.
+bool RenderNextSound();
+#endif
 
 // Sets the manager's eight effect clips from the registry (a missing one stays empty and is
 // then simply not heard).

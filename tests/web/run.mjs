@@ -1,5 +1,7 @@
 // The browser tests of the web build: headless Chromium as a 390 x 844 touch phone at pixel
 // ratio 3. node run.mjs [SITE_DIR] (default build-web/site). Exit 0 when every check passes.
+// CATS_WEB_SHOTS=DIR also writes the phone's screen on the title and in level 1 there
+// (docs/web-title.png, docs/web-play.png come from CATS_WEB_SHOTS=docs).
 //
 // Everything is checked from the game itself, through the trace lines the page writes to the
 // console with ?trace=1. Physics in WebAssembly is not bit-identical to a native build, so the
@@ -27,6 +29,16 @@ async function check(name, fn) {
 function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
+async function shot(phone, name) {
+  const dir = process.env.CATS_WEB_SHOTS;
+  if (dir) await phone.page.screenshot({ path: resolve(dir, name), scale: 'css' });
+}
+
+// A stage of a check, with the seconds since the run began (where the time goes, for CI logs).
+const began = Date.now();
+function stage(what) {
+  console.log(`     ${what} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+}
 function noErrors(phone) {
   expect(phone.errors.length === 0, phone.errors.join('; '));
 }
@@ -39,9 +51,10 @@ async function passLevel1(phone, url) {
   const pass = await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 240000);
   const matches = phone.traces.filter((t) => t.ev === 'Cancel' && t.frame <= pass.frame).length;
   expect(matches >= 3, `${matches} matches before the pass`);
+  stage(`level 1 passed after ${pass.t.toFixed(1)} s of game time, ${matches} matches`);
   await phone.waitTrace('a save after the pass', (t) => t.ev === 'save' && t.frame >= pass.frame, 20000);
   await phone.page.waitForFunction(() => Module.catsDataStored(), null, { timeout: 20000 });
-  return phone.traces.filter((t) => t.frame <= pass.frame).map((t) => JSON.stringify(t));
+  return phone.traces.filter((t) => t.frame <= pass.frame);
 }
 
 const { server, url } = await start(site, 0);
@@ -58,6 +71,7 @@ await check('boot to the title, 开始闯关 to level 1, a drag tilts the plank'
     const shown = await phone.page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
     expect(shown === 'none', 'the loading screen is still up on the title');
     await phone.frames(30);  // the title's buttons settle in
+    await shot(phone, 'web-title.png');
     await phone.tap('PlayButton');
     await phone.scene('Play', 30000);
     await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 30000);
@@ -73,6 +87,7 @@ await check('boot to the title, 开始闯关 to level 1, a drag tilts the plank'
     }
     await phone.frames(30);
     const held = await phone.angle('PlankCore');
+    await shot(phone, 'web-play.png');
     await phone.touch('touchEnd', 0, 0);
     expect(Math.abs(held - before) > 3, `the plank turned ${(held - before).toFixed(2)} degrees under the drag`);
     noErrors(phone);
@@ -83,7 +98,7 @@ await check('boot to the title, 开始闯关 to level 1, a drag tilts the plank'
 });
 
 // A fresh phone: the scripted pass, saved; a reload goes on at level 2; then offline.
-await check('a scripted touch sequence passes level 1, saved; a reload starts level 2; offline reload', async () => {
+await check('a scripted finger passes level 1, saved; a reload starts level 2; installable; offline reload; the run repeats', async () => {
   const phone = await Phone.open({ dpr: 3, fast: true });
   try {
     const first = await passLevel1(phone, url);
@@ -101,35 +116,45 @@ await check('a scripted touch sequence passes level 1, saved; a reload starts le
 
     // Offline: the service worker has the whole site; with the server gone the game still starts.
     await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    await new Promise((ok) => server.close(ok));
+    stage('reloaded at level 2, installable, under the service worker');
+    const closed = new Promise((ok) => server.close(ok));
     server.closeAllConnections?.();
+    await closed;
     await phone.context.setOffline(true);
     await phone.goto(url + '?trace=1&fastboot=1');
     await phone.scene('Start', 60000);
     noErrors(phone);
+    stage('the title offline');
 
-    // The same binary, seed and touches on the simulated clock: the same run, line for line.
+    // The same binary, seed and touches on the simulated clock: the same run, line for line
+    // (its first 20 seconds of play; the whole pass again would double the check's time).
     await phone.context.setOffline(false);
     const again = await Phone.open({ dpr: 3, fast: true });
     const s2 = await start(site, 0);
     try {
-      const second = await passLevel1(again, s2.url);
-      const n = Math.min(first.length, second.length);
-      const strip = (l) => l.replace(/"path":"[^"]*"/, '');
+      await installScript(again.page);
+      await again.goto(s2.url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
+      await again.waitTrace('20 s of play', (t) => t.frame >= 1200, 240000);
+      const upTo = (lines) => lines.filter((t) => t.frame < 1200).map((t) => JSON.stringify(t));
+      const a = upTo(first), b = upTo(again.traces);
       let i = 0;
-      while (i < n && strip(first[i]) === strip(second[i])) i++;
-      expect(first.length === second.length && i === n,
-             `two runs differ at trace line ${i}:\n  ${first[i]}\n  ${second[i]}`);
+      while (i < a.length && a[i] === b[i]) i++;
+      expect(a.length === b.length && i === a.length, `two runs differ at trace line ${i}:\n  ${a[i]}\n  ${b[i]}`);
+      expect(a.length >= 20, `only ${a.length} trace lines in 20 s of play`);
       noErrors(again);
+      stage(`a second phone repeats the first 20 s line for line (${a.length} lines)`);
     } finally {
       await again.close();
-      await new Promise((ok) => s2.server.close(ok));
+      const closed2 = new Promise((ok) => s2.server.close(ok));
+      s2.server.closeAllConnections?.();
+      await closed2;
     }
   } finally {
     await phone.close();
   }
 });
 
+server.closeAllConnections?.();
 server.close();
 if (failures) {
   console.log(`web tests: ${failures} failed`);

@@ -117,6 +117,8 @@ void Frame() {
     const double work = emscripten_get_now() - start;
     if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
     EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);
+    // After the frame is handed over (the browser shows it once this callback returns).
+    if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
 }
 
 }  // namespace

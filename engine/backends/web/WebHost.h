@@ -15,6 +15,7 @@
 //   Module.catsFrameEnd(workMs)             after every frame: the main thread's work in it
 //   Module.catsFlushData()                  copy the data folder to IndexedDB
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ struct WebOptions {
     std::string font = "/font.ttf";     // the preloaded font
     float maxPixelRatio = 3;            // device pixels per CSS pixel, at most
     std::string canvas = "#canvas";
+    // Work put off until the page shows the game: called once after every frame from the
+    // first on, until it returns false. Each call should take a frame's worth of time or so.
+    std::function<bool()> afterFirstFrame;
 };
 
 // Sets the game up and hands the frames to the browser. Returns 0 once the loop is in place

@@ -43,12 +43,17 @@ function noErrors(phone) {
   expect(phone.errors.length === 0, phone.errors.join('; '));
 }
 
+// The long runs on the simulated clock: the same phone, the game's canvas capped at pixel
+// ratio 1 (its own cap for weak fill rates), a ninth of the pixels for SwiftShader to fill on
+// a CPU: a 2-core CI machine plays them in a minute or two instead of several.
+const PLAY = '?trace=1&clock=sim&seed=1&scene=Play&player=1&dpr=1';
+
 // The pass of level 1 from a fresh save, by the playing finger on the simulated clock.
 async function passLevel1(phone, url) {
   await installScript(phone.page);
-  await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
+  await phone.goto(url + PLAY);
   await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 60000);
-  const pass = await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 240000);
+  const pass = await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 480000);
   const matches = phone.traces.filter((t) => t.ev === 'Cancel' && t.frame <= pass.frame).length;
   expect(matches >= 3, `${matches} matches before the pass`);
   stage(`level 1 passed after ${pass.t.toFixed(1)} s of game time, ${matches} matches`);
@@ -133,8 +138,8 @@ await check('a scripted finger passes level 1, saved; a reload starts level 2; i
     const s2 = await start(site, 0);
     try {
       await installScript(again.page);
-      await again.goto(s2.url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
-      await again.waitTrace('20 s of play', (t) => t.frame >= 1200, 240000);
+      await again.goto(s2.url + PLAY);
+      await again.waitTrace('20 s of play', (t) => t.frame >= 1200, 480000);
       const upTo = (lines) => lines.filter((t) => t.frame < 1200).map((t) => JSON.stringify(t));
       const a = upTo(first), b = upTo(again.traces);
       let i = 0;

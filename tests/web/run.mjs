@@ -134,6 +134,7 @@ await check('a scripted finger passes level 1, saved; a reload starts level 2; i
     // The same binary, seed and touches on the simulated clock: the same run, line for line
     // (its first 20 seconds of play; the whole pass again would double the check's time).
     await phone.context.setOffline(false);
+    await phone.page.goto('about:blank');  // the first phone's game would share the CPU
     const again = await Phone.open({ dpr: 3, fast: true });
     const s2 = await start(site, 0);
     try {

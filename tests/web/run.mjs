@@ -160,6 +160,36 @@ await check('a scripted finger passes level 1, saved; a reload starts level 2; i
   }
 });
 
+// The store's rewarded video: the local platform's overlay over the game, its 30 s, the
+// reward paid and saved at once, the next video loaded.
+await check('the store\'s rewarded video: the overlay, watched to the end, the reward saved', async () => {
+  const phone = await Phone.open({ dpr: 3, fast: true });
+  const own = await start(site, 0);  // the offline check has stopped the first server
+  try {
+    await phone.goto(own.url + '?trace=1&clock=sim&scene=Home&dpr=1');
+    await phone.scene('Home', 60000);
+    await phone.frames(60);  // the platform starts and loads its first video
+    await phone.tap('TabStore');
+    await phone.frames(20);
+    const from = phone.traces.length;
+    await phone.tap('StoreGetFood');
+    await phone.frames(10);
+    expect((await phone.objectPoint('AdOverlay')) !== null, 'no video overlay after a tap on the offer');
+    const reward = await phone.waitTrace('the reward', (t) => t.ev === 'GetAdnReward', 120000);
+    const after = phone.traces.slice(from);
+    const shownFor = reward.rt - after[0].rt;
+    expect(shownFor >= 29, `the video ended after ${shownFor.toFixed(1)} s, not 30`);
+    expect(after.some((t) => t.ev === 'save' && t.frame >= reward.frame), 'the reward was not saved');
+    await phone.frames(10);
+    expect((await phone.objectPoint('AdOverlay')) === null, 'the overlay stays after the video');
+    noErrors(phone);
+  } finally {
+    await phone.close();
+    own.server.closeAllConnections?.();
+    own.server.close();
+  }
+});
+
 server.closeAllConnections?.();
 server.close();
 if (failures) {

@@ -95,8 +95,8 @@ await check('boot to the title, 开始闯关 to level 1, a drag tilts the plank'
     await shot(phone, 'web-play.png');
     await phone.touch('touchEnd', 0, 0);
     expect(Math.abs(held - before) > 3, `the plank turned ${(held - before).toFixed(2)} degrees under the drag`);
-    noErrors(phone);
     console.log(`     plank ${before.toFixed(2)} -> ${held.toFixed(2)} degrees`);
+    noErrors(phone);
   } finally {
     await phone.close();
   }
@@ -162,7 +162,7 @@ await check('a scripted finger passes level 1, saved; a reload starts level 2; i
 
 // The store's rewarded video: the local platform's overlay over the game, its 30 s, the
 // reward paid and saved at once, the next video loaded.
-await check('the store\'s rewarded video: the overlay, watched to the end, the reward saved', async () => {
+await check('the store\'s rewarded video: the overlay, watched to the end, the reward saved; back to the title', async () => {
   const phone = await Phone.open({ dpr: 3, fast: true });
   const own = await start(site, 0);  // the offline check has stopped the first server
   try {
@@ -182,6 +182,12 @@ await check('the store\'s rewarded video: the overlay, watched to the end, the r
     expect(after.some((t) => t.ev === 'save' && t.frame >= reward.frame), 'the reward was not saved');
     await phone.frames(10);
     expect((await phone.objectPoint('AdOverlay')) === null, 'the overlay stays after the video');
+    // The browser's back (gesture or button) is the game's back key: the home goes to the title.
+    const now = phone.traces[phone.traces.length - 1].frame;
+    await phone.page.evaluate(() => history.back());
+    await phone.waitTrace('the title after back', (t) => t.ev === 'scene' && t.name === 'Start' && t.frame > now, 30000);
+    expect(await phone.page.evaluate(() => history.state && history.state.cats === 'game'),
+           'the page did not keep its entry for the next back');
     noErrors(phone);
   } finally {
     await phone.close();

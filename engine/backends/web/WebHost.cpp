@@ -112,8 +112,13 @@ void Frame() {
     SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
-    // A page cannot close itself: a quit asked by the game is left to the browser.
-    if (Application::quitRequested()) Application::Reset();
+    // A page cannot close itself: a quit asked by the game (its save already written) is left
+    // to the browser, and the game plays on at the rate it set.
+    if (Application::quitRequested()) {
+        const int fps = Application::targetFrameRate();
+        Application::Reset();
+        Application::SetTargetFrameRate(fps);
+    }
     const double work = emscripten_get_now() - start;
     if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
     EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);

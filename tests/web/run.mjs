@@ -6,6 +6,8 @@
 // Everything is checked from the game itself, through the trace lines the page writes to the
 // console with ?trace=1. Physics in WebAssembly is not bit-identical to a native build, so the
 // checks never compare with a native trace; on the simulated clock a web run repeats itself.
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Phone, installScript } from './phone.mjs';
@@ -179,7 +181,7 @@ await check('the store\'s rewarded video: the overlay, watched to the end, the r
     const after = phone.traces.slice(from);
     const shownFor = reward.rt - after[0].rt;
     expect(shownFor >= 29, `the video ended after ${shownFor.toFixed(1)} s, not 30`);
-    expect(after.some((t) => t.ev === 'save' && t.frame >= reward.frame), 'the reward was not saved');
+    await phone.waitTrace('the save of the reward', (t) => t.ev === 'save' && t.frame >= reward.frame, 20000);
     await phone.frames(10);
     expect((await phone.objectPoint('AdOverlay')) === null, 'the overlay stays after the video');
     // The browser's back (gesture or button) is the game's back key: the home goes to the title.
@@ -193,6 +195,46 @@ await check('the store\'s rewarded video: the overlay, watched to the end, the r
     await phone.close();
     own.server.closeAllConnections?.();
     own.server.close();
+  }
+});
+
+// A new build: the browser finds the changed worker after a visit (Chromium checks a few
+// seconds after the navigation), the new worker caches the new site under its own name and
+// deletes the old cache, and the next visit is served the new files. The next build is
+// imitated on a copy of the site.
+await check('a new build replaces the cached site', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'catseesaw-site-'));
+  cpSync(site, copy, { recursive: true });
+  const own = await start(copy, 0);
+  const phone = await Phone.open({ dpr: 1 });
+  const cacheNames = () => phone.page.evaluate(() => caches.keys());
+  try {
+    await phone.goto(own.url + '?fastboot=1');
+    await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    const sw = readFileSync(join(copy, 'sw.js'), 'utf8');
+    const oldName = /catseesaw-[0-9a-f]{16}/.exec(sw)[0];
+    let names = await cacheNames();
+    expect(names.length === 1 && names[0] === oldName, `caches ${names}, not ${oldName}`);
+    const newName = oldName.slice(0, -4) + 'beef';
+    writeFileSync(join(copy, 'sw.js'), sw.replace(oldName, newName));
+    const page = readFileSync(join(copy, 'index.html'), 'utf8');
+    writeFileSync(join(copy, 'index.html'), page.replace('</body>', '<!-- the next build -->\n</body>'));
+    await phone.goto(own.url + '?fastboot=1');
+    expect(!(await phone.page.content()).includes('the next build'), 'the old worker let the new page through');
+    const t0 = Date.now();
+    while (!((names = await cacheNames()).length === 1 && names[0] === newName)) {
+      expect(Date.now() - t0 < 60000, `no update within 60 s: caches ${names}`);
+      await new Promise((ok) => setTimeout(ok, 200));
+    }
+    await phone.goto(own.url + '?fastboot=1');
+    expect((await phone.page.content()).includes('the next build'), 'the visit after the update got the old page');
+    noErrors(phone);
+    stage(`the new build took over ${((Date.now() - t0) / 1000).toFixed(1)} s after the visit`);
+  } finally {
+    await phone.close();
+    own.server.closeAllConnections?.();
+    own.server.close();
+    rmSync(copy, { recursive: true, force: true });
   }
 });
 

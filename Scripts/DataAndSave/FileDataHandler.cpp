@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "DataAndSave/GameDataJson.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 
@@ -212,6 +213,7 @@ bool FileDataHandler::SaveData(const GameData& gameData) {
         return fail(why);
     }
     SyncFolder(dir.empty() ? std::string(".") : dir.string());
+    eng::Application::NotifyDataWritten();
 
     eng::Trace::Emit(nlohmann::ordered_json{{"ev", "save"}, {"path", full}});
     return true;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -152,12 +154,22 @@ struct Reader {
 double GameDataJson::IntervalToJsonNumber(float f) {
     if (!std::isfinite(f)) return static_cast<double>(f);  // written as null, read back as a default
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // This libc++ has no floating-point to_chars: the fewest %g digits that read back as f
+    // are the same shortest form.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        const float back = std::strtof(buf, nullptr);
+        if (std::memcmp(&back, &f, sizeof f) == 0) return std::strtod(buf, nullptr);
+    }
+#else
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0.0;
     if (r.ec == std::errc() && std::from_chars(buf, r.ptr, d).ec == std::errc()) {
         const float back = static_cast<float>(d);
         if (std::memcmp(&back, &f, sizeof f) == 0) return d;
     }
+#endif
     return static_cast<double>(f);  // exact; a double's own round trip is exact
 }
 

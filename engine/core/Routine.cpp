@@ -112,7 +112,7 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return ChildAwaiter{child.Release()};
 }
 
-bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
+bool Routine::promise_type::ChildAwaiter::await_suspend(coro::coroutine_handle<promise_type> parent) {
     auto* s = parent.promise().state;
     child.promise().state = s;
     s->stack.push_back(child);

@@ -13,7 +13,7 @@
 // frame). Waiting routines are resumed by the frame loop after Update, in the frame in which
 // their wait ends, and they die with their behaviour (disabled, destroyed, or its object
 // deactivated).
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ inline constexpr double kClockNoise = 1e-6;
 struct RoutineState {
     enum class Wait { None, Scaled, Real, Frame, Until };
     std::string name;
-    std::vector<std::coroutine_handle<>> stack;  // innermost routine last
+    std::vector<coro::coroutine_handle<>> stack;  // innermost routine last
     Wait wait = Wait::None;
     double until = 0;
     unsigned long long sinceFrame = 0;
@@ -60,15 +60,15 @@ struct RoutineState {
 
 struct PromiseBase {
     RoutineState* state = nullptr;
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 };
 
 struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(coro::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 
@@ -78,16 +78,16 @@ class Routine {
 public:
     struct promise_type : detail::PromiseBase {
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         detail::WaitAwaiter await_transform(WaitForSeconds w);
         detail::WaitAwaiter await_transform(WaitForSecondsRealtime w);
         detail::WaitAwaiter await_transform(NextFrame);
         detail::WaitAwaiter await_transform(WaitUntil w);
         struct ChildAwaiter {
-            std::coroutine_handle<promise_type> child;
+            coro::coroutine_handle<promise_type> child;
             bool await_ready() const noexcept { return !child || child.done(); }
-            bool await_suspend(std::coroutine_handle<promise_type> parent);
+            bool await_suspend(coro::coroutine_handle<promise_type> parent);
             void await_resume() const noexcept {}
         };
         ChildAwaiter await_transform(Routine&& child);
@@ -99,7 +99,7 @@ public:
     Routine(const Routine&) = delete;
     ~Routine();
 
-    std::coroutine_handle<promise_type> Release() {
+    coro::coroutine_handle<promise_type> Release() {
         auto h = h_;
         h_ = nullptr;
         return h;
@@ -107,8 +107,8 @@ public:
     bool valid() const { return static_cast<bool>(h_); }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
-    std::coroutine_handle<promise_type> h_;
+    explicit Routine(coro::coroutine_handle<promise_type> h) : h_(h) {}
+    coro::coroutine_handle<promise_type> h_;
 };
 
 // Handle to a started routine; reads as not running once it has ended or been stopped.

@@ -46,6 +46,19 @@ void Application::SetLaunchFlag(const std::string& flag, bool on) {
 }
 bool Application::HasLaunchFlag(const std::string& flag) { return Flags().count(flag) > 0; }
 
+namespace {
+std::function<void()>& DataWrittenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void Application::SetDataWrittenHook(std::function<void()> hook) { DataWrittenHook() = std::move(hook); }
+
+void Application::NotifyDataWritten() {
+    if (DataWrittenHook()) DataWrittenHook()();
+}
+
 void Application::Reset() {
     targetFrameRate_ = 60;
     quitRequested_ = false;

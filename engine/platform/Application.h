@@ -1,5 +1,6 @@
 #pragma once
 // Application: target frame rate, the persistent data folder, quitting.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -15,6 +16,11 @@ public:
     static void SetPersistentDataPath(const std::string& path);
     static void SetGameName(const std::string& name);
     static std::string DefaultDataPath(const std::string& game);
+    // The game calls NotifyDataWritten once a write of the player's data is complete (a save
+    // put in place). A host whose files live in memory (a browser page) sets the hook to copy
+    // them to lasting storage at that moment.
+    static void SetDataWrittenHook(std::function<void()> hook);
+    static void NotifyDataWritten();
 
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }

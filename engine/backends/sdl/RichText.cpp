@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace eng::sdl {
 
@@ -16,8 +18,18 @@ size_t MatchOpenTag(std::string_view s, float& scale) {
     std::string_view num = s.substr(head.size(), close - head.size());
     if (num.empty()) return 0;
     float n = 0;
+#ifdef __EMSCRIPTEN__
+    // This libc++ has no floating-point from_chars; strtof, kept to the same characters
+    // (no spaces, hex, inf or nan), reads the same numbers.
+    const std::string text(num);
+    if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return 0;
+    char* stop = nullptr;
+    n = std::strtof(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || !(n > 0)) return 0;
+#else
     auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
     if (ec != std::errc{} || end != num.data() + num.size() || !(n > 0)) return 0;
+#endif
     scale = std::clamp(n / RichText::kSizeTagBase, RichText::kMinScale, RichText::kMaxScale);
     return close + 1;
 }

@@ -1,0 +1,74 @@
+// catseesaw in a web page: the page passes its few settings as arguments (from its address)
+// and keeps the frames going after main returns.
+#include <emscripten.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "engine/backends/web/WebHost.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+#include "scenes/Ads.h"
+#include "scenes/GameContent.h"
+#include "scenes/Sounds.h"
+
+extern "C" {
+// The page calls these (Module.ccall / Module._name).
+EMSCRIPTEN_KEEPALIVE void cats_press_back() { eng::web::PressBack(); }
+EMSCRIPTEN_KEEPALIVE double cats_object_angle(const char* name) {
+    return eng::web::ObjectAngle(name ? name : "");
+}
+EMSCRIPTEN_KEEPALIVE double cats_object_screen(const char* name, int axis) {
+    return eng::web::ObjectScreenPoint(name ? name : "", axis);
+}
+EMSCRIPTEN_KEEPALIVE double cats_world_to_screen(double x, double y, int axis) {
+    return eng::web::WorldToScreen(x, y, axis);
+}
+// Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* cats_children(const char* name) {
+    static std::string last;
+    last = eng::web::ChildrenJson(name ? name : "");
+    return last.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    eng::web::WebOptions o;
+    bool trace = false;
+    uint64_t seed = 0;
+    CLI::App app{"猫咪翘翘板 (catseesaw) in a web page"};
+    app.add_option("--scene", o.scene, "Scene to start with");
+    app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_flag("--simulated-clock", o.simulatedClock, "Every frame exactly one frame long");
+    app.add_flag("--fast-boot", o.fastBoot, "Shorten the boot wait (development)");
+    app.add_flag("--trace", trace, "Write the trace to the console");
+    app.add_option("--max-pixel-ratio", o.maxPixelRatio, "Device pixels per CSS pixel, at most")
+        ->check(CLI::Range(1.0f, 4.0f));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "catseesaw: " << e.what() << "\n";
+        return 2;
+    }
+    if (app.count("--seed") > 0) o.seed = seed;
+    if (trace) {
+        // One console line per trace line, marked so that a page script can pick them out.
+        eng::Trace::SetSink([](const std::string& line) { std::printf("trace %s\n", line.c_str()); });
+    }
+    // The console tells apart the two kinds: errors go to console.error, the rest to console.log.
+    eng::Log::AddSink([](const eng::Log::Line& l) {
+        if (l.level == eng::Log::Level::Error)
+            std::fprintf(stderr, "[error] %s\n", l.text.c_str());
+        else
+            std::printf("[info] %s\n", l.text.c_str());
+    });
+    const double t0 = emscripten_get_now();
+    game::RegisterGameContent();
+    eng::Log::Info("content ready in " + std::to_string(static_cast<int>(emscripten_get_now() - t0)) + " ms");
+    if (o.scene.empty()) o.scene = game::FirstSceneName();
+    // A page has no threads: the advertising platform runs on the game's clock.
+    game::UseLocalAdPlatform(false);
+    return eng::web::RunWeb(o);
+}

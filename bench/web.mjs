@@ -1,0 +1,119 @@
+// The web build's benchmark, in Debian's headless Chromium as a 390 x 844 touch phone:
+//   - time from navigation to the first game frame, on a first visit and from the cache
+//     (the service worker's copy);
+//   - frames per second and main-thread milliseconds per frame in level 1, with the tilting
+//     script playing, at pixel ratio 1, 2 and 3;
+//   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
+// It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
+//
+//   node bench/web.mjs [SITE_DIR] [--seconds N]      (default build-web/site, 5 s per ratio)
+// Needs the web build and its driver: scripts/web --build-only.
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { Phone, installScript, readScript } from '../tests/web/phone.mjs';
+import { start } from '../tests/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..');
+const argv = process.argv.slice(2);
+let seconds = 5;
+const at = argv.indexOf('--seconds');
+if (at >= 0) {
+  seconds = Number(argv[at + 1]);
+  argv.splice(at, 2);
+  if (!(seconds > 0)) throw new Error('--seconds wants a positive number');
+}
+const site = resolve(argv[0] || join(repo, 'build-web/site'));
+const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
+
+const { server, url } = await start(site, 0);
+const ms = (x) => `${x.toFixed(0)} ms`;
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+console.log(`web bench: ${site} on ${url}`);
+
+// --- start-up --------------------------------------------------------------------------------
+async function firstFrame(phone, address) {
+  await phone.goto(address);
+  await phone.page.waitForFunction(() => window.catsFirstFrameAt !== undefined, null, { timeout: 60000 });
+  return phone.page.evaluate(() => window.catsFirstFrameAt);
+}
+{
+  const phone = await Phone.open({ dpr: 3 });
+  try {
+    const { product } = await (await phone.cdp()).send('Browser.getVersion');
+    console.log(`browser: ${product}, headless, 390 x 844 touch`);
+    const first = await firstFrame(phone, url);
+    await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // The worker has the whole site once it controls the page; the next visits come from it.
+    const cached = [];
+    for (let i = 0; i < 3; i++) cached.push(await firstFrame(phone, url));
+    cached.sort((a, b) => a - b);
+    console.log(`first game frame after navigation: first visit ${ms(first)}, cached ${ms(cached[1])} (median of 3)`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// --- level 1 at three pixel ratios -------------------------------------------------------------
+for (const dpr of [1, 2, 3]) {
+  const phone = await Phone.open({ dpr });
+  try {
+    await installScript(phone.page, tilt);
+    await phone.page.addInitScript(() => {
+      window.catsWork = [];
+      window.catsHooks = Object.assign(window.catsHooks || {}, { catsFrameEnd: (w) => window.catsWork.push(w) });
+    });
+    await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 60000);
+    await phone.page.waitForTimeout(1500);  // the first cats are on their way; the caches are warm
+    const cdp = await phone.cdp();
+    await cdp.send('Performance.enable');
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const t0 = await task();
+    const r = await phone.page.evaluate((s) => new Promise((ok) => {
+      const from = window.catsWork.length;
+      const start = performance.now();
+      let frames = 0;
+      const step = (now) => {
+        frames++;
+        if (now - start < s * 1000) requestAnimationFrame(step);
+        else {
+          const work = window.catsWork.slice(from).sort((a, b) => a - b);
+          ok({ frames, elapsed: now - start, work, canvas: [Module.canvas.width, Module.canvas.height] });
+        }
+      };
+      requestAnimationFrame(step);
+    }), seconds);
+    const t1 = await task();
+    const w = r.work;
+    const mean = w.reduce((a, b) => a + b, 0) / Math.max(1, w.length);
+    const p95 = w.length ? w[Math.min(w.length - 1, Math.floor(w.length * 0.95))] : NaN;
+    const fps = (r.frames * 1000) / r.elapsed;
+    const mainMs = ((t1 - t0) * 1000) / Math.max(1, r.frames);
+    console.log(`level 1 at pixel ratio ${dpr} (${r.canvas.join(' x ')}): ${fps.toFixed(1)} fps, ` +
+                `game frame ${mean.toFixed(2)} ms (95 %: ${p95.toFixed(2)} ms), ` +
+                `main thread ${mainMs.toFixed(2)} ms per frame`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+server.close();
+
+// --- the download ------------------------------------------------------------------------------
+let raw = 0, packed = 0;
+const rows = [];
+for (const f of readdirSync(site).sort()) {
+  const p = join(site, f);
+  if (!statSync(p).isFile()) continue;
+  const body = readFileSync(p);
+  const z = gzipSync(body, { level: 9 }).length;
+  raw += body.length;
+  packed += z;
+  rows.push(`${f} ${kb(z)}`);
+}
+console.log(`download (gzip -9): ${rows.join(', ')}`);
+console.log(`download in all: ${kb(packed)} gzip (${kb(raw)} as stored)`);

@@ -224,19 +224,27 @@ void PhysicsWorld::RemoveLost(GameObject& go, const std::string& why) {
     if (!quiet && World::HasCurrent()) World::Current().Destroy(go);
 }
 
+void PhysicsWorld::NoteIfLost(b2Body& b, LostList& lost) const {
+    std::string why = LostBecause(b);
+    if (why.empty()) return;
+    auto it = bodyByKey_.find(b.GetUserData().pointer);
+    if (it != bodyByKey_.end()) lost.emplace_back(it->second, std::move(why));
+}
+
+void PhysicsWorld::RemoveAll(const LostList& lost) {
+    for (auto& [w, why] : lost)
+        if (auto o = w.lock()) RemoveLost(static_cast<Rigidbody2D*>(o.get())->gameObject(), why);
+}
+
 void PhysicsWorld::RemoveLostBodies() {
-    std::vector<std::pair<std::weak_ptr<Object>, std::string>> lost;
+    LostList lost;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         // Static bodies only move through SyncTransforms; a sleeping body has not moved, and
         // anything that speeds or pushes it wakes it first.
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        std::string why = LostBecause(*b);
-        if (why.empty()) continue;
-        auto it = bodyByKey_.find(b->GetUserData().pointer);
-        if (it != bodyByKey_.end()) lost.emplace_back(it->second, std::move(why));
+        NoteIfLost(*b, lost);
     }
-    for (auto& [w, why] : lost)
-        if (auto o = w.lock()) RemoveLost(static_cast<Rigidbody2D*>(o.get())->gameObject(), why);
+    RemoveAll(lost);
 }
 
 namespace {
@@ -314,9 +322,12 @@ void PhysicsWorld::Step(float dt) {
             rb->body_->SetAngularVelocity((rb->moveRot_ * kDeg2Rad - a) / dt);
         }
     }
-    RemoveLostBodies();  // a speed set by code, or a kinematic move to nowhere
+    // A speed set by code, or a kinematic move to nowhere. Every moving body was sound after
+    // the last step (checked below), and only code can have changed one since: a frame where
+    // no code set a speed or asked for a move skips this walk.
+    if (speedSet_ || !movers.empty()) RemoveLostBodies();
+    speedSet_ = false;
     world_->Step(dt, 8, 3);
-    RemoveLostBodies();  // flown off the world, or sped up beyond what the next step can take
     for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
@@ -327,10 +338,14 @@ void PhysicsWorld::Step(float dt) {
         }
         rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
     }
-    // Poses back into the transforms, for the bodies that moved (sleeping ones did not).
+    // Poses back into the transforms, for the bodies that moved (sleeping ones did not); in
+    // the same walk, the bodies flown off the world or sped up beyond what the next step can
+    // take are found, and removed after it.
     int awake = 0;
+    LostList lost;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        if (const size_t before = lost.size(); NoteIfLost(*b, lost), lost.size() != before) continue;
         ++awake;
         auto it = bodyByKey_.find(b->GetUserData().pointer);
         if (it == bodyByKey_.end()) continue;
@@ -340,6 +355,7 @@ void PhysicsWorld::Step(float dt) {
         b2Vec2 p = b->GetPosition();
         rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
+    RemoveAll(lost);
     // A step that left every body asleep and reported nothing has no solid stays to give
     // (stays come from awake bodies, and no handler ran that could wake one): a resting
     // heap skips the walk over its bodies.

@@ -87,6 +87,8 @@ public:
     void UnregisterCollider(uint64_t key);
     uint64_t RegisterBody(Rigidbody2D& rb);  // the key goes into the body's user data
     void AddMover(Rigidbody2D& rb);          // a kinematic move is due at the next step
+    // Code set a body's speed or pushed it: the next step checks the moving bodies first.
+    void NoteSpeedSet() { speedSet_ = true; }
     void UnregisterBody(Rigidbody2D& rb);
     void OnJointGone(b2Joint* j);
     void RegisterJoint(b2Joint* j, FixedJoint2D& owner);
@@ -119,6 +121,10 @@ private:
     void Deliver(const Report& r);
     // Removes every moving body that has become lost (see above).
     void RemoveLostBodies();
+    // A moving body that has become lost, with why, goes onto the list.
+    using LostList = std::vector<std::pair<std::weak_ptr<Object>, std::string>>;
+    void NoteIfLost(b2Body& b, LostList& lost) const;
+    void RemoveAll(const LostList& lost);
     // solid = false leaves out the solid contacts (nothing awake can be touching).
     void DeliverStays(bool solid);
 
@@ -130,6 +136,7 @@ private:
     std::vector<std::weak_ptr<Object>> bodies_;  // rigid bodies, registration order
     std::unordered_map<uint64_t, std::weak_ptr<Object>> bodyByKey_;
     std::vector<std::weak_ptr<Object>> movers_;
+    bool speedSet_ = false;  // since the last step
     std::unordered_map<b2Joint*, std::weak_ptr<Object>> joints_;
     std::set<std::pair<uint64_t, uint64_t>> ignored_;
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // overlapping trigger pairs

@@ -33,6 +33,9 @@ void CollectColliders(GameObject& g, std::vector<Collider2D*>& out) {
         CollectColliders(ch, out);
     }
 }
+void NoteSpeedSet() {
+    if (PhysicsWorld::HasCurrent()) PhysicsWorld::Current().NoteSpeedSet();
+}
 }  // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
@@ -109,6 +112,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type_ = t;
     if (body_) {
         body_->SetType(ToB2(t));
+        NoteSpeedSet();
         transform().SetPhysicsDriven(t != RigidbodyType2D::Static);
     }
 }
@@ -120,14 +124,20 @@ Vector2 Rigidbody2D::velocity() const {
 }
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
-    if (body_) body_->SetLinearVelocity({v.x, v.y});
+    if (body_) {
+        body_->SetLinearVelocity({v.x, v.y});
+        NoteSpeedSet();
+    }
 }
 float Rigidbody2D::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
 }
 void Rigidbody2D::SetAngularVelocity(float d) {
     angularVelocity_ = d;
-    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+    if (body_) {
+        body_->SetAngularVelocity(d * kDeg2Rad);
+        NoteSpeedSet();
+    }
 }
 void Rigidbody2D::SetGravityScale(float g) {
     gravityScale_ = g;
@@ -166,6 +176,7 @@ void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
             "it was pushed by " + PhysicsWorld::Shown(f) + ", not finite or beyond what the world can take");
         return;
     }
+    NoteSpeedSet();
     if (mode == ForceMode2D::Force)
         body_->ApplyForceToCenter({f.x, f.y}, true);
     else
@@ -178,6 +189,7 @@ void Rigidbody2D::AddTorque(float t) {
             gameObject(), "it was turned by a torque not finite or beyond what the world can take");
         return;
     }
+    NoteSpeedSet();
     body_->ApplyTorque(t, true);
 }
 void Rigidbody2D::MovePosition(Vector2 p) {

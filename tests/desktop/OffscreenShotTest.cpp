@@ -207,6 +207,30 @@ TEST_F(OffscreenShot, DrawsSpritesTextAndButton) {
     EXPECT_EQ(errors, 1);
 }
 
+// The rasterised pictures are kept in the data folder for the next start, unless the host
+// turns that off (a data folder that must hold only the save).
+TEST_F(OffscreenShot, KeepsPicturesInTheDataFolderOnlyWhenTheHostAsks) {
+    for (const bool keep : {true, false}) {
+        DesktopOptions o;
+        o.scene = "DesktopShot";
+        o.offscreen = true;
+        o.seconds = 0.1;
+        o.pictureCache = keep;
+        const fs::path data = dir_ / (keep ? "kept" : "save-only");
+        o.dataDir = data.string();
+        ASSERT_EQ(RunDesktop(o), 0);
+        const fs::path pictures = data / "Cache" / "Pictures";
+        size_t files = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(pictures, ec)) files += e.is_regular_file() ? 1 : 0;
+        if (keep) {
+            EXPECT_GT(files, 0u) << "pictures kept for the next start";
+        } else {
+            EXPECT_FALSE(fs::exists(data / "Cache")) << "nothing but the save in the data folder";
+        }
+    }
+}
+
 TEST_F(OffscreenShot, RunsThatCannotDoWhatWasAskedFail) {
     DesktopOptions o;
     o.scene = "DesktopShot";
@@ -292,6 +316,70 @@ TEST(MixerAudio, ALazyClipIsMadeOffTheCallersThreadAndThenPlays) {
     audio.Play(b, *loose, false, 1, false);
     EXPECT_TRUE(loose->samplesReady()) << "made on the spot";
     audio.Close();
+    AudioClips::Clear();
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Without threads (a host that has none): a clip asked to play is made in the next Update()
+// on the caller's thread and then plays; prepared clips are made one a frame when the budget
+// is spent by the first, and a stop before the frame drops the play but not the making.
+TEST(MixerAudio, WithoutThreadsClipsAreMadeInTheFrameLoopAFewAFrame) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio(MixerAudioSettings{.threads = false, .makeBudgetSeconds = 0});
+    ASSERT_TRUE(audio.Open());
+    const std::thread::id caller = std::this_thread::get_id();
+    int madeElsewhere = 0;
+    auto lazy = [&](const char* name, int& made) {
+        auto c = AudioClip::Lazy(name, 44100, 1, 2000, [&made, &madeElsewhere, caller] {
+            ++made;
+            if (std::this_thread::get_id() != caller) ++madeElsewhere;
+            return AudioClip::Samples16(2000, 1000);
+        });
+        AudioClips::Register(c);
+        return c;
+    };
+    int madeTune = 0, madeA = 0, madeB = 0;
+    auto tune = lazy("threadless-tune", madeTune), a = lazy("threadless-a", madeA), b = lazy("threadless-b", madeB);
+    const int ch = audio.OpenChannel(), other = audio.OpenChannel();
+    audio.Play(ch, *tune, true, 1, false);
+    audio.Play(other, *a, false, 1, false);
+    audio.Stop(other);
+    EXPECT_EQ(madeTune, 0) << "not made while asked for";
+    EXPECT_TRUE(audio.IsChannelPlaying(ch)) << "waiting counts as playing";
+    audio.Prepare({tune, a, b});
+    EXPECT_EQ(audio.clipsToMake(), 3);
+
+    struct Frame {
+        int tune, a, b, toMake;
+    };
+    const Frame frames[] = {
+        {1, 0, 0, 2},  // the clip asked for, and nothing else this frame
+        {1, 1, 0, 1},
+        {1, 1, 1, 0},
+        {1, 1, 1, 0},  // all made: nothing more
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        audio.Update();
+        EXPECT_EQ(madeTune, frames[i].tune) << "frame " << i;
+        EXPECT_EQ(madeA, frames[i].a) << "frame " << i;
+        EXPECT_EQ(madeB, frames[i].b) << "frame " << i;
+        EXPECT_EQ(audio.clipsToMake(), frames[i].toMake) << "frame " << i;
+        EXPECT_NE(Mix_Playing(ch), 0) << "made at the first frame, and playing; frame " << i;
+        EXPECT_EQ(Mix_Playing(other), 0) << "stopped before its frame; frame " << i;
+    }
+    EXPECT_EQ(madeElsewhere, 0) << "no clip made off the caller's thread";
+    audio.Close();
+
+    // A whole budget: every prepared clip in one frame.
+    MixerAudio roomy(MixerAudioSettings{.threads = false, .makeBudgetSeconds = 60});
+    ASSERT_TRUE(roomy.Open());
+    int madeC = 0, madeD = 0;
+    auto c = lazy("threadless-c", madeC), d = lazy("threadless-d", madeD);
+    roomy.Prepare({c, d});
+    roomy.Update();
+    EXPECT_EQ(madeC + madeD, 2);
+    EXPECT_EQ(roomy.clipsToMake(), 0);
+    roomy.Close();
     AudioClips::Clear();
     ::unsetenv("SDL_AUDIODRIVER");
 }

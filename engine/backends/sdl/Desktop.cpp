@@ -115,6 +115,10 @@ private:
     int failed_ = 0;
 };
 
+std::string PictureCacheDir() {
+    return Application::PersistentDataPath() + "/Cache/Pictures";
+}
+
 // What both modes share: the libraries, the caches, the engine and the first scene.
 struct Session {
     SDL_Renderer* renderer = nullptr;
@@ -126,7 +130,7 @@ struct Session {
     void Start(SDL_Renderer* r, const DesktopOptions& o) {
         renderer = r;
         sprites = std::make_unique<SpriteCache>(r, SpriteCache::FindAssetsDir());
-        sprites->SetDiskCache(Application::PersistentDataPath() + "/Cache/Pictures");
+        if (o.pictureCache) sprites->SetDiskCache(PictureCacheDir());
         texts = std::make_unique<TextRenderer>(r, o.font);
         drawer = std::make_unique<SdlRenderer>(r, *sprites, *texts);
         engine = std::make_unique<Engine>();
@@ -211,6 +215,8 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     Recorder recorder(o.recordDir, o.recordFps);
     {
         SpriteCache sprites(r, SpriteCache::FindAssetsDir());
+        // A fresh data folder is gone at the end: pictures written there would never be read.
+        if (o.pictureCache && !o.dataDir.empty()) sprites.SetDiskCache(PictureCacheDir());
         TextRenderer texts(r, o.font);
         SdlRenderer drawer(r, sprites, texts);
         // Declared last, so that every object is gone before the caches it draws with.

@@ -33,6 +33,11 @@ struct DesktopOptions {
     std::optional<double> seconds;  // host time after which the game quits; none: until closed
                                     // (offscreen: until the last screenshot is written)
     std::string dataDir;            // empty: the platform default
+    // Rasterised pictures kept in <data>/Cache/Pictures between runs, so that a start reads them
+    // back instead of rasterising them again. A host whose data folder must hold only the save
+    // turns it off. A fresh offscreen data folder (no dataDir) never keeps them: it is removed
+    // at the end.
+    bool pictureCache = true;
     bool fastBoot = false;
     bool offscreen = false;
     std::vector<std::string> screenshots;  // "T:FILE"

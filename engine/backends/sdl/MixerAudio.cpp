@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -49,6 +50,8 @@ void MixerAudio::Close() {
     for (auto& t : makers_) t.join();
     makers_.clear();
     waiting_.clear();
+    toMake_.clear();
+    nextToMake_ = 0;
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_) Mix_FreeChunk(c->chunk);
@@ -125,7 +128,7 @@ void MixerAudio::Play(int ch, const AudioClip& clip, bool loop, float volume, bo
         if (AudioClipPtr held = AudioClips::Find(clip.name); held && held.get() == &clip) {
             Mix_HaltChannel(ch);
             waiting_.push_back({ch, held, loop, volume, mute});
-            makers_.emplace_back([held] { held->Samples(); });
+            if (settings_.threads) makers_.emplace_back([held] { held->Samples(); });
             return;
         }
     }
@@ -133,6 +136,30 @@ void MixerAudio::Play(int ch, const AudioClip& clip, bool loop, float volume, bo
 }
 
 void MixerAudio::Update() {
+    bool made = false;
+    if (!settings_.threads) {
+        // The clips asked for come first, whatever they cost: their sound is late already.
+        for (const Waiting& w : waiting_)
+            if (!w.clip->samplesReady()) {
+                w.clip->Samples();
+                made = true;
+            }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double budget = settings_.makeBudgetSeconds * static_cast<double>(SDL_GetPerformanceFrequency());
+        while (nextToMake_ < toMake_.size()) {
+            const AudioClipPtr& c = toMake_[nextToMake_];
+            if (c && !c->samplesReady()) {
+                if (made && static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
+                c->Samples();
+                made = true;
+            }
+            ++nextToMake_;
+        }
+        if (nextToMake_ == toMake_.size()) {
+            toMake_.clear();
+            nextToMake_ = 0;
+        }
+    }
     for (size_t i = 0; i < waiting_.size();) {
         if (!waiting_[i].clip->samplesReady()) {
             ++i;
@@ -146,10 +173,19 @@ void MixerAudio::Update() {
 
 void MixerAudio::Prepare(std::vector<AudioClipPtr> clips) {
     if (!open_) return;
+    if (!settings_.threads) {
+        toMake_.insert(toMake_.end(), std::make_move_iterator(clips.begin()), std::make_move_iterator(clips.end()));
+        return;
+    }
     makers_.emplace_back([clips = std::move(clips)] {
         for (const auto& c : clips)
             if (c) c->Samples();
     });
+}
+
+int MixerAudio::clipsToMake() const {
+    return static_cast<int>(std::count_if(toMake_.begin() + static_cast<long>(nextToMake_), toMake_.end(),
+                                          [](const AudioClipPtr& c) { return c && !c->samplesReady(); }));
 }
 
 void MixerAudio::StartPlaying(int ch, const AudioClip& clip, bool loop, float volume, bool mute) {

@@ -7,6 +7,9 @@
 // A registered clip whose samples are not made yet (a lazy tune) is made on a thread of its
 // own, and its channel starts playing at the first Update() after that, so that asking for a
 // tune never holds up a frame.
+// Without threads (a host that has none, as a browser page): a clip asked to play is made in
+// the next Update(), and the clips handed to Prepare() are made there a few a frame, as many
+// as fit in a small budget of time (at least one a frame), so that no frame takes long.
 #include <SDL2/SDL_mixer.h>
 
 #include <cstdint>
@@ -20,9 +23,15 @@
 
 namespace eng::sdl {
 
+struct MixerAudioSettings {
+    bool threads = true;  // false: every clip is made on the caller's thread, in Update()
+    // Without threads: how long Update() goes on making prepared clips once it has made one.
+    double makeBudgetSeconds = 0.004;
+};
+
 class MixerAudio : public AudioBackend {
 public:
-    MixerAudio() = default;
+    explicit MixerAudio(MixerAudioSettings settings = {}) : settings_(settings) {}
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -37,11 +46,14 @@ public:
     void Stop(int ch) override;
     void SetMute(int ch, bool mute, float volume) override;
 
-    // Once a frame: starts the channels whose clips have been made meanwhile.
+    // Once a frame: starts the channels whose clips have been made meanwhile (without
+    // threads: makes the clips asked to play, then prepared ones within the budget).
     void Update();
-    // Makes the samples of these clips on a thread, one after another (after the first frame,
-    // so that later plays start at once).
+    // Makes the samples of these clips on a thread, one after another (without threads: a few
+    // in each Update()), after the first frame, so that later plays start at once.
     void Prepare(std::vector<AudioClipPtr> clips);
+    // Prepared clips not made yet (without threads; 0 with them).
+    int clipsToMake() const;
 
     // Playing, or waiting for its clip to be made.
     bool IsChannelPlaying(int ch) const;
@@ -68,6 +80,9 @@ private:
     };
     std::vector<Waiting> waiting_;
     std::vector<std::thread> makers_;  // joined on Close
+    std::vector<AudioClipPtr> toMake_;  // without threads: prepared, made in order by Update()
+    size_t nextToMake_ = 0;
+    MixerAudioSettings settings_;
 
     bool open_ = false;
     int freq_ = 0, channels_ = 0;

@@ -108,6 +108,7 @@ void Frame() {
     const double dt = (p.opt.simulatedClock || p.frames == 0) ? FrameLength() : std::clamp(now - p.last, 0.0, 0.25);
     p.last = now;
     Trace::SetHostTime(p.hostTime);
+    if (p.audio) p.audio->Update();
     p.engine->RunFrame(dt);
     SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
@@ -123,6 +124,7 @@ void Frame() {
     if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
     EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);
     // After the frame is handed over (the browser shows it once this callback returns).
+    if (p.frames == 1 && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
 }
 
@@ -170,7 +172,10 @@ int RunWeb(const WebOptions& o) {
               (info.name ? info.name : "?"));
 
     // The audio context starts suspended; the browser lets it run after the first touch.
-    p.audio = std::make_unique<sdl::MixerAudio>();
+    // A page has one thread: clips not made yet are made in the frame loop, a few a frame.
+    sdl::MixerAudioSettings audioSettings;
+    audioSettings.threads = false;
+    p.audio = std::make_unique<sdl::MixerAudio>(audioSettings);
     if (p.audio->Open()) AudioBackend::SetCurrent(p.audio.get());
 
     p.sprites = std::make_unique<sdl::SpriteCache>(p.renderer, o.assetsDir);

@@ -2,33 +2,61 @@
 // that they can be listened to and measured, and prints for each its length, its peak, whether
 // it clips, and for tunes whether the loop seam is as smooth as the music around it.
 //
-// Exit code 0 when nothing clips and every loop is seamless, 1 otherwise.
+// Without --out it only measures; with --out DIR it also writes NAME.wav into DIR (made if
+// missing) and says how many files it wrote there.
+//
+// Exit code 0 when nothing clips and every loop is seamless, 1 otherwise, 2 on a bad flag or a
+// file that cannot be written.
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 
 #include "Scripts/MusicAndSound/SoundBank.h"
 #include "engine/audio/Synth.h"
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Write every game sound as a WAV file and measure it"};
-    std::string out = "out/sounds";
-    std::string only;
-    cli.add_option("--out", out, "folder for the WAV files");
-    cli.add_option("--only", only, "only this clip or tune");
-    CLI11_PARSE(cli, argc, argv);
+namespace {
 
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (ec) {
-        std::fprintf(stderr, "sounds: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
-        return 1;
+int Run(int argc, char** argv) {
+    CLI::App cli{"Measure every game sound; with --out DIR, also write each as a WAV file"};
+    std::string out;
+    std::string only;
+    cli.add_option("--out", out, "write the WAV files into this folder");
+    cli.add_option("--only", only, "only this clip or tune");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "sounds: %s\n", e.what());
+        return 2;
+    }
+    if (!only.empty()) {
+        bool known = false;
+        for (const std::string& name : SoundBank::AllNames()) known = known || name == only;
+        if (!known) {
+            std::string names;
+            for (const std::string& name : SoundBank::AllNames()) names += (names.empty() ? "" : " ") + name;
+            std::fprintf(stderr, "sounds: no clip or tune '%s'; known: %s\n", only.c_str(), names.c_str());
+            return 2;
+        }
+    }
+    if (!out.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(out, ec);
+        if (ec || !std::filesystem::is_directory(out, ec)) {
+            std::fprintf(stderr, "sounds: cannot make the folder %s: %s\n", out.c_str(),
+                         ec ? ec.message().c_str() : "a file of that name is in the way");
+            return 2;
+        }
     }
 
     bool allGood = true;
+    bool writeFailed = false;
+    int written = 0;
     std::printf("%-8s %8s %7s %6s  %s\n", "name", "seconds", "peak", "clips", "loop seam");
     for (const std::string& name : SoundBank::AllNames()) {
         if (!only.empty() && name != only) continue;
@@ -47,14 +75,34 @@ int main(int argc, char** argv) {
             allGood = allGood && smooth;
         }
         allGood = allGood && !clips && peak > 0;
-        const std::string path = (std::filesystem::path(out) / (name + ".wav")).string();
-        if (!eng::Synth::WriteWav(path, b)) {
-            std::fprintf(stderr, "sounds: cannot write %s\n", path.c_str());
-            allGood = false;
+        if (!out.empty()) {
+            const std::string path = (std::filesystem::path(out) / (name + ".wav")).string();
+            if (eng::Synth::WriteWav(path, b)) {
+                ++written;
+            } else {
+                std::fprintf(stderr, "sounds: cannot write %s\n", path.c_str());
+                writeFailed = true;
+            }
         }
         std::printf("%-8s %8.3f %7.3f %6s  %s\n", name.c_str(),
                     static_cast<double>(b.size()) / eng::Synth::kRate, static_cast<double>(peak),
                     clips ? "YES" : "no", seam.c_str());
     }
+    if (!out.empty())
+        std::printf("wrote %d WAV files to %s\n", written, out.c_str());
+    else
+        std::printf("measured only; --out DIR writes the WAV files\n");
+    if (writeFailed) return 2;
     return allGood ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sounds: %s\n", e.what());
+        return 2;
+    }
 }

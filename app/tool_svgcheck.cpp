@@ -5,7 +5,9 @@
 // The greyscale sheet exists so that we can check by eye that no two cat kinds rely on hue
 // alone: a player who cannot tell red from green must still tell every cat apart.
 //
-// Everything runs on software surfaces, so no display is needed.
+// Everything runs on software surfaces, so no display is needed. It runs from any folder: the
+// assets are found the way the game finds them, and the sheets are written only where --out
+// and --grey say (scripts/docs passes docs/).
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,25 +138,70 @@ void ToGrey(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
+// The assets folder when --assets is not given: $CATS_ASSETS, the source tree this program was
+// built from, or an assets folder next to the program or one or two levels above it.
+std::string FindAssets() {
+    std::error_code ec;
+    if (const char* env = std::getenv("CATS_ASSETS"); env && *env) return env;
+#ifdef CATS_ASSETS_DIR
+    if (fs::is_directory(CATS_ASSETS_DIR, ec)) return CATS_ASSETS_DIR;
+#endif
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const char* rel : {"assets", "../assets", "../../assets"}) {
+            const fs::path p = self.parent_path() / rel;
+            if (fs::is_directory(p, ec)) return p.lexically_normal().string();
+        }
+    }
+    return {};
+}
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Check every SVG asset and draw contact sheets"};
-    std::string assets = "assets";
-    std::string out = "docs/contact-sheet.png";
-    std::string grey = "docs/contact-sheet-grey.png";
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "svgcheck: %s\n", e.what());
+        return 2;
+    }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
+    CLI::App cli{"Check every SVG asset; with --out and --grey, draw the contact sheets"};
+    std::string assets;
+    std::string out;
+    std::string grey;
     std::string font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     std::string only;
     int cell = 112;
     int columns = 16;
-    cli.add_option("--assets", assets, "assets folder");
-    cli.add_option("--out", out, "colour contact sheet (PNG)");
-    cli.add_option("--grey", grey, "greyscale contact sheet (PNG), empty for none");
+    cli.add_option("--assets", assets, "assets folder (default: the one the game uses)");
+    cli.add_option("--out", out, "write the colour contact sheet to this PNG file");
+    cli.add_option("--grey", grey, "write the greyscale contact sheet to this PNG file");
     cli.add_option("--font", font, "font for the file names");
     cli.add_option("--only", only, "only files whose path contains this text");
-    cli.add_option("--cell", cell, "picture size in pixels");
-    cli.add_option("--columns", columns, "pictures per row");
-    CLI11_PARSE(cli, argc, argv);
+    cli.add_option("--cell", cell, "picture size in pixels")->check(CLI::Range(8, 1024));
+    cli.add_option("--columns", columns, "pictures per row")->check(CLI::Range(1, 256));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "svgcheck: %s\n", e.what());
+        return 2;
+    }
+    if (assets.empty()) assets = FindAssets();
+    std::error_code ec;
+    if (assets.empty() || !fs::is_directory(assets, ec)) {
+        std::fprintf(stderr, "svgcheck: no assets folder%s%s; name one with --assets DIR\n",
+                     assets.empty() ? "" : " at ", assets.c_str());
+        return 2;
+    }
 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(0) != 0 || IMG_Init(IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
@@ -170,7 +219,7 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     if (files.empty()) {
         std::fprintf(stderr, "svgcheck: no SVG files under %s\n", assets.c_str());
-        return 1;
+        return 2;
     }
 
     int failures = 0;
@@ -258,20 +307,21 @@ int main(int argc, char** argv) {
     }
 
     int rc = failures == 0 ? 0 : 1;
-    if (!out.empty()) {
-        if (IMG_SavePNG(sheet, out.c_str()) != 0) {
-            std::fprintf(stderr, "svgcheck: cannot write %s: %s\n", out.c_str(), IMG_GetError());
-            rc = 1;
+    auto write = [&](const std::string& path) {
+        if (IMG_SavePNG(sheet, path.c_str()) != 0) {
+            std::fprintf(stderr, "svgcheck: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+            rc = 2;
+        } else {
+            std::printf("wrote %s\n", path.c_str());
         }
-    }
+    };
+    if (!out.empty()) write(out);
     if (!grey.empty()) {
         ToGrey(sheet);
-        if (IMG_SavePNG(sheet, grey.c_str()) != 0) {
-            std::fprintf(stderr, "svgcheck: cannot write %s: %s\n", grey.c_str(), IMG_GetError());
-            rc = 1;
-        }
+        write(grey);
     }
-    std::printf("%zu of %zu SVG files load; %d failed\n", svgLoaded, files.size(), failures);
+    std::printf("%zu of %zu SVG files in %s load; %d failed\n", svgLoaded, files.size(), assets.c_str(),
+                failures);
 
     for (auto& a : loaded) SDL_FreeSurface(a.image);
     SDL_FreeSurface(sheet);
@@ -281,3 +331,5 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return rc;
 }
+
+}  // namespace

@@ -111,9 +111,17 @@ std::optional<GameData> FileDataHandler::LoadData() {
 
     std::string text;
     std::error_code ec;
-    const bool isFile = fs::is_regular_file(full, ec);
+    const fs::file_status st = fs::status(full, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         fail(ec.message());
+        return std::nullopt;
+    }
+    const bool isFile = fs::is_regular_file(st);
+    if (fs::exists(st) && !isFile) {
+        // Something else holds the save's name (a folder, a device): no save can be read
+        // from it or written over it, which is not the same as a first run.
+        fail(fs::is_directory(st) ? "the path is a folder, not a save file"
+                                  : "the path is not a regular file");
         return std::nullopt;
     }
     if (isFile) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "DataAndSave/GameDataRanges.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -74,14 +76,24 @@ struct Reader {
         problems.push_back(std::string("key \"") + key + "\" is not " + expected);
         fieldDefaulted = true;
     }
-    void Int(const char* key, std::int32_t& field) {
+    void OutOfRange(const char* key, const std::string& value, const std::string& range) {
+        problems.push_back(std::string("key \"") + key + "\" is " + value + ", outside " + range);
+        fieldDefaulted = true;
+    }
+    static std::string RangeText(gamedata::Range r) {
+        return std::to_string(r.lo) + " to " + std::to_string(r.hi);
+    }
+    void Int(const char* key, std::int32_t& field, gamedata::Range range) {
         const Json* v = Find(key);
         if (!v) return;
-        if (auto i = ReadInt32(*v)) {
+        auto i = ReadInt32(*v);
+        if (!i) {
+            Bad(key, "a 32-bit integer");
+        } else if (!range.Holds(*i)) {
+            OutOfRange(key, std::to_string(*i), RangeText(range));
+        } else {
             field = *i;
             ++taken;
-        } else {
-            Bad(key, "a 32-bit integer");
         }
     }
     void Bool(const char* key, bool& field) {
@@ -94,7 +106,7 @@ struct Reader {
             Bad(key, "true or false");
         }
     }
-    void Array(const char* key, SharedIntArray& field) {
+    void Array(const char* key, SharedIntArray& field, gamedata::Range range) {
         const Json* v = Find(key);
         if (!v) return;
         if (!v->is_array() || v->size() != static_cast<std::size_t>(SharedIntArray::kLength)) {
@@ -108,6 +120,11 @@ struct Reader {
                 Bad(key, "an array of 20 32-bit integers");
                 return;
             }
+            if (!range.Holds(*e)) {
+                OutOfRange(key, "an array holding " + std::to_string(*e) + " at entry " + std::to_string(i),
+                           RangeText(range));
+                return;
+            }
             read[i] = *e;
         }
         field = read;
@@ -116,11 +133,16 @@ struct Reader {
     void Float(const char* key, float& field) {
         const Json* v = Find(key);
         if (!v) return;
-        if (auto f = ReadFloat(*v)) {
+        auto f = ReadFloat(*v);
+        if (!f) {
+            Bad(key, "a number within the range of a 32-bit float");
+        } else if (!(*f >= gamedata::kMinInterval)) {
+            char shown[32];
+            const auto w = std::to_chars(shown, shown + sizeof shown, *f);
+            OutOfRange(key, std::string(shown, w.ptr), "0.1 seconds and more");
+        } else {
             field = *f;
             ++taken;
-        } else {
-            Bad(key, "a number within the range of a 32-bit float");
         }
     }
 };
@@ -191,22 +213,22 @@ GameDataJson::ReadResult GameDataJson::FromJson(const nlohmann::ordered_json& j)
     }
     Reader r{j, GameData{}, {}, 0, false};
     GameData& d = r.out;
-    r.Int("level", d.level);
-    r.Int("food", d.food);
-    r.Int("fail", d.fail);
-    r.Int("paper", d.paper);
-    r.Int("fatcat", d.fatcat);
-    r.Int("unlockedhome", d.unlockedhome);
-    r.Int("unlockedpaper", d.unlockedpaper);
+    r.Int("level", d.level, gamedata::kLevel);
+    r.Int("food", d.food, gamedata::kFood);
+    r.Int("fail", d.fail, gamedata::kFail);
+    r.Int("paper", d.paper, gamedata::kPaper);
+    r.Int("fatcat", d.fatcat, gamedata::kFatcat);
+    r.Int("unlockedhome", d.unlockedhome, gamedata::kUnlockedHome);
+    r.Int("unlockedpaper", d.unlockedpaper, gamedata::kUnlockedPaper);
     r.Bool("musicOn", d.musicOn);
     r.Bool("soundOn", d.soundOn);
-    r.Array("grows", d.grows);
-    r.Array("times", d.times);
-    r.Array("feeds", d.feeds);
-    r.Int("storeTime", d.storeTime);
-    r.Int("reward", d.reward);
+    r.Array("grows", d.grows, gamedata::kGrow);
+    r.Array("times", d.times, gamedata::kTime);
+    r.Array("feeds", d.feeds, gamedata::kFeed);
+    r.Int("storeTime", d.storeTime, gamedata::kStoreTime);
+    r.Int("reward", d.reward, gamedata::kReward);
     r.Bool("mode", d.mode);
-    r.Int("maxScore", d.maxScore);
+    r.Int("maxScore", d.maxScore, gamedata::kMaxScore);
     r.Float("interval", d.interval);
     for (const auto& [key, value] : j.items()) {
         (void)value;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DataAndSave/GameDataRanges.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
@@ -20,11 +21,6 @@ bool Write(SharedIntArray& a, int i, std::int32_t value, const char* op) {
     eng::Log::Error(std::string("GameManager.") + op + ": index " + std::to_string(i) + " is outside 0 to " +
                     std::to_string(SharedIntArray::kLength - 1));
     return false;
-}
-
-// 32-bit wrap-around without the undefined behaviour of signed overflow.
-std::int32_t WrapAdd(std::int32_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) + b));
 }
 
 }  // namespace
@@ -102,10 +98,10 @@ void GameManager::SaveData(GameData& data) {
 }
 
 void GameManager::AddFood(std::int32_t i) {
-    food = WrapAdd(food, i);
+    food = gamedata::SaturatingAdd(food, i);
 }
 void GameManager::EatFood(std::int32_t i) {
-    food = WrapAdd(food, -static_cast<std::int64_t>(i));
+    food = gamedata::SaturatingAdd(food, -static_cast<std::int64_t>(i));
 }
 
 std::optional<std::int32_t> GameManager::GetGrow(int i) const {

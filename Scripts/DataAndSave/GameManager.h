@@ -59,8 +59,8 @@ public:
     std::int32_t GetLevel() const { return level; }
     void SetLevel(std::int32_t i) { level = i; }
     std::int32_t GetFood() const { return food; }
-    // No bounds either way: the balance may go negative, so a spender compares the balance
-    // with the price first. Wraps like the 32-bit value it is instead of overflowing.
+    // The balance may go negative, so a spender compares the balance with the price first.
+    // It stops at the 32-bit limits instead of wrapping: a rich player never becomes poor.
     void AddFood(std::int32_t i);
     void EatFood(std::int32_t i);
     std::int32_t GetFail() const { return fail; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DataAndSave/GameDataRanges.h"
 #include "engine/platform/Clock.h"
 
 namespace catgrowth {
@@ -98,10 +99,11 @@ Stored Digest(const Stored& s, std::int32_t m, std::int32_t v) {
     Stored out = s;
     const std::int64_t d = Digested(s, m, v);
     if (d < s.feeds) {
-        out.grows = static_cast<std::int32_t>(s.grows + d);
+        // Growth stops at the top of its range rather than wrapping to nothing.
+        out.grows = gamedata::kGrow.Clamp(s.grows + d);
         out.feeds = static_cast<std::int32_t>(s.feeds - d);
     } else {
-        out.grows = static_cast<std::int32_t>(static_cast<std::int64_t>(s.grows) + s.feeds);
+        out.grows = gamedata::kGrow.Clamp(static_cast<std::int64_t>(s.grows) + s.feeds);
         out.feeds = 0;
     }
     if (m >= s.times) out.times = m;  // never back: a clock set back must not undo growth later

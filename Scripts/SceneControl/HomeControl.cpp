@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DataAndSave/DataPersistenceManager.h"
+#include "DataAndSave/GameDataRanges.h"
 #include "DataAndSave/GameManager.h"
 #include "EventHandler.h"
 #include "MusicAndSound/MusicManager.h"
@@ -458,7 +459,9 @@ void HomeControl::FeedCat(std::int32_t i) {
             notice = kLuckyNotice;
         }
         Notice(3.0f, notice);
-        gm->SetFeed(fatcatNum, gm->GetFeed(fatcatNum).value_or(0) + amount);
+        // A full belly stays full: the feed stops at the top of its range instead of wrapping.
+        gm->SetFeed(fatcatNum, gamedata::kFeed.Clamp(
+                                   static_cast<std::int64_t>(gm->GetFeed(fatcatNum).value_or(0)) + amount));
     } else {
         play(1);
         const bool canAffordSmall = gm->food >= kPortions[0].price;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DataAndSave/DataPersistenceManager.h"
+#include "DataAndSave/GameDataRanges.h"
 #include "DataAndSave/GameManager.h"
 #include "DataAndSave/LevelData.h"
 #include "EventHandler.h"
@@ -21,12 +22,16 @@
 
 LevelControl::LevelControl() { eng::Application::SetTargetFrameRate(60); }
 
+// Both formulas are defined for the levels a save can hold; any other number is taken as the
+// nearest of them, so that no level number can make a logarithm of nothing or an overflow.
 std::int32_t LevelControl::AddForLevel(std::int32_t i) {
+    i = gamedata::kLevel.Clamp(i);
     const double x = static_cast<double>(i) / 5.0 + 0.9;
     return 10 * static_cast<std::int32_t>(std::trunc(std::log(x) / std::log(1.02)));
 }
 
 std::int32_t LevelControl::TimesForLevel(std::int32_t i) {
+    i = gamedata::kLevel.Clamp(i);
     if (i > 17) return 13;
     return static_cast<std::int32_t>(std::trunc(std::log(static_cast<double>(i)) / std::log(1.3))) + 3;
 }

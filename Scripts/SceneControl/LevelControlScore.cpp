@@ -1,4 +1,5 @@
 // LevelControl: scoring, pass and fail, the result panel, the revive and the pieces' sounds.
+#include "DataAndSave/GameDataRanges.h"
 #include "DataAndSave/GameManager.h"
 #include "DataAndSave/LevelData.h"
 #include "EventHandler.h"
@@ -24,22 +25,22 @@ void LevelControl::OnCancel(std::int32_t i) {
     switch (i) {
         case 0:
             if (s) s->PlaySpecificClip(s->miao);
-            food += u;
+            food = gamedata::SaturatingAdd(food, u);
             break;
         case 1:
             if (s) s->PlaySpecificClip(s->miao2);
-            food += 2 * u;
+            food = gamedata::SaturatingAdd(food, 2 * static_cast<std::int64_t>(u));
             break;
         case 2:
             if (s) s->PlaySpecificClip(s->ice);
-            food += u;
+            food = gamedata::SaturatingAdd(food, u);
             break;
         case 3:
             if (s) s->PlaySpecificClip(s->ice);
-            food += 2 * u;
+            food = gamedata::SaturatingAdd(food, 2 * static_cast<std::int64_t>(u));
             break;
         default:
-            food += u;
+            food = gamedata::SaturatingAdd(food, u);
             break;
     }
     SetText(score, "猫粮:" + std::to_string(food));
@@ -51,7 +52,9 @@ void LevelControl::CheckIfPass() {
     isPlaying = false;
     fail = 0;
     const std::int32_t passed = level;
-    level = passed + 1;
+    // The next level stays one a save can hold, even after the last one of its range.
+    const std::int32_t next = gamedata::kLevel.Clamp(static_cast<std::int64_t>(passed) + 1);
+    level = next;
     if (auto* s = soundManager.Get()) s->PlayWin();
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "pass"}, {"level", passed}});
     GameManager* gm = gameManager.Get();
@@ -66,7 +69,7 @@ void LevelControl::CheckIfPass() {
         }
     }
     if (gm) {
-        gm->level = passed + 1;
+        gm->level = next;
         gm->fail = 0;
         gm->AddFood(food);
     }
@@ -246,7 +249,7 @@ eng::Routine LevelControl::CheckCollisionDuration() {
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "fail"}, {"level", level}});
     EventHandler::CallPlayAdn(1);
     if (!mode && eng::Random::Range(0, 1) == 0) {
-        ++fail;
+        fail = gamedata::kFail.Clamp(static_cast<std::int64_t>(fail) + 1);
         if (auto* gm = gameManager.Get()) gm->fail = fail;
         SaveGame();
     }

@@ -77,8 +77,6 @@ void LevelControl::HandleButton(eng::Collider2D& c) {
             eng::Time::SetTimeScale(1);
             if (label) label->text = "暂停";
         }
-        if (auto* sr = c.gameObject().GetComponent<eng::SpriteRenderer>())
-            sr->sprite = eng::Time::timeScale() == 0 ? "ui/btn_resume.svg" : "ui/btn_pause.svg";
         return;
     }
     if (&c == interval.Get()) {

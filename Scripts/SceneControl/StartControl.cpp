@@ -2,6 +2,7 @@
 #include "SceneControl/TouchOnObject.h"
 
 #include "DataAndSave/DataPersistenceManager.h"
+#include "DataAndSave/GameDataRanges.h"
 #include "DataAndSave/GameManager.h"
 #include "SceneControl/CatGrowth.h"
 #include "engine/anim/Animator.h"
@@ -32,7 +33,7 @@ void StartControl::Start() {
                                 gm->GetTime(i).value_or(0)};
             const catgrowth::Look look = catgrowth::Current(s, ConvertDatatimeToMinutes(), oneStageNeedFood,
                                                             digestSpeed, i, eng::Clock::LocalHour());
-            totalGrow = static_cast<std::int32_t>(look.growth);
+            totalGrow = gamedata::kGrow.Clamp(look.growth);
             const float k = catgrowth::StageScale(look.growth, oneStageNeedFood, i);
             copy.transform().SetLocalScale({k, k, 1});
             if (auto* anim = copy.GetComponent<eng::Animator>()) anim->SetBool("sleep", look.sleep);

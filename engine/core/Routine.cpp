@@ -1,5 +1,7 @@
 #include "engine/core/Routine.h"
 
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -27,9 +29,9 @@ bool RoutineState::Ready() const {
         case Wait::Frame:
             return true;
         case Wait::Scaled:
-            return Time::timeAsDouble() >= until;
+            return Time::timeAsDouble() >= until - kClockNoise;
         case Wait::Real:
-            return Time::unscaledTimeAsDouble() >= until;
+            return Time::unscaledTimeAsDouble() >= until - kClockNoise;
         case Wait::Until:
             return !predicate || predicate();
     }
@@ -68,6 +70,19 @@ void PromiseBase::unhandled_exception() {
 }  // namespace detail
 
 namespace {
+
+// The seconds a wait was written with: 1.2f is 1.2000000477 as a double, which would end the
+// wait of a 60 Hz clock one frame after 1.2 s. The shortest decimal of the float is what the
+// caller meant; it is exact for every float (the float reads back from it unchanged).
+double Seconds(float s) {
+    if (!std::isfinite(s)) return s;
+    char buf[32];
+    const auto w = std::to_chars(buf, buf + sizeof buf, s);
+    double d = 0;
+    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, d).ec != std::errc()) return s;
+    return d;
+}
+
 detail::WaitAwaiter Arm(detail::RoutineState* s, detail::RoutineState::Wait w, double until) {
     if (s) {
         s->wait = w;
@@ -79,10 +94,10 @@ detail::WaitAwaiter Arm(detail::RoutineState* s, detail::RoutineState::Wait w, d
 }  // namespace
 
 detail::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-    return Arm(state, detail::RoutineState::Wait::Scaled, Time::timeAsDouble() + w.seconds);
+    return Arm(state, detail::RoutineState::Wait::Scaled, Time::timeAsDouble() + Seconds(w.seconds));
 }
 detail::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-    return Arm(state, detail::RoutineState::Wait::Real, Time::unscaledTimeAsDouble() + w.seconds);
+    return Arm(state, detail::RoutineState::Wait::Real, Time::unscaledTimeAsDouble() + Seconds(w.seconds));
 }
 detail::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
     return Arm(state, detail::RoutineState::Wait::Frame, 0);

@@ -6,9 +6,13 @@
 //     co_await NextFrame{};
 //     co_await WaitUntil{[&] { return done; }};
 //     co_await OtherRoutine();             // runs another routine to its end first
-// Every wait lasts at least until the next frame. Waiting routines are resumed by the frame
-// loop after Update, in the frame in which their wait ends, and they die with their
-// behaviour (disabled, destroyed, or its object deactivated).
+// Every wait lasts at least until the next frame. A timed wait of t seconds ends in the first
+// frame whose clock is at or past the clock of the frame it began in plus t, so that waits in
+// a row add up to the sum of their times and no frame is lost at each one; the clocks are sums
+// of frame lengths, so "at" allows for the rounding of those sums (kClockNoise, far below any
+// frame). Waiting routines are resumed by the frame loop after Update, in the frame in which
+// their wait ends, and they die with their behaviour (disabled, destroyed, or its object
+// deactivated).
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -31,6 +35,9 @@ struct WaitUntil {
 class Routine;
 
 namespace detail {
+
+// Rounding that the clocks may carry after hours of adding up frame lengths.
+inline constexpr double kClockNoise = 1e-6;
 
 struct RoutineState {
     enum class Wait { None, Scaled, Real, Frame, Until };

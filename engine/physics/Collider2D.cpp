@@ -109,6 +109,16 @@ void Collider2D::Build() {
     auto& pw = PhysicsWorld::Current();
     if (key_ == 0) pw.RegisterCollider(*this);
     Transform& t = transform();
+    {
+        // Box2D asserts on a body or a shape made where it cannot simulate one.
+        const Vector3 p = t.position(), s = t.lossyScale();
+        if (!PhysicsWorld::InBounds(Vector2(p)) || !std::isfinite(t.rotation()) ||
+            !(std::abs(s.x) <= PhysicsWorld::kWorldBound && std::abs(s.y) <= PhysicsWorld::kWorldBound)) {
+            pw.RemoveLost(gameObject(), "its collider was placed at " + PhysicsWorld::Shown(Vector2(p)) +
+                                            " or scaled, not finite or beyond the world bound");
+            return;
+        }
+    }
     Rigidbody2D* rb = attachedRigidbody();
     b2Body* body = nullptr;
     Vector2 rel{};

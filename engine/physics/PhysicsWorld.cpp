@@ -1,15 +1,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
 #include <algorithm>
 #include <array>
-#include <box2d/box2d.h>
 #include <cassert>
+#include <cmath>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
 
 namespace eng {
 
@@ -161,6 +165,78 @@ Collider2D* PhysicsWorld::ColliderOf(uint64_t key) const {
 
 Collider2D* PhysicsWorld::ColliderOf(b2Fixture* f) const { return ColliderOf(f->GetUserData().pointer); }
 
+bool PhysicsWorld::InBounds(Vector2 p) {
+    // Written so that NaN fails too.
+    return std::abs(p.x) <= kWorldBound && std::abs(p.y) <= kWorldBound;
+}
+
+bool PhysicsWorld::SaneVelocity(Vector2 v, float w) {
+    return std::abs(v.x) <= kMaxSpeed && std::abs(v.y) <= kMaxSpeed && std::isfinite(w);
+}
+
+std::string PhysicsWorld::Shown(Vector2 v) {
+    std::ostringstream s;
+    s << "(" << v.x << ", " << v.y << ")";
+    return s.str();
+}
+
+namespace {
+// Why a body at this pose and speed cannot be simulated; empty if it can.
+std::string LostBecause(Vector2 p, float angleRad, Vector2 v, float w) {
+    if (!PhysicsWorld::InBounds(p))
+        return "its position " + PhysicsWorld::Shown(p) + " is not finite or beyond the world bound of " +
+               std::to_string(static_cast<long>(PhysicsWorld::kWorldBound));
+    if (!std::isfinite(angleRad)) return "its angle is not finite";
+    if (!PhysicsWorld::SaneVelocity(v, w))
+        return "its speed " + PhysicsWorld::Shown(v) + " is not finite or beyond " +
+               std::to_string(static_cast<long>(PhysicsWorld::kMaxSpeed)) + " per second";
+    return {};
+}
+std::string LostBecause(const b2Body& b) {
+    const b2Vec2 p = b.GetPosition(), v = b.GetLinearVelocity();
+    return LostBecause({p.x, p.y}, b.GetAngle(), {v.x, v.y}, b.GetAngularVelocity());
+}
+void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
+    out.push_back(&g);
+    for (int i = 0; i < g.transform().childCount(); ++i)
+        CollectTree(g.transform().GetChild(i)->gameObject(), out);
+}
+}  // namespace
+
+void PhysicsWorld::RemoveLost(GameObject& go, const std::string& why) {
+    bool quiet = go.IsPendingDestroy() || go.IsBeingRemoved() || go.IsDestroyed();
+    if (!quiet) Log::Error("physics: removed '" + go.name() + "': " + why);
+    std::vector<GameObject*> tree;
+    CollectTree(go, tree);
+    for (GameObject* g : tree) {
+        for (auto* c : g->GetComponents<Collider2D>()) c->Unbuild();
+        if (auto* rb = g->GetComponent<Rigidbody2D>(); rb && rb->body_) {
+            UnregisterBody(*rb);
+            rb->transform().SetPhysicsDriven(false);
+            b2Body* b = rb->body_;
+            rb->body_ = nullptr;
+            rb->velocity_ = {};
+            rb->angularVelocity_ = 0;
+            rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
+            world_->DestroyBody(b);  // the survivors learn of the ended contacts as usual
+        }
+    }
+    if (!quiet && World::HasCurrent()) World::Current().Destroy(go);
+}
+
+void PhysicsWorld::RemoveLostBodies() {
+    std::vector<std::pair<std::weak_ptr<Object>, std::string>> lost;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody) continue;  // static bodies only move through SyncTransforms
+        std::string why = LostBecause(*b);
+        if (why.empty()) continue;
+        auto it = bodyByKey_.find(b->GetUserData().pointer);
+        if (it != bodyByKey_.end()) lost.emplace_back(it->second, std::move(why));
+    }
+    for (auto& [w, why] : lost)
+        if (auto o = w.lock()) RemoveLost(static_cast<Rigidbody2D*>(o.get())->gameObject(), why);
+}
+
 namespace {
 Vector2 Rot(Vector2 v, float deg) {
     float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
@@ -176,6 +252,20 @@ void PhysicsWorld::SyncTransforms() {
         Transform& t = go->transform();
         if (!t.physicsDirty()) continue;
         t.ClearPhysicsDirty();
+        {
+            const Vector3 p = t.position(), s = t.lossyScale();
+            std::string why;
+            if (!InBounds(Vector2(p)))
+                why = "it was moved to " + Shown(Vector2(p)) + ", not finite or beyond the world bound";
+            else if (!std::isfinite(t.rotation()))
+                why = "it was turned to an angle that is not finite";
+            else if (!(std::abs(s.x) <= kWorldBound && std::abs(s.y) <= kWorldBound))
+                why = "its scale " + Shown(Vector2(s)) + " is not finite or beyond the world bound";
+            if (!why.empty()) {
+                if (go->GetComponent<Rigidbody2D>() || go->GetComponent<Collider2D>()) RemoveLost(*go, why);
+                continue;
+            }
+        }
         if (auto* rb = go->GetComponent<Rigidbody2D>(); rb && rb->body_) {
             Vector3 p = t.position();
             rb->body_->SetTransform({p.x, p.y}, t.rotation() * kDeg2Rad);
@@ -222,7 +312,9 @@ void PhysicsWorld::Step(float dt) {
             rb->body_->SetAngularVelocity((rb->moveRot_ * kDeg2Rad - a) / dt);
         }
     }
+    RemoveLostBodies();  // a speed set by code, or a kinematic move to nowhere
     world_->Step(dt, 8, 3);
+    RemoveLostBodies();  // flown off the world, or sped up beyond what the next step can take
     for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;

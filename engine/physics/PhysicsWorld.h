@@ -3,8 +3,16 @@
 // world inside its callbacks, so contact begins and ends are buffered during Step and
 // dispatched after it to the behaviours of both objects. Removing a body reports the end of
 // its contacts to the survivors in the same way.
+//
+// Box2D trusts its input: a position or speed that is not finite makes it assert or loop for
+// ever in its time of impact, and far from the origin floats lose the precision the solver
+// needs. So every body is checked where it enters the world and around every step: a body
+// whose position, angle or speed is not finite or lies beyond the bounds below, or that is
+// pushed by a force that is, leaves the Box2D world at once and its object is destroyed at
+// the end of the frame, with one error line in the log. The rest of the world goes on.
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +46,21 @@ public:
     ~PhysicsWorld();
     static PhysicsWorld& Current();
     static bool HasCurrent();
+
+    // Beyond these a body counts as lost: world units from the origin, units per second, and
+    // the size of one force or torque.
+    static constexpr float kWorldBound = 1e5f;
+    static constexpr float kMaxSpeed = 1e6f;
+    static constexpr float kMaxForce = 1e15f;
+    // Whether a point, a pose or a velocity is one Box2D can simulate.
+    static bool InBounds(Vector2 p);
+    static bool SaneVelocity(Vector2 v, float angularDegPerSec);
+    // "(x, y)" in a short form, for the error lines.
+    static std::string Shown(Vector2 v);
+    // Takes every body and collider of the object's tree out of the Box2D world now and
+    // destroys the object at the end of the frame, writing `why` to the error log (once:
+    // an object already on its way out is taken out quietly).
+    void RemoveLost(GameObject& go, const std::string& why);
 
     b2World& b2() { return *world_; }
     Vector2 gravity() const;
@@ -94,6 +117,8 @@ private:
     bool Resolve(uint64_t a, uint64_t b, Sides& out) const;
     Collider2D* ColliderOf(b2Fixture* f) const;
     void Deliver(const Report& r);
+    // Removes every moving body that has become lost (see above).
+    void RemoveLostBodies();
     void DeliverStays();
 
     std::unique_ptr<b2World> world_;

@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -50,6 +53,13 @@ void Rigidbody2D::OnEnable() {
     auto& pw = PhysicsWorld::Current();
     Transform& t = transform();
     Vector3 p = t.position();
+    // Box2D asserts on a body made where it cannot simulate one.
+    if (!PhysicsWorld::InBounds(Vector2(p)) || !std::isfinite(t.rotation()) ||
+        !PhysicsWorld::SaneVelocity(velocity_, angularVelocity_)) {
+        pw.RemoveLost(gameObject(), "it was placed at " + PhysicsWorld::Shown(Vector2(p)) +
+                                        " or set moving, not finite or beyond the world bound");
+        return;
+    }
     b2BodyDef def;
     def.type = ToB2(type_);
     def.position = {p.x, p.y};
@@ -141,15 +151,34 @@ void Rigidbody2D::SetContinuousCollision(bool c) {
 }
 float Rigidbody2D::mass() const { return body_ ? body_->GetMass() : 0.0f; }
 
+namespace {
+// A force Box2D cannot add up without its sums running out of floats.
+bool SaneForce(float x) {
+    return std::abs(x) <= PhysicsWorld::kMaxForce;
+}
+}  // namespace
+
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (!SaneForce(f.x) || !SaneForce(f.y)) {
+        PhysicsWorld::Current().RemoveLost(
+            gameObject(),
+            "it was pushed by " + PhysicsWorld::Shown(f) + ", not finite or beyond what the world can take");
+        return;
+    }
     if (mode == ForceMode2D::Force)
         body_->ApplyForceToCenter({f.x, f.y}, true);
     else
         body_->ApplyLinearImpulseToCenter({f.x, f.y}, true);
 }
 void Rigidbody2D::AddTorque(float t) {
-    if (body_) body_->ApplyTorque(t, true);
+    if (!body_) return;
+    if (!SaneForce(t)) {
+        PhysicsWorld::Current().RemoveLost(
+            gameObject(), "it was turned by a torque not finite or beyond what the world can take");
+        return;
+    }
+    body_->ApplyTorque(t, true);
 }
 void Rigidbody2D::MovePosition(Vector2 p) {
     movePos_ = p;

@@ -51,6 +51,11 @@ struct Shot {
     std::function<void(HomeControl&)> act;  // home scene only
 };
 
+// One fixed wall clock for the saves and the runs, an evening in UTC+8, so that the cats'
+// growth, their sleep and the store day come out the same whenever the pictures are drawn.
+constexpr std::int64_t kShotClockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
+constexpr int kShotUtcOffset = 8 * 3600;
+
 GameData ShotSave() {
     GameData d;
     d.level = 27;
@@ -58,7 +63,7 @@ GameData ShotSave() {
     d.unlockedhome = 7;
     d.unlockedpaper = 2;
     d.fatcat = 2;  // the white cat
-    const std::int32_t now = catgrowth::MinuteClock();
+    const std::int32_t now = catgrowth::MinuteClockAt(kShotClockUtc * 1000);
     const std::int32_t grows[7] = {9200, 9000, 4100, 2600, 1500, 800, 100};
     for (int i = 0; i < 7; ++i) {
         d.grows.Set(i, grows[i]);
@@ -113,6 +118,8 @@ TEST(FrontEndShots, TitleHomePanelsAndCatHomeDraw) {
         o.scene = scene;
         o.offscreen = true;
         o.dataDir = data.string();
+        o.clockUtc = kShotClockUtc;
+        o.clockOffset = kShotUtcOffset;
         const fs::path out = root / s.file;
         o.screenshots = {"1.5:" + out.string()};
         ASSERT_EQ(eng::sdl::RunDesktop(o), 0);

@@ -2,6 +2,11 @@
 // queries, ignored pairs and welds.
 #include "EngineFixture.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/platform/Log.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace enginetest;
 using eng::GameObject;
@@ -145,4 +150,120 @@ TEST(Joints, WeldCarriesThePieceAndRemovalReleasesIt) {
     s.world().Destroy(load);
     s.Frames(2);
     EXPECT_FALSE(j2.IsConnected());
+}
+
+// A body Box2D cannot simulate (a position or speed that is not finite or lies beyond the
+// world's bounds, or a force that would make it so) leaves the world with one error line,
+// whatever made it so; Box2D neither asserts nor hangs, and the rest of the world goes on: a
+// witness still lands on the floor and a body welded to the lost one is let go.
+TEST(LostBodies, LeaveTheWorldWithAnErrorLineAndTheRestGoesOn) {
+    static constexpr float inf = std::numeric_limits<float>::infinity();
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    static constexpr float far = eng::PhysicsWorld::kWorldBound * 2;
+    struct Case {
+        const char* what;
+        std::function<void(eng::World&)> act;  // done after the first frame, to "Lost" or a new one
+    };
+    auto lost = [](eng::World& w) { return w.Find("Lost"); };
+    auto rb = [lost](eng::World& w) { return lost(w)->GetComponent<eng::Rigidbody2D>(); };
+    auto spawn = [](eng::Vector2 at) {
+        return [at](eng::World& w) {
+            w.Destroy(*w.Find("Lost"));
+            Ball(w, "Lost", at);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"made deep below the world", spawn({0, -3.4e38f})},
+        {"made at an infinite x", spawn({static_cast<float>(1e308), 0})},
+        {"made at NaN", spawn({nan, 0})},
+        {"made beyond the bound", spawn({far, 0})},
+        {"moved to NaN",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetPosition({nan, 1, 0});
+         }},
+        {"moved beyond the bound",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetPosition({0, -far, 0});
+         }},
+        {"turned to NaN", [lost](eng::World& w) { lost(w)->transform().SetRotation(nan); }},
+        {"scaled without end",
+         [lost](eng::World& w) {
+             lost(w)->transform().SetLocalScale({inf, 1, 1});
+         }},
+        {"an infinite speed",
+         [rb](eng::World& w) {
+             rb(w)->SetVelocity({0, -inf});
+         }},
+        {"a speed of NaN",
+         [rb](eng::World& w) {
+             rb(w)->SetVelocity({nan, 0});
+         }},
+        {"a spin of NaN", [rb](eng::World& w) { rb(w)->SetAngularVelocity(nan); }},
+        {"an infinite force",
+         [rb](eng::World& w) {
+             rb(w)->AddForce({inf, 0});
+         }},
+        {"forces that add up to infinity",
+         [rb](eng::World& w) {
+             for (int i = 0; i < 4; ++i) rb(w)->AddForce({0, 3e38f});
+         }},
+        {"an impulse of NaN",
+         [rb](eng::World& w) {
+             rb(w)->AddForce({nan, nan}, eng::ForceMode2D::Impulse);
+         }},
+        {"a torque of NaN", [rb](eng::World& w) { rb(w)->AddTorque(nan); }},
+        {"a kinematic move to nowhere",
+         [rb](eng::World& w) {
+             rb(w)->SetIsKinematic(true);
+             rb(w)->MovePosition({inf, 0});
+         }},
+        {"flying off near the bound",
+         [lost, rb](eng::World& w) {
+             w.DestroyImmediate(*w.Find("Welded")->GetComponent<eng::FixedJoint2D>());  // nothing holds it
+             lost(w)->transform().SetPosition({0, -eng::PhysicsWorld::kWorldBound + 0.5f, 0});
+             rb(w)->SetVelocity({0, -90});
+         }},
+        {"a wall moved to infinity",
+         [lost](eng::World& w) {
+             w.Destroy(*lost(w));
+             Box(w, "Lost", {5, 5}, {1, 1}).transform().SetPosition({inf, inf, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Log::Clear();
+        Journal j = std::make_shared<std::vector<std::string>>();
+        Scene s([j](eng::World& w) {
+            Box(w, "Floor", {0, -1}, {10, 1});
+            Ball(w, "Witness", {0, 1}).AddComponent<Recorder>().journal = j;
+            Ball(w, "Lost", {3, 1});
+            Ball(w, "Welded", {4.2f, 1});
+        });
+        auto& welded = *s.world().Find("Welded");
+        auto& joint = welded.AddComponent<eng::FixedJoint2D>();
+        joint.connectedBody = s.world().Find("Lost")->GetComponent<eng::Rigidbody2D>();
+        joint.Connect();
+        s.Frames(1);
+        c.act(s.world());
+        s.Frames(3);
+        EXPECT_EQ(s.world().Find("Lost"), nullptr);
+        int lines = 0;
+        for (auto& l : eng::Log::Lines())
+            if (l.level == eng::Log::Level::Error && l.text.rfind("physics: removed 'Lost': ", 0) == 0)
+                ++lines;
+        EXPECT_EQ(lines, 1);
+        s.host->RunUntil([&] { return Count(j, "Witness:Enter:Floor") > 0; }, 3);
+        EXPECT_EQ(Count(j, "Witness:Enter:Floor"), 1);
+        const Vector2 w = Vector2(welded.transform().position());
+        EXPECT_TRUE(std::isfinite(w.x) && std::isfinite(w.y));
+        EXPECT_LT(w.y, 0.5f) << "let go, it falls";
+    }
+
+    // Far and fast, but inside the bounds: nothing is removed.
+    eng::Log::Clear();
+    Scene s([](eng::World& w) { Ball(w, "Far", {eng::PhysicsWorld::kWorldBound * 0.9f, 0}); });
+    s.world().Find("Far")->GetComponent<eng::Rigidbody2D>()->SetVelocity({-1000, 500});
+    s.Frames(10);
+    EXPECT_NE(s.world().Find("Far"), nullptr);
+    EXPECT_TRUE(eng::Log::Lines().empty());
 }

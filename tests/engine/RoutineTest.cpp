@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 using namespace enginetest;
 
@@ -18,6 +19,17 @@ public:
     eng::Routine Real(float t, std::string tag) {
         co_await eng::WaitForSecondsRealtime{t};
         log->push_back(tag);
+    }
+    // Frames each wait of the chain lasted, one wait after the other.
+    eng::Routine Chain(std::vector<float> waits, bool realtime, std::shared_ptr<std::vector<int>> frames) {
+        for (float t : waits) {
+            const auto from = eng::Time::frameCount();
+            if (realtime)
+                co_await eng::WaitForSecondsRealtime{t};
+            else
+                co_await eng::WaitForSeconds{t};
+            frames->push_back(static_cast<int>(eng::Time::frameCount() - from));
+        }
     }
     eng::Routine Inner() {
         co_await eng::WaitForSeconds{0.5f};
@@ -62,6 +74,33 @@ TEST(Routines, ScaledAndRealWaitsUnderTimeScales) {
             EXPECT_NEAR(t, c.expect, 1.5 / 60) << "scale " << c.scale << " realtime " << c.realtime;
         eng::Time::SetTimeScale(1);
     }
+}
+
+// A timed wait ends in the first frame whose clock is at or past its start plus its time: a
+// chain of waits loses no frame at any link, though the clock is a sum of 1/60 s steps and
+// 1.2f is not 1.2. A wait of no time still lasts into the next frame.
+TEST(Routines, TimedWaitsEndInTheFirstFrameAtOrPastTheirTime) {
+    struct Case {
+        int fps;
+        std::vector<float> waits;
+        std::vector<int> frames;
+    };
+    for (bool realtime : {false, true})
+        for (const Case& c :
+             {Case{60, {0.5f, 1.2f, 25.0f, 1.0f / 60, 1.0f, 35.0f}, {30, 72, 1500, 1, 60, 2100}},
+              Case{60, {0.51f, 0.0f, 0.001f}, {31, 1, 1}}, Case{50, {0.3f, 1.7f, 0.02f}, {15, 85, 1}},
+              Case{30, {0.05f, 44.0f}, {2, 1320}}}) {
+            SCOPED_TRACE(std::to_string(c.fps) + " fps" + (realtime ? ", real time" : ""));
+            RoutineHost h;
+            eng::Application::SetTargetFrameRate(c.fps);  // the host's frame length
+            if (realtime) eng::Time::SetTimeScale(0);     // real waits do not care
+            auto frames = std::make_shared<std::vector<int>>();
+            h.w().StartCoroutine(h.w().Chain(c.waits, realtime, frames));
+            h.s.host->RunUntil([&] { return frames->size() == c.waits.size(); }, 120);
+            EXPECT_EQ(*frames, c.frames);
+            eng::Time::SetTimeScale(1);
+            eng::Application::SetTargetFrameRate(60);
+        }
 }
 
 TEST(Routines, EveryWaitLastsIntoTheNextFrameAndStartRunsToTheFirstWait) {

@@ -106,8 +106,14 @@ TEST(GameManager, BalanceHasNoBoundsEitherWay) {
         {100, [](GameManager& g) { g.AddFood(-150); }, -50, "adding a negative amount"},
         {-200, [](GameManager& g) { g.AddFood(5000); }, 4800, "a reward on a negative balance"},
         {0, [](GameManager& g) { g.EatFood(-40); }, 40, "eating a negative amount"},
-        {INT32_MAX, [](GameManager& g) { g.AddFood(1); }, INT32_MIN, "wraps like a 32-bit value"},
+        {INT32_MAX, [](GameManager& g) { g.AddFood(1); }, INT32_MAX, "a rich player stays rich"},
+        {INT32_MAX - 5, [](GameManager& g) { g.AddFood(INT32_MAX); }, INT32_MAX, "stops at the top"},
+        {INT32_MIN, [](GameManager& g) { g.EatFood(1); }, INT32_MIN, "stops at the bottom"},
+        {INT32_MIN + 3, [](GameManager& g) { g.AddFood(INT32_MIN); }, INT32_MIN,
+         "a negative amount stops too"},
         {INT32_MIN, [](GameManager& g) { g.EatFood(INT32_MIN); }, 0, "no overflow on the most negative"},
+        {0, [](GameManager& g) { g.EatFood(INT32_MIN); }, INT32_MAX,
+         "eating the most negative stops at the top"},
     };
     for (const Case& c : cases) {
         GameManager gm;

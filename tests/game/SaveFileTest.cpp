@@ -54,7 +54,7 @@ GameData Sample(float interval = 2.5f) {
     for (std::size_t i = 0; i < 20; ++i) {
         d.grows[i] = static_cast<std::int32_t>(i) * 37;
         d.times[i] = 29000000 + static_cast<std::int32_t>(i);
-        d.feeds[i] = i % 2 ? INT32_MAX : INT32_MIN;
+        d.feeds[i] = i % 2 ? INT32_MAX : 0;  // the two ends of a feed's range
     }
     d.storeTime = 20250;
     d.reward = 2;
@@ -119,15 +119,15 @@ TEST(GameDataJson, WritesSeventeenKeysInOrderPrettyPrinted) {
 }
 
 TEST(GameDataJson, IntervalReadsBackBitForBit) {
-    std::vector<float> values = {
-        1.8f, 2.5f,       3.5f, 0.0f, -0.0f, 1e-45f, 1.17549435e-38f, 3.40282347e+38f, -3.40282347e+38f,
-        0.1f, 16777217.0f};
+    // Every legal interval: a tenth of a second and more, up to the largest float.
+    std::vector<float> values = {1.8f,        2.5f,           3.5f, 0.1f, std::nextafter(0.1f, 1.0f),
+                                 16777217.0f, 3.40282347e+38f};
     std::mt19937 rng(12345);
     while (values.size() < 5000) {
         const std::uint32_t bits = rng();
         float f;
         std::memcpy(&f, &bits, sizeof f);
-        if (std::isfinite(f)) values.push_back(f);
+        if (std::isfinite(f) && f >= 0.1f) values.push_back(f);
     }
     for (float f : values) {
         GameData d;
@@ -225,6 +225,84 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
     ASSERT_TRUE(one.record);
     EXPECT_EQ(one.record->level, 7);
     EXPECT_EQ(one.record->food, 0);
+}
+
+// Each field has a range; a value outside it is damage like a wrong type: that one field keeps
+// the default of a new game and the error names it. The ends of each range are legal.
+TEST(GameDataJson, ValuesOutsideTheirRangeAreDamage) {
+    struct Case {
+        const char* key;
+        Json value;
+        int entry;  // for the arrays: which entry gets the value; -1 for a plain field
+        bool legal;
+    };
+    const std::vector<Case> cases = {
+        {"level", 0, -1, false},
+        {"level", -5, -1, false},
+        {"level", INT32_MAX, -1, false},
+        {"level", 1000001, -1, false},
+        {"level", 1, -1, true},
+        {"level", 1000000, -1, true},
+        {"food", INT32_MIN, -1, true},
+        {"food", INT32_MAX, -1, true},
+        {"fail", -1, -1, false},
+        {"paper", -1, -1, false},
+        {"paper", 7, -1, false},
+        {"paper", 6, -1, true},
+        {"fatcat", -1, -1, false},
+        {"fatcat", 21, -1, false},
+        {"fatcat", 20, -1, true},
+        {"unlockedhome", 21, -1, false},
+        {"unlockedhome", INT32_MAX, -1, false},
+        {"unlockedhome", -1, -1, false},
+        {"unlockedhome", 20, -1, true},
+        {"unlockedpaper", 6, -1, false},
+        {"unlockedpaper", -1, -1, false},
+        {"unlockedpaper", 5, -1, true},
+        {"reward", 4, -1, false},
+        {"reward", -1, -1, false},
+        {"reward", 3, -1, true},
+        {"maxScore", -1, -1, false},
+        {"storeTime", INT32_MIN, -1, true},
+        {"grows", -1, 7, false},
+        {"feeds", -1, 19, false},
+        {"feeds", INT32_MAX, 0, true},
+        {"times", INT32_MIN, 3, true},
+        {"interval", 0.0, -1, false},
+        {"interval", -0.0, -1, false},
+        {"interval", -2.5, -1, false},
+        {"interval", 0.0999, -1, false},
+        {"interval", 1e-45, -1, false},
+        {"interval", 0.1, -1, true},
+        {"interval", 3.40282347e+38, -1, true},  // a long interval only slows the drops
+    };
+    const GameData sample = Sample();
+    for (const Case& c : cases) {
+        Json j = GameDataJson::ToJson(sample);
+        if (c.entry < 0)
+            j[c.key] = c.value;
+        else
+            j[c.key][static_cast<std::size_t>(c.entry)] = c.value;
+        const std::string what = std::string(c.key) + " = " + c.value.dump();
+        auto r = GameDataJson::FromText(j.dump());
+        ASSERT_TRUE(r.record.has_value()) << what;
+        const Json back = GameDataJson::ToJson(*r.record);
+        if (c.legal) {
+            EXPECT_EQ(r.error, "") << what;
+            if (std::string(c.key) == "interval") {
+                EXPECT_EQ(r.record->interval, static_cast<float>(c.value.get<double>())) << what;
+            } else {
+                EXPECT_EQ(back, j) << what;
+            }
+        } else {
+            EXPECT_NE(r.error.find(std::string("\"") + c.key + "\""), std::string::npos)
+                << what << ": " << r.error;
+            EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
+            Json expected = GameDataJson::ToJson(sample);
+            expected[c.key] = GameDataJson::ToJson(GameData())[c.key];
+            EXPECT_EQ(back, expected) << what;
+        }
+    }
 }
 
 TEST_F(SaveFile, RoundTripOfEveryFieldThroughTheFile) {
@@ -325,6 +403,39 @@ TEST_F(SaveFile, DamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
     EXPECT_TRUE(clean.KeptDamagedPath().empty());
 }
 
+// A value out of its range counts as damage on disk too: the error names the field, the
+// rest of the record is played, and the file is kept aside before the first save.
+TEST_F(SaveFile, OutOfRangeFileIsReportedAndKeptAside) {
+    Json j = GameDataJson::ToJson(Sample());
+    j["level"] = -5;
+    const std::string text = j.dump(2);
+    WriteFile(SavePath(), text);
+    FileDataHandler h = Handler();
+    auto r = h.LoadData();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->level, 1);
+    EXPECT_EQ(r->maxScore, 77777);
+    ASSERT_EQ(eng::Log::Lines().size(), 1u);
+    EXPECT_TRUE(LogHasError("Error when trying to load data from " + SavePath().string() + "\n"));
+    EXPECT_NE(eng::Log::Lines()[0].text.find("\"level\" is -5, outside 1 to 1000000"), std::string::npos)
+        << eng::Log::Lines()[0].text;
+    EXPECT_TRUE(h.SaveData(*r));
+    EXPECT_EQ(ReadFile(dir / "save.json.damaged"), text);
+    EXPECT_EQ(Handler().LoadData()->level, 1);
+}
+
+// A folder where the save should be is an error, not a first run; the folder is left alone.
+TEST_F(SaveFile, SavePathThatIsAFolderIsAnErrorAtLoad) {
+    fs::create_directories(SavePath() / "inside");
+    FileDataHandler h = Handler();
+    EXPECT_FALSE(h.LoadData());
+    ASSERT_EQ(eng::Log::Lines().size(), 1u);
+    EXPECT_TRUE(LogHasError("Error when trying to load data from " + SavePath().string() + "\n"));
+    EXPECT_NE(eng::Log::Lines()[0].text.find("folder"), std::string::npos) << eng::Log::Lines()[0].text;
+    EXPECT_FALSE(h.SaveData(Sample()));
+    EXPECT_TRUE(fs::is_directory(SavePath() / "inside"));
+}
+
 TEST_F(SaveFile, SaveIsRefusedRatherThanLosingADamagedFileItCannotKeep) {
     WriteFile(SavePath(), "{oops");
     fs::create_directories(dir / "save.json.damaged");
@@ -385,7 +496,7 @@ TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         for (std::size_t i = 0; i < 20; ++i) {
             d.grows[i] = k + static_cast<std::int32_t>(i);
             d.times[i] = k;
-            d.feeds[i] = -k;
+            d.feeds[i] = 2 * k;
         }
         return d;
     };

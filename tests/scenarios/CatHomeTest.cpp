@@ -93,6 +93,21 @@ TEST_F(CatHome, ClosingBringsTheDigestionUpToDateAndTakesTheCatAway) {
     EXPECT_FALSE(hc.house->activeSelf());
 }
 
+// Saved numbers at the top of their range stay there: a full stomach fed again, and growth
+// that digests past the largest number, stop at it instead of wrapping to a negative.
+TEST_F(CatHome, AFullStomachAndFullGrowthStopAtTheTop) {
+    // A stomach of nearly 2^31 left for 80 million minutes: all of it digested, on top of 1000.
+    Open(2, 1000, INT32_MAX - 5, 80'000'000);
+    EXPECT_EQ(Grows(2), INT32_MAX);
+    EXPECT_EQ(Feeds(2), 0);
+    Open(4, 100, INT32_MAX - 100, 0, 20000);
+    host->RunSeconds(3);
+    Tap("FeedLarge");
+    EXPECT_EQ(State()->food, 10000);
+    EXPECT_EQ(Feeds(4), INT32_MAX);
+    EXPECT_EQ(ReadSave().feeds.Get(4).value(), INT32_MAX);
+}
+
 TEST_F(CatHome, GrowthLabelSliderAndScaleAtTheThresholds) {
     struct Case {
         std::int32_t cat, grows;

@@ -269,6 +269,28 @@ TEST_F(FrontEnd, HomeListAndWallpaperContentFollowWhatIsUnlocked) {
     }
 }
 
+// Counts out of their range in the save (they once overflowed the list's height) are damage:
+// the home scene shows nothing unlocked and the load error names them.
+TEST_F(FrontEnd, OutOfRangeUnlockCountsShowNothingUnlocked) {
+    GameData d;
+    d.unlockedhome = INT32_MAX;
+    d.unlockedpaper = -1;
+    WriteSave(d);
+    eng::Log::Clear();
+    Start("Home");
+    auto* hc = Get<HomeControl>("HomeControl");
+    ASSERT_NE(hc, nullptr);
+    std::string error;
+    for (auto& l : eng::Log::Lines())
+        if (l.level == eng::Log::Level::Error) error += l.text;
+    EXPECT_NE(error.find("\"unlockedhome\" is 2147483647, outside 0 to 20"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"unlockedpaper\" is -1, outside 0 to 5"), std::string::npos) << error;
+    EXPECT_NE(Find("HomeEmpty"), nullptr);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(hc->homes[i]->activeSelf()) << i;
+    Tap("TabPaper");
+    EXPECT_EQ(Get<eng::UIRect>("PaperContent")->sizeDelta, eng::Vector2(507, 490));
+}
+
 TEST_F(FrontEnd, EveryTabShowsExactlyOnePanel) {
     WriteSave(GameData{});
     Start("Home");

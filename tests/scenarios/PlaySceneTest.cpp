@@ -1,13 +1,17 @@
 // The Play scene as a whole on the headless host: level setup, scoring, pass and fail, the
 // result panel, the buttons and the touch lock, with the real frame loop and physics.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "DataAndSave/LevelData.h"
 #include "MusicAndSound/MusicManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -155,6 +159,74 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
     EXPECT_EQ(planks, 1);  // the plank of level 1 was replaced, not doubled
 }
 
+// Saves that once loaded as clean and then overflowed or played a level that does not exist:
+// each out-of-range field starts from its default, a pass saves a level the game can load, and
+// a balance at the top stays at the top.
+TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverflow) {
+    struct Case {
+        const char* what;
+        std::function<void(GameData&)> edit;
+        std::int32_t playedLevel, savedLevel, savedFood;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"level -5", [](GameData& d) { d.level = -5; }, 1, 2, -1, true},
+        {"level 0", [](GameData& d) { d.level = 0; }, 1, 2, -1, true},
+        {"the largest level", [](GameData& d) { d.level = INT32_MAX; }, 1, 2, -1, true},
+        {"the last level a save holds", [](GameData& d) { d.level = 1000000; }, 1000000, 1000000, -1, false},
+        {"a full purse", [](GameData& d) { d.food = INT32_MAX - 50; }, 1, 2, INT32_MAX, false},
+        {"every cat home and more", [](GameData& d) { d.unlockedhome = INT32_MAX; }, 1, 2, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Log::Clear();
+        Start(c.edit);
+        bool reported = false;
+        for (auto& l : eng::Log::Lines())
+            reported |= l.level == eng::Log::Level::Error && l.text.find("outside") != std::string::npos;
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(lc->level, c.playedLevel);
+        EXPECT_GT(lc->target, 0);
+        const std::int32_t before = State().food;
+        while (lc->isPlaying) EventHandler::CallCancel(1);
+        EXPECT_EQ(State().level, c.savedLevel);
+        auto saved =
+            FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName).LoadData();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->level, c.savedLevel);
+        EXPECT_EQ(saved->food, c.savedFood < 0 ? before + lc->food : c.savedFood);
+        EXPECT_GE(saved->unlockedhome, 0);
+        EXPECT_LE(saved->unlockedhome, 20);
+        host->Quit();
+        host.reset();
+        fs::remove_all(root / "Save");
+    }
+}
+
+// Pieces spawned where no body can be simulated (as a script once did: Box2D hung at
+// y = -3.4e38 and aborted at x = 1e308) are removed with an error line; the level plays on.
+TEST_F(PlayScene, APieceSpawnedOutsideTheWorldIsRemovedAndTheLevelPlaysOn) {
+    StartAt(1);
+    Seconds(1);
+    eng::Log::Clear();
+    const std::vector<eng::Vector2> places = {
+        {0, -3.4e38f}, {static_cast<float>(1e308), 0}, {0, std::numeric_limits<float>::quiet_NaN()}};
+    for (eng::Vector2 at : places) ASSERT_NE(host->Spawn("cat00_black", at), nullptr);
+    const int before = Pieces();
+    Seconds(6);
+    int removed = 0;
+    for (auto& l : eng::Log::Lines())
+        removed += l.level == eng::Log::Level::Error &&
+                   l.text.rfind("physics: removed 'cat00_black(Clone)'", 0) == 0;
+    EXPECT_EQ(removed, 3);
+    EXPECT_TRUE(lc->isPlaying);
+    EXPECT_GT(Pieces(), before - 3) << "the drops go on";
+    for (int k = 0; k < lc->kittyParent->transform().childCount(); ++k) {
+        const eng::Vector3 p = lc->kittyParent->transform().GetChild(k)->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+}
+
 TEST_F(PlayScene, AMatchOfFourAtEightyPassesAtOneSixtyAndBanksTheSurplus) {
     StartAt(1);
     EventHandler::CallCancel(0);
@@ -280,10 +352,15 @@ TEST_F(PlayScene, PassesUnlockCatHomesWallpapersAndThemes) {
 TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
     StartAt(1);
     auto label = [&] { return Find("PauseButton")->GetComponent<eng::TextLabel>()->text; };
+    // Only the label tells paused from running: the button keeps its wide orange picture.
+    auto picture = [&] { return Find("PauseButton")->GetComponent<eng::SpriteRenderer>()->sprite; };
+    const std::string wide = "ui/btn_wide_orange.svg";
+    EXPECT_EQ(picture(), wide);
     ASSERT_TRUE(host->Tap("PauseButton"));
     host->Step();
     EXPECT_EQ(eng::Time::timeScale(), 0);
     EXPECT_EQ(label(), "继续");
+    EXPECT_EQ(picture(), wide);
     Seconds(0.1);
     ASSERT_TRUE(host->Tap("PauseButton"));
     host->Step();
@@ -293,6 +370,7 @@ TEST_F(PlayScene, PauseButtonAndTheTouchLockRunInRealTime) {
     host->Step();
     EXPECT_EQ(eng::Time::timeScale(), 1);
     EXPECT_EQ(label(), "暂停");
+    EXPECT_EQ(picture(), wide);
 }
 
 TEST_F(PlayScene, TheDropSpeedButtonCyclesAndSavesEachStep) {

@@ -1,9 +1,22 @@
 // The engine's cost per frame against a raw Box2D step of the same bodies, and how fast the
-// headless host plays. The figure to watch is EngineFrame/N over RawBox2DStep/N.
+// headless host plays. The figure to watch is EngineFrame/N over RawBox2DStep/N, printed at
+// the end as a ratio for each size and state.
+//
+//   FrameLoopBench [--sizes=30,60,120,240,480] [Google Benchmark flags]
+//
+// Sizes are numbers of bodies from 30 to 480; the pit's walls grow with the heap, so every
+// body stays inside them at every size.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Behaviour.h"
@@ -44,6 +57,16 @@ public:
 
 constexpr float kRadius = 0.4f;
 eng::Vector2 Place(int i) { return {-4.0f + static_cast<float>(i % 10) * 0.85f, -3.0f + static_cast<float>(i / 10) * 0.85f}; }
+// Height of the walls: above the top row of the heap as it is placed, with room to spare.
+float WallHeight(int n) { return 8.0f + static_cast<float>((n + 9) / 10) * 0.85f * 1.25f; }
+constexpr float kFloorY = -4.0f;  // the plank's middle
+// Bodies below the plank: fallen out of the pit.
+int Fallen(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+        n += b->GetType() == b2_dynamicBody && b->GetPosition().y < kFloorY - 1.0f;
+    return n;
+}
 
 void BuildPit(eng::World& w, int n, bool rocking) {
     auto box = [&](const char* name, eng::Vector2 at, eng::Vector2 size) -> eng::GameObject& {
@@ -57,8 +80,9 @@ void BuildPit(eng::World& w, int n, bool rocking) {
         plank.AddComponent<eng::Rigidbody2D>().SetBodyType(eng::RigidbodyType2D::Kinematic);
         plank.AddComponent<Rock>();
     }
-    box("Left", {-5.2f, 4}, {0.5f, 16});
-    box("Right", {5.2f, 4}, {0.5f, 16});
+    const float wall = WallHeight(n);
+    box("Left", {-5.2f, kFloorY + wall * 0.5f}, {0.5f, wall});
+    box("Right", {5.2f, kFloorY + wall * 0.5f}, {0.5f, wall});
     for (int i = 0; i < n; ++i) {
         auto& g = w.CreateGameObject("Piece");
         g.SetTag("Respawn");
@@ -79,8 +103,10 @@ void EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) host.engine().RunFrame(0.02);  // let the heap come to rest
     for (auto _ : state) host.engine().RunFrame(0.02);  // one physics step per frame
     int awake = 0;
-    for (b2Body* b = host.engine().physics().b2().GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
-    state.SetLabel(std::to_string(host.engine().physics().bodyCount()) + " bodies, " + std::to_string(awake) + " awake");
+    b2World& world = host.engine().physics().b2();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    state.SetLabel(std::to_string(host.engine().physics().bodyCount()) + " bodies, " + std::to_string(awake) +
+                   " awake, " + std::to_string(Fallen(world)) + " fell out");
 }
 
 void RawBox2DStep(benchmark::State& state) {
@@ -101,9 +127,10 @@ void RawBox2DStep(benchmark::State& state) {
         fd.friction = 0.4f;
         b->CreateFixture(&fd);
     };
-    box({0, -4}, {5, 0.25f});
-    box({-5.2f, 4}, {0.25f, 8});
-    box({5.2f, 4}, {0.25f, 8});
+    const float wall = WallHeight(n);
+    box({0, kFloorY}, {5, 0.25f});
+    box({-5.2f, kFloorY + wall * 0.5f}, {0.25f, wall * 0.5f});
+    box({5.2f, kFloorY + wall * 0.5f}, {0.25f, wall * 0.5f});
     for (int i = 0; i < n; ++i) {
         b2BodyDef d;
         d.type = b2_dynamicBody;
@@ -135,7 +162,7 @@ void RawBox2DStep(benchmark::State& state) {
     for (auto _ : state) step();
     int awake = 0;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
-    state.SetLabel(std::to_string(awake) + " awake");
+    state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out");
 }
 
 // Simulated seconds of the sandbox per wall second, at 60 frames a simulated second.
@@ -152,11 +179,62 @@ void HeadlessSandboxSpeed(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 
+// Keeps every run's time by name, to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;  // name -> CPU time per iteration, in the run's unit
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+};
+
 }  // namespace
 
-// Second argument: 1 = the plank rocks as the idle plank of the game does (the heap stays
-// awake), 0 = the plank is still and the heap falls asleep.
-BENCHMARK(EngineFrame)->ArgsProduct({{30, 60, 120}, {1, 0}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawBox2DStep)->ArgsProduct({{30, 60, 120}, {1, 0}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(HeadlessSandboxSpeed)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<int> sizes{30, 60, 120, 240, 480};
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--sizes=", 0) != 0) {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        sizes.clear();
+        std::stringstream list(a.substr(8));
+        for (std::string item; std::getline(list, item, ',');) {
+            const int n = std::atoi(item.c_str());
+            if (n < 30 || n > 480) {
+                std::fprintf(stderr, "FrameLoopBench: sizes are 30 to 480 bodies, not '%s'\n", item.c_str());
+                return 2;
+            }
+            sizes.push_back(n);
+        }
+    }
+    // Second argument: 1 = the plank rocks as the idle plank of the game does (the heap stays
+    // awake), 0 = the plank is still and the heap falls asleep.
+    for (int n : sizes)
+        for (int rock : {1, 0}) {
+            benchmark::RegisterBenchmark("EngineFrame", EngineFrame)->Args({n, rock})->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("RawBox2DStep", RawBox2DStep)->Args({n, rock})->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::RegisterBenchmark("HeadlessSandboxSpeed", HeadlessSandboxSpeed)->Unit(benchmark::kMillisecond);
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nEngine frame over the bare Box2D step of the same bodies:\n");
+    for (int size : sizes)
+        for (int rock : {1, 0}) {
+            const std::string args = "/" + std::to_string(size) + "/" + std::to_string(rock);
+            auto e = reporter.times.find("EngineFrame" + args), r = reporter.times.find("RawBox2DStep" + args);
+            if (e == reporter.times.end() || r == reporter.times.end() || r->second <= 0) continue;
+            std::printf("  %3d bodies, %s: %.2f\n", size, rock ? "heap awake (plank rocking)" : "heap asleep",
+                        e->second / r->second);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,5 @@
 #include "scenes/Sounds.h"
 
-#include <future>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,13 @@
 namespace game {
 
 void RegisterSounds() {
-    // Rendered once per process (the tunes take a moment); registered again whenever asked,
-    // so that a registry cleared in between gets them back.
-    // The recipes are pure functions of their names, so they render side by side on the
-    // machine's cores and give the same samples as one after the other.
+    // Made once per process and registered again whenever asked, so that a registry cleared
+    // in between gets them back. The clips are lazy: a sound's samples are rendered when it
+    // first plays, once per process, so a run that plays nothing renders nothing.
     static const std::vector<eng::AudioClipPtr> clips = [] {
-        std::vector<std::future<eng::AudioClipPtr>> jobs;
-        for (const std::string& n : SoundBank::AllNames())
-            jobs.push_back(std::async(std::launch::async, [n] { return SoundBank::MakeClip(n); }));
         std::vector<eng::AudioClipPtr> out;
-        for (auto& j : jobs)
-            if (auto c = j.get()) out.push_back(std::move(c));
+        for (const std::string& n : SoundBank::AllNames())
+            if (auto c = SoundBank::MakeClip(n)) out.push_back(std::move(c));
         return out;
     }();
     for (const auto& c : clips) eng::AudioClips::Register(c);

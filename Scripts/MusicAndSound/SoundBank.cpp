@@ -659,14 +659,15 @@ Buffer SoundBank::Render(const std::string& name) {
 }
 
 eng::AudioClipPtr SoundBank::MakeClip(const std::string& name) {
-    Buffer b = Render(name);
-    if (b.empty()) return nullptr;
-    auto clip = std::make_shared<eng::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = Synth::kRate;
-    clip->channels = 1;
-    clip->samples = Synth::ToInt16(b);
-    return clip;
+    const auto& all = AllNames();
+    if (std::find(all.begin(), all.end(), name) == all.end()) return nullptr;
+    // A tune is exactly its loop long; an effect's length comes from its recipe, so asking for
+    // it makes the samples (an effect is short and quick to make).
+    size_t frames = eng::AudioClip::kUnknownLength;
+    const auto& themes = ThemeNames();
+    if (auto it = std::find(themes.begin(), themes.end(), name); it != themes.end())
+        frames = static_cast<size_t>(ThemeLoop(static_cast<int>(it - themes.begin())).Samples());
+    return eng::AudioClip::Lazy(name, Synth::kRate, 1, frames, [name] { return Synth::ToInt16(Render(name)); });
 }
 
 void SoundBank::RegisterAll() {

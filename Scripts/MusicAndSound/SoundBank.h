@@ -43,7 +43,9 @@ public:
     static eng::Synth::Loop ThemeLoop(int i);
 
     // The clip as the engine plays it (16-bit mono), named after the recipe; null if unknown.
+    // The clip is lazy: its samples are rendered when first asked for (a tune's length is
+    // known before that).
     static eng::AudioClipPtr MakeClip(const std::string& name);
-    // Renders every clip and tune once and registers them with the engine's clip registry.
+    // Registers every clip and tune (lazy) with the engine's clip registry.
     static void RegisterAll();
 };

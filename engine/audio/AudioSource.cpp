@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -16,6 +17,32 @@ std::map<std::string, AudioClipPtr>& Clips() {
 }
 }  // namespace
 
+std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, int sampleRate, int channels, size_t frames,
+                                           std::function<Samples16()> make) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = sampleRate;
+    c->channels = channels;
+    c->lazyCount_ = frames == kUnknownLength ? kUnknownLength : frames * static_cast<size_t>(std::max(channels, 0));
+    c->make_ = std::move(make);
+    return c;
+}
+
+const AudioClip::Samples16& AudioClip::Samples() const {
+    if (!make_) return samples;
+    std::call_once(once_, [this] {
+        made_ = make_();
+        // The length was promised before the samples existed; keep the promise.
+        if (lazyCount_ != kUnknownLength) made_.resize(lazyCount_, 0);
+        ready_.store(true, std::memory_order_release);
+    });
+    return made_;
+}
+
+bool AudioClip::samplesReady() const {
+    return !make_ || ready_.load(std::memory_order_acquire);
+}
+
 AudioBackend* AudioBackend::Current() { return gBackend; }
 void AudioBackend::SetCurrent(AudioBackend* b) { gBackend = b; }
 
@@ -25,6 +52,12 @@ void AudioClips::Register(AudioClipPtr clip) {
 AudioClipPtr AudioClips::Find(const std::string& name) {
     auto it = Clips().find(name);
     return it == Clips().end() ? nullptr : it->second;
+}
+std::vector<AudioClipPtr> AudioClips::All() {
+    std::vector<AudioClipPtr> out;
+    out.reserve(Clips().size());
+    for (const auto& [name, clip] : Clips()) out.push_back(clip);
+    return out;
 }
 AudioClipPtr AudioClips::Silent(const std::string& name, float seconds) {
     auto c = std::make_shared<AudioClip>();

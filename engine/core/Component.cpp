@@ -9,8 +9,10 @@ namespace eng {
 Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 GameObject& Component::gameObject() const {
-    auto p = owner_.lock();
-    // A component always lives on an object; the object owns it.
+    // A component always lives on an object; the object owns it. Asked for many times a
+    // frame, so the handle is only asked whether the object still exists (locking it costs
+    // two atomic operations).
+    GameObject* p = owner_.expired() ? nullptr : ownerRaw_;
     return *p;
 }
 

@@ -80,6 +80,7 @@ protected:
     friend class GameObject;
     friend class World;
     std::weak_ptr<GameObject> owner_;
+    GameObject* ownerRaw_ = nullptr;  // the object owner_ names, read without locking it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

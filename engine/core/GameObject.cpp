@@ -11,6 +11,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner_ = shared();
+    c->ownerRaw_ = this;
     components_.push_back(c);
     passMask_ = kPassFixed | kPassUpdate | kPassLate;
     if (live_ && awoken_ && activeInHierarchy_ && !World::Current().building()) {

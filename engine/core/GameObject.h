@@ -3,6 +3,7 @@
 // list of components. Owned by the World (live objects) or by the template registry.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,8 @@ public:
 
     // True for objects of the live world (not templates).
     bool IsLive() const { return live_; }
+    // The world that holds the object while it is live (null for templates).
+    const World* world() const { return world_; }
     // Scene the object belongs to; "DontDestroyOnLoad" once marked to survive.
     const std::string& sceneName() const { return sceneName_; }
 
@@ -47,9 +50,14 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (!c->IsPendingDestroy())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            Component* p = c.get();
+            if (p->IsPendingDestroy()) continue;
+            // Behaviours ask for their neighbours every frame, mostly by their exact type: a
+            // comparison of type records answers that without the search of a cast.
+            if (&typeid(*p) == &typeid(T)) return static_cast<T*>(p);
+            if (auto* t = dynamic_cast<T*>(p)) return t;
+        }
         return nullptr;
     }
     template <class T>
@@ -95,6 +103,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;
+    const World* world_ = nullptr;
     bool awoken_ = false;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;

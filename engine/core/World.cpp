@@ -36,6 +36,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 
 GameObject& World::Adopt(std::shared_ptr<GameObject> go) {
     go->live_ = true;
+    go->world_ = this;
     go->sceneName_ = sceneName_;
     objects_.push_back(go);
     if (building_) newDuringBuild_.push_back(go);
@@ -96,6 +97,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
             if (comp->IsPendingDestroy()) continue;
             auto cc = comp->CloneComponent();
             cc->owner_ = copies[i];
+            cc->ownerRaw_ = copies[i].get();
             copies[i]->components_.push_back(cc);
             map[comp.get()] = cc;
         }
@@ -111,6 +113,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
     GameObject& root = *copies[0];
     for (auto& c : copies) {
         c->live_ = true;
+        c->world_ = this;
         c->sceneName_ = sceneName_;
         objects_.push_back(c);
     }

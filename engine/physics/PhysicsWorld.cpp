@@ -227,7 +227,9 @@ void PhysicsWorld::RemoveLost(GameObject& go, const std::string& why) {
 void PhysicsWorld::RemoveLostBodies() {
     std::vector<std::pair<std::weak_ptr<Object>, std::string>> lost;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody) continue;  // static bodies only move through SyncTransforms
+        // Static bodies only move through SyncTransforms; a sleeping body has not moved, and
+        // anything that speeds or pushes it wakes it first.
+        if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         std::string why = LostBecause(*b);
         if (why.empty()) continue;
         auto it = bodyByKey_.find(b->GetUserData().pointer);
@@ -326,8 +328,10 @@ void PhysicsWorld::Step(float dt) {
         rb->hasMoveTarget_ = rb->hasMoveRot_ = false;
     }
     // Poses back into the transforms, for the bodies that moved (sleeping ones did not).
+    int awake = 0;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        ++awake;
         auto it = bodyByKey_.find(b->GetUserData().pointer);
         if (it == bodyByKey_.end()) continue;
         auto o = it->second.lock();
@@ -336,8 +340,12 @@ void PhysicsWorld::Step(float dt) {
         b2Vec2 p = b->GetPosition();
         rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
+    // A step that left every body asleep and reported nothing has no solid stays to give
+    // (stays come from awake bodies, and no handler ran that could wake one): a resting
+    // heap skips the walk over its bodies.
+    const bool quiet = awake == 0 && reports_.empty();
     DispatchReports();
-    DeliverStays();
+    DeliverStays(!quiet);
 }
 
 void PhysicsWorld::AddMover(Rigidbody2D& rb) { movers_.push_back(rb.weak_from_this()); }
@@ -430,7 +438,7 @@ void PhysicsWorld::DispatchReports() {
     forget_.clear();
 }
 
-void PhysicsWorld::DeliverStays() {
+void PhysicsWorld::DeliverStays(bool solid) {
     if (!triggerPairs_.empty()) {
         auto pairs = triggerPairs_;
         for (auto [a, b] : pairs) {
@@ -445,6 +453,7 @@ void PhysicsWorld::DeliverStays() {
     // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
     // whose bodies all sleep reports no stays. Each contact is taken once, from the first of
     // its bodies that is awake, in Box2D's own (deterministic) order.
+    if (!solid) return;
     std::vector<std::pair<uint64_t, uint64_t>> touching;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) continue;

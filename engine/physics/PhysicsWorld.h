@@ -119,7 +119,8 @@ private:
     void Deliver(const Report& r);
     // Removes every moving body that has become lost (see above).
     void RemoveLostBodies();
-    void DeliverStays();
+    // solid = false leaves out the solid contacts (nothing awake can be touching).
+    void DeliverStays(bool solid);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;

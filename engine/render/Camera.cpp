@@ -4,17 +4,48 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 
+#include <vector>
+
 namespace eng {
+
+namespace {
+// Every camera in existence, live or in a template, in no particular order.
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+Camera::Camera(const Camera& o)
+    : Component(o),
+      orthographic(o.orthographic),
+      orthographicSize(o.orthographicSize),
+      fieldOfView(o.fieldOfView),
+      backgroundColor(o.backgroundColor) {
+    AllCameras().push_back(this);
+}
+Camera::~Camera() { std::erase(AllCameras(), this); }
 
 Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
+    const World* world = &World::Current();
+    // The world's own order is creation order, and so is the order of instance ids: the
+    // first camera in the world is the one with the oldest object (then the oldest camera).
     Camera* first = nullptr;
-    for (auto* c : World::Current().FindObjectsOfType<Camera>()) {
-        if (!c->IsEnabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
+    Camera* tagged = nullptr;
+    auto older = [](const Camera* a, const Camera* b, const GameObject& ga, const GameObject& gb) {
+        if (ga.GetInstanceID() != gb.GetInstanceID()) return ga.GetInstanceID() < gb.GetInstanceID();
+        return a->GetInstanceID() < b->GetInstanceID();
+    };
+    for (Camera* c : AllCameras()) {
+        if (!c->IsEnabled() || c->IsPendingDestroy()) continue;
+        const auto go = c->gameObjectShared();
+        if (!go || go->world() != world || !go->activeInHierarchy() || go->IsDestroyed()) continue;
+        if (!first || older(c, first, *go, first->gameObject())) first = c;
+        if (go->CompareTag("MainCamera") && (!tagged || older(c, tagged, *go, tagged->gameObject()))) tagged = c;
     }
-    return first;
+    return tagged ? tagged : first;
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

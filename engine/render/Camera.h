@@ -9,12 +9,20 @@ namespace eng {
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:
+    Camera();
+    // Copies the settings (keep in step with the fields below); the copy is a camera of its own.
+    Camera(const Camera& o);
+    ~Camera() override;
+
     bool orthographic = true;
     float orthographicSize = 14;
     float fieldOfView = 60;
     Color backgroundColor{0.2f, 0.2f, 0.25f, 1};
 
     // The first enabled camera of an active object tagged "MainCamera", else the first camera.
+    // Asked for by several behaviours every frame: it looks only at the cameras that exist
+    // (each camera enters a list when made and leaves it when freed), never through every
+    // component of the world.
     static Camera* main();
     float aspect() const;  // screen width / height
     // Screen pixels (y up from the bottom) to world, and back. z of the result is 0.

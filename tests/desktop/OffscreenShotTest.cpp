@@ -8,6 +8,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +256,43 @@ TEST(MixerAudio, PlaysStopsAndMutesOnItsOwnChannels) {
     audio.Play(a, AudioClip{}, false, 1, false);
     EXPECT_FALSE(audio.IsChannelPlaying(a));
     audio.Close();
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A registered clip not made yet plays once a thread has made it, without holding up the
+// caller; a stop meanwhile drops the waiting play, and a clip nobody holds is made at once.
+TEST(MixerAudio, ALazyClipIsMadeOffTheCallersThreadAndThenPlays) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio;
+    ASSERT_TRUE(audio.Open());
+    std::atomic<bool> release{false};
+    auto make = [&release] {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return AudioClip::Samples16(44100, 3000);
+    };
+    auto tune = AudioClip::Lazy("lazy-tune", 44100, 1, 44100, make);
+    AudioClips::Register(tune);
+    const int a = audio.OpenChannel(), b = audio.OpenChannel();
+    audio.Play(a, *tune, true, 1, false);  // returns while the maker still waits
+    audio.Play(b, *tune, false, 1, false);
+    audio.Stop(b);
+    EXPECT_TRUE(audio.IsChannelPlaying(a)) << "waiting counts as playing";
+    EXPECT_FALSE(audio.IsChannelPlaying(b)) << "stopped while waiting";
+    EXPECT_EQ(Mix_Playing(a), 0);
+    audio.Update();
+    EXPECT_EQ(Mix_Playing(a), 0) << "not made yet";
+    release = true;
+    for (int i = 0; i < 2000 && !tune->samplesReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(tune->samplesReady());
+    audio.Update();
+    EXPECT_NE(Mix_Playing(a), 0) << "made, and playing";
+    EXPECT_EQ(Mix_Playing(b), 0);
+
+    auto loose = AudioClip::Lazy("not-registered", 44100, 1, 100, [] { return AudioClip::Samples16(100, 1); });
+    audio.Play(b, *loose, false, 1, false);
+    EXPECT_TRUE(loose->samplesReady()) << "made on the spot";
+    audio.Close();
+    AudioClips::Clear();
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -67,8 +67,15 @@ TEST(SoundBank, EveryClipIsAudibleNeverClipsAndIsDeterministic) {
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->sampleRate, 44100);
         EXPECT_EQ(clip->channels, 1);
-        EXPECT_EQ(clip->samples, Synth::ToInt16(b)) << "a second rendering differs";
-        const auto [lo, hi] = std::minmax_element(clip->samples.begin(), clip->samples.end());
+        // A lazy clip's length is known (or made) before its samples are asked for, and
+        // equals theirs.
+        EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(b.size()) / Synth::kRate);
+        if (SoundBank::IsTheme(name)) {
+            EXPECT_FALSE(clip->samplesReady()) << "a tune renders only when asked";
+        }
+        EXPECT_EQ(clip->Samples(), Synth::ToInt16(b)) << "a second rendering differs";
+        EXPECT_EQ(clip->sampleCount(), clip->Samples().size());
+        const auto [lo, hi] = std::minmax_element(clip->Samples().begin(), clip->Samples().end());
         EXPECT_GT(*lo, -32767);
         EXPECT_LT(*hi, 32767);
     }

@@ -126,6 +126,7 @@ struct Session {
     void Start(SDL_Renderer* r, const DesktopOptions& o) {
         renderer = r;
         sprites = std::make_unique<SpriteCache>(r, SpriteCache::FindAssetsDir());
+        sprites->SetDiskCache(Application::PersistentDataPath() + "/Cache/Pictures");
         texts = std::make_unique<TextRenderer>(r, o.font);
         drawer = std::make_unique<SdlRenderer>(r, *sprites, *texts);
         engine = std::make_unique<Engine>();
@@ -327,7 +328,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     Session s;
     s.Start(r, o);
     double hostTime = 0, last = Now(), deadline = last;
-    bool running = true, first = true;
+    bool running = true, first = true, soundsPrepared = false;
     while (running) {
         input.BeginFrame();
         SDL_Event e;
@@ -348,6 +349,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         first = false;
         last = now;
         Trace::SetHostTime(hostTime);
+        audio.Update();
         s.engine->RunFrame(dt);
         hostTime += dt;
         if (shots.Due(hostTime)) {
@@ -362,6 +364,11 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
             if (frame) SDL_FreeSurface(frame);
         }
         SDL_RenderPresent(r);
+        if (!soundsPrepared) {
+            // The first frame is up: the sounds not made yet are made meanwhile, off this thread.
+            soundsPrepared = true;
+            audio.Prepare(AudioClips::All());
+        }
         if (Application::quitRequested() || (o.seconds && hostTime >= *o.seconds - kEps)) break;
 
         // Pacing: sleep to the next frame's deadline. Behind by more than a frame, the clock

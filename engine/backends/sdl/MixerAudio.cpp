@@ -46,6 +46,9 @@ bool MixerAudio::Open() {
 }
 
 void MixerAudio::Close() {
+    for (auto& t : makers_) t.join();
+    makers_.clear();
+    waiting_.clear();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [k, c] : chunks_) Mix_FreeChunk(c->chunk);
@@ -70,16 +73,17 @@ int MixerAudio::OpenChannel() {
 }
 
 void MixerAudio::CloseChannel(int ch) {
+    Forget(ch);
     if (!open_ || ch < 0 || ch >= static_cast<int>(used_.size())) return;
     Mix_HaltChannel(ch);
     used_[static_cast<size_t>(ch)] = false;
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0 || clip.channels > 8)
+    if (clip.sampleCount() == 0 || clip.sampleRate <= 0 || clip.channels <= 0 || clip.channels > 8)
         return nullptr;
-    const Key key{clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.channels,
-                  Fingerprint(clip.samples)};
+    const std::vector<int16_t>& samples = clip.Samples();  // a lazy clip is made here, once
+    const Key key{samples.data(), samples.size(), clip.sampleRate, clip.channels, Fingerprint(samples)};
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second->chunk;
 
     SDL_AudioCVT cvt;
@@ -89,9 +93,9 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
         return nullptr;
     }
     auto c = std::make_unique<Chunk>();
-    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    const size_t bytes = samples.size() * sizeof(int16_t);
     c->pcm.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(c->pcm.data(), clip.samples.data(), bytes);
+    std::memcpy(c->pcm.data(), samples.data(), bytes);
     cvt.buf = c->pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -109,8 +113,46 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
     return out;
 }
 
+void MixerAudio::Forget(int ch) {
+    std::erase_if(waiting_, [ch](const Waiting& w) { return w.ch == ch; });
+}
+
 void MixerAudio::Play(int ch, const AudioClip& clip, bool loop, float volume, bool mute) {
     if (!open_ || ch < 0 || ch >= static_cast<int>(used_.size())) return;
+    Forget(ch);
+    if (!clip.samplesReady()) {
+        // Held through the registry: a clip that is not registered is made here and now.
+        if (AudioClipPtr held = AudioClips::Find(clip.name); held && held.get() == &clip) {
+            Mix_HaltChannel(ch);
+            waiting_.push_back({ch, held, loop, volume, mute});
+            makers_.emplace_back([held] { held->Samples(); });
+            return;
+        }
+    }
+    StartPlaying(ch, clip, loop, volume, mute);
+}
+
+void MixerAudio::Update() {
+    for (size_t i = 0; i < waiting_.size();) {
+        if (!waiting_[i].clip->samplesReady()) {
+            ++i;
+            continue;
+        }
+        const Waiting w = waiting_[i];
+        waiting_.erase(waiting_.begin() + static_cast<long>(i));
+        StartPlaying(w.ch, *w.clip, w.loop, w.volume, w.mute);
+    }
+}
+
+void MixerAudio::Prepare(std::vector<AudioClipPtr> clips) {
+    if (!open_) return;
+    makers_.emplace_back([clips = std::move(clips)] {
+        for (const auto& c : clips)
+            if (c) c->Samples();
+    });
+}
+
+void MixerAudio::StartPlaying(int ch, const AudioClip& clip, bool loop, float volume, bool mute) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Mix_Volume(ch, Volume(volume, mute));
@@ -119,14 +161,21 @@ void MixerAudio::Play(int ch, const AudioClip& clip, bool loop, float volume, bo
 }
 
 void MixerAudio::Stop(int ch) {
+    Forget(ch);
     if (open_ && ch >= 0 && ch < static_cast<int>(used_.size())) Mix_HaltChannel(ch);
 }
 
 void MixerAudio::SetMute(int ch, bool mute, float volume) {
+    for (Waiting& w : waiting_)
+        if (w.ch == ch) {
+            w.mute = mute;
+            w.volume = volume;
+        }
     if (open_ && ch >= 0 && ch < static_cast<int>(used_.size())) Mix_Volume(ch, Volume(volume, mute));
 }
 
 bool MixerAudio::IsChannelPlaying(int ch) const {
+    if (std::any_of(waiting_.begin(), waiting_.end(), [ch](const Waiting& w) { return w.ch == ch; })) return true;
     return open_ && ch >= 0 && ch < static_cast<int>(used_.size()) && Mix_Playing(ch) != 0;
 }
 

@@ -59,14 +59,28 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     if (!tex || tint.a <= 0) return;
     SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(tint.a));
-    const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    // An opaque picture is copied without blending, unless it is drawn see-through.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    const bool fadeOpaque = mode == SDL_BLENDMODE_NONE && Byte(tint.a) < 255;
+    if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
     const double angle = -static_cast<double>(angleDeg);
-    if (std::abs(angle) < 1e-3 && flip == 0)
+    // A texture made at the drawn size (within a pixel) is drawn at its own size on whole
+    // pixels: no scaling, and no blur of a half-pixel offset.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f)
+        dst = {std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
+               static_cast<float>(tw), static_cast<float>(th)};
+    if (std::abs(angle) < 1e-3 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-    else
+    } else {
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::FillRect(SDL_FRect r, Color c) {
@@ -110,9 +124,21 @@ void SdlRenderer::DrawWorld(World& world) {
             // Off screen by more than its half diagonal: nothing to rasterise or draw.
             const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
             if (centre.x + r < 0 || centre.x - r > sw || centre.y + r < 0 || centre.y - r > sh) continue;
+            const bool flipX = (w < 0) != s.flipX, flipY = h < 0;
+            if (std::abs(tr.rotation()) >= 1e-3f) {
+                // Turned once per angle step where turning on every draw is dear.
+                const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+                int tw = 0, th = 0;
+                if (SDL_Texture* turned = sprites_.GetTurned(s.sprite, static_cast<int>(std::lround(aw)),
+                                                             static_cast<int>(std::lround(ah)), -static_cast<double>(tr.rotation()),
+                                                             static_cast<SDL_RendererFlip>(flip), tw, th)) {
+                    DrawTexture(turned, centre, static_cast<float>(tw), static_cast<float>(th), 0, s.color, false, false);
+                    continue;
+                }
+            }
             SDL_Texture* tex =
                 sprites_.Get(s.sprite, static_cast<int>(std::ceil(aw)), static_cast<int>(std::ceil(ah)));
-            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, (w < 0) != s.flipX, h < 0);
+            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
         } else {
             const TextLabel& l = *it.label;
             const float px = l.fontSize * std::abs(scale.y) * ppu;

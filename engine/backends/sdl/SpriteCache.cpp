@@ -3,8 +3,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +21,15 @@ namespace {
 constexpr double kRung = 1.189207115;            // 2^(1/4)
 constexpr int kMaxSide = 4096;                   // beyond this a sprite is cropped by the screen anyway
 constexpr long long kUnusedFrames = 600;         // about ten seconds at 60 frames a second
-constexpr long long kBudgetBytes = 256ll << 20;  // texture memory we allow ourselves
+// Texture memory we allow ourselves: a few screens' worth of pixels, within bounds (what a
+// frame draws is in proportion to the screen's area).
+constexpr long long kScreensOfTextures = 2;
+constexpr long long kMinBudgetBytes = 24ll << 20, kMaxBudgetBytes = 256ll << 20;
+// A sprite drawn at least this wide is rasterised at its drawn size rather than the next rung
+// (it is big on the screen, and scaling it costs more than its few rasterisations), unless
+// its size keeps changing.
+constexpr int kExactFrom = 256;
+constexpr long long kSettleFrames = 60;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
@@ -27,10 +38,90 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
             return false;
     return true;
 }
+// The value of attribute `name` inside the tag text, or "" when it is not there.
+std::string Attribute(const std::string& tag, const char* name) {
+    const std::string key = std::string(name) + "=";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        // a whole attribute name: preceded by white space
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        const size_t q = at + key.size();
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return "";
+        const size_t end = tag.find(tag[q], q + 1);
+        return end == std::string::npos ? "" : tag.substr(q + 1, end - q - 1);
+    }
+    return "";
+}
+
+// A length in user units or pixels ("240", "240.0", "240px"); 0 for anything else (percent,
+// physical units, junk), which leaves the decision to the viewBox.
+float PlainLength(const std::string& v) {
+    if (v.empty()) return 0;
+    char* end = nullptr;
+    const float x = std::strtof(v.c_str(), &end);
+    std::string rest(end);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    return (rest.empty() || rest == "px") && std::isfinite(x) && x > 0 ? x : 0;
+}
+
+// The outer <svg ...> tag of a document: where its attributes are, and its plain numbers.
+struct OuterTag {
+    size_t begin = 0, end = 0;  // the attribute text: svg[begin, end)
+    float width = 0, height = 0;  // plain lengths, or 0
+    float box[4] = {0, 0, 0, 0};
+    bool hasBox = false;
+};
+
+bool FindOuterTag(const std::string& svg, OuterTag& t) {
+    size_t open = svg.find("<svg");
+    while (open != std::string::npos && open + 4 < svg.size() &&
+           !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
+        open = svg.find("<svg", open + 4);
+    if (open == std::string::npos) return false;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    t.begin = open + 4;
+    t.end = close > t.begin && svg[close - 1] == '/' ? close - 1 : close;
+    const std::string tag = " " + svg.substr(t.begin, t.end - t.begin);
+    t.width = PlainLength(Attribute(tag, "width"));
+    t.height = PlainLength(Attribute(tag, "height"));
+    std::string box = Attribute(tag, "viewBox");
+    std::replace(box.begin(), box.end(), ',', ' ');
+    const char* p = box.c_str();
+    t.hasBox = !box.empty();
+    for (float& x : t.box) {
+        char* end = nullptr;
+        x = std::strtof(p, &end);
+        if (end == p || !std::isfinite(x)) t.hasBox = false;
+        p = end;
+    }
+    t.hasBox = t.hasBox && t.box[2] > 0 && t.box[3] > 0;
+    return true;
+}
+
 }  // namespace
 
+float SpriteCache::SvgAspect(const std::string& svg) {
+    // The rasteriser sizes the picture by width and height when both are plain lengths, else
+    // by the viewBox.
+    OuterTag t;
+    if (!FindOuterTag(svg, t)) return 0;
+    if (t.width > 0 && t.height > 0) return t.width / t.height;
+    return t.hasBox ? t.box[2] / t.box[3] : 0;
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), dir_(std::move(assetsDir)) {}
+    : renderer_(renderer), dir_(std::move(assetsDir)) {
+    // The first 32-bit format with alpha the renderer takes as it is (the software renderer's
+    // own), so that a draw never converts pixels.
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (SDL_BYTESPERPIXEL(info.texture_formats[i]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
+                format_ = info.texture_formats[i];
+                break;
+            }
+    turnsCached_ = renderer_ && (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
 
 SpriteCache::~SpriteCache() {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
@@ -66,7 +157,7 @@ void SpriteCache::Fail(const std::string& path, const std::string& why) {
     sources_[path].ok = false;
 }
 
-const SpriteCache::Source& SpriteCache::Load(const std::string& path) {
+SpriteCache::Source& SpriteCache::Load(const std::string& path) {
     if (auto it = sources_.find(path); it != sources_.end()) return it->second;
     Source& s = sources_[path];
     const std::string full = dir_ + "/" + path;
@@ -79,6 +170,8 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& path) {
     ss << in.rdbuf();
     s.bytes = ss.str();
     s.svg = EndsWith(path, ".svg");
+    s.hash = 1469598103934665603ull;
+    for (const char ch : s.bytes) s.hash = (s.hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
     s.ok = !s.bytes.empty();
     if (!s.ok) {
         Log::Error("sprite '" + path + "': empty file");
@@ -87,11 +180,16 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& path) {
     if (s.svg) {
         // SDL_image keeps an SVG's aspect and fits it in the asked box, so a sprite drawn
         // stretched must be rasterised by its longer demand; for that we need the file's
-        // aspect, from a small rasterisation once.
-        SDL_Surface* probe = Rasterise(path, s, 1024, 1024);
-        if (!probe) return s;
-        s.aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
-        SDL_FreeSurface(probe);
+        // aspect. The file states it (its width and height, or its viewBox); only a file that
+        // does not is rasterised once to find out.
+        if (const float a = SvgAspect(s.bytes); a > 0) {
+            s.aspect = a;
+        } else {
+            SDL_Surface* probe = Rasterise(path, s, 1024, 1024);
+            if (!probe) return s;
+            s.aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+            SDL_FreeSurface(probe);
+        }
     }
     return s;
 }
@@ -110,41 +208,322 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || w < 1 || h < 1) return nullptr;
-    const Source& src = Load(path);
+    Source& src = Load(path);
     if (!src.ok) return nullptr;
     // Rasterised at the natural aspect, wide enough for both the asked width and height.
-    int bucket = 0;
+    int bucket = 0, width = 0;
+    bool exact = false;
+    std::string key = path;
     if (src.svg) {
         const float need = std::max(static_cast<float>(w), static_cast<float>(h) * src.aspect);
         const int cap =
             std::max(1, static_cast<int>(static_cast<float>(kMaxSide) * std::min(1.0f, src.aspect)));
-        bucket = Bucket(std::min(static_cast<int>(std::ceil(need)), cap));
+        const int px = std::min(static_cast<int>(std::ceil(need)), cap);
+        if (px >= kExactFrom && !src.resizing) {
+            exact = true;
+            width = px;
+            key += "#=";
+            key += std::to_string(w) + "x" + std::to_string(h);
+        } else {
+            bucket = Bucket(px);
+            width = BucketSize(bucket);
+        }
     }
-    std::string key = path;
-    key += '#';
-    key += std::to_string(bucket);
+    if (!exact) {
+        key += '#';
+        key += std::to_string(bucket);
+    }
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         return it->second.tex;
     }
-    SDL_Surface* surf = Rasterise(path, src, BucketSize(bucket), 0);
-    if (!surf) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    const long long bytes = static_cast<long long>(surf->w) * surf->h * 4;
-    SDL_FreeSurface(surf);
-    if (!tex) {
-        Fail(path, std::string("no texture (") + SDL_GetError() + ")");
-        return nullptr;
+    if (exact) {
+        // A second size soon after the last: the sprite grows or shrinks (an animation), and
+        // the rungs serve it better than a rasterisation a frame.
+        if (src.exactWidth != 0 && (src.exactWidth != w || src.exactHeight != h) &&
+            frame_ - src.exactFrame < kSettleFrames) {
+            src.resizing = true;
+            return Get(path, w, h);
+        }
+        src.exactWidth = w;
+        src.exactHeight = h;
+        src.exactFrame = frame_;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const std::string cached = src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0) : "";
+    bool opaque = false;
+    SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
+    if (!tex) {
+        SDL_Surface* raw = Rasterise(path, src, src.svg ? width : 0, 0);
+        if (!raw) return nullptr;
+        // In the renderer's own format: drawing then copies pixels without converting them.
+        // Converted in place where both formats have four bytes a pixel (a big picture then
+        // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
+        SDL_Surface* surf = nullptr;
+        if (raw->format->format == format_) {
+            surf = raw;
+            raw = nullptr;
+        } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 && !SDL_MUSTLOCK(raw) &&
+                   SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, format_,
+                                     raw->pixels, raw->pitch) == 0) {
+            surf = SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
+        } else {
+            surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+        }
+        auto release = [&raw, &surf] {
+            if (surf) SDL_FreeSurface(surf);
+            if (raw) SDL_FreeSurface(raw);
+            surf = raw = nullptr;
+        };
+        if (surf && exact && (surf->w != w || surf->h != h)) {
+            // Stretched to the drawn size once (the rasteriser keeps the picture's aspect),
+            // rather than on every draw.
+            SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+            if (fit && SDL_SoftStretchLinear(surf, nullptr, fit, nullptr) == 0) {
+                release();
+                surf = fit;
+            } else if (fit) {
+                SDL_FreeSurface(fit);
+            }
+        }
+        if (!surf) {
+            release();
+            Fail(path, std::string("cannot be converted (") + SDL_GetError() + ")");
+            return nullptr;
+        }
+        opaque = Opaque(surf);
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex && !cached.empty()) WriteCached(cached, surf, opaque);
+        release();
+        if (!tex) {
+            Fail(path, std::string("no texture (") + SDL_GetError() + ")");
+            return nullptr;
+        }
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const long long bytes = static_cast<long long>(tw) * th * 4;
+    // An opaque picture (a wallpaper) is copied, not blended: a quarter of the work.
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{tex, bytes, frame_};
     totalBytes_ += bytes;
     return tex;
 }
 
+namespace {
+constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', '0', '1'};
+constexpr int kCacheMaxSide = 8192;
+constexpr long long kCacheBudgetBytes = 192ll << 20;  // the folder is trimmed to this at start
+constexpr int kCacheFrom = 32 * 32;                   // smaller pictures rasterise in no time
+}  // namespace
+
+void SpriteCache::SetDiskCache(std::string dir) {
+    namespace fs = std::filesystem;
+    diskCache_ = std::move(dir);
+    if (diskCache_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(diskCache_, ec);
+    if (ec) {
+        diskCache_.clear();
+        return;
+    }
+    // Oldest files go first once the folder outgrows its budget (sizes of an old window, or
+    // pictures that have changed).
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    long long total = 0;
+    for (const auto& e : fs::directory_iterator(diskCache_, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        total += static_cast<long long>(e.file_size(ec));
+        files.emplace_back(e.last_write_time(ec), e.path());
+    }
+    if (total <= kCacheBudgetBytes) return;
+    std::sort(files.begin(), files.end());
+    for (const auto& [when, file] : files) {
+        if (total <= kCacheBudgetBytes / 2) break;
+        total -= static_cast<long long>(fs::file_size(file, ec));
+        fs::remove(file, ec);
+    }
+}
+
+std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int fitH) const {
+    if (diskCache_.empty() || width < 1 || static_cast<float>(width) * static_cast<float>(width) / src.aspect < kCacheFrom)
+        return "";
+    const SDL_version* v = IMG_Linked_Version();
+    char name[128];
+    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d-%d.%d.%d.px", static_cast<unsigned long long>(src.hash), width,
+                  fitW, fitH, v ? v->major : 0, v ? v->minor : 0, v ? v->patch : 0);
+    return diskCache_ + name;
+}
+
+SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return nullptr;
+    char magic[8];
+    int32_t head[4] = {0, 0, 0, 0};  // width, height, pixel format, opaque
+    SDL_Texture* tex = nullptr;
+    if (std::fread(magic, sizeof magic, 1, in) == 1 && std::memcmp(magic, kCacheMagic, sizeof magic) == 0 &&
+        std::fread(head, sizeof head, 1, in) == 1 && head[0] == width && head[1] >= 1 && head[1] <= kCacheMaxSide && (height == 0 || head[1] == height) &&
+        static_cast<Uint32>(head[2]) == format_) {
+        // Straight into the texture's memory: one copy of the bytes.
+        tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, head[0], head[1]);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool ok = tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+        if (ok) {
+            const size_t row = static_cast<size_t>(head[0]) * 4;
+            if (static_cast<size_t>(pitch) == row) {
+                ok = std::fread(pixels, row * static_cast<size_t>(head[1]), 1, in) == 1;
+            } else {
+                for (int y = 0; y < head[1] && ok; ++y)
+                    ok = std::fread(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
+            }
+            SDL_UnlockTexture(tex);
+            ok = ok && std::fgetc(in) == EOF;
+        }
+        if (!ok && tex) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        opaque = head[3] != 0;
+    }
+    std::fclose(in);
+    return tex;
+}
+
+void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaque) {
+    if (!s || s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1 || s->h > kCacheMaxSide) return;
+    if (SDL_MUSTLOCK(s)) return;
+    // Written aside and renamed into place: a reader never sees half a file.
+    const std::string part = file + ".part" + std::to_string(static_cast<unsigned long long>(SDL_GetPerformanceCounter()));
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return;
+    const int32_t head[4] = {s->w, s->h, static_cast<int32_t>(s->format->format), opaque ? 1 : 0};
+    bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 && std::fwrite(head, sizeof head, 1, out) == 1;
+    for (int y = 0; y < s->h && ok; ++y)
+        ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                         static_cast<size_t>(s->w) * 4, 1, out) == 1;
+    ok = std::fclose(out) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) std::filesystem::remove(part, ec);
+}
+
+SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
+                                    int& outW, int& outH) {
+    constexpr int kTurnedMaxSide = 320;  // bigger: many steps of much memory, for a few draws
+    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kTurnedMaxSide) return nullptr;
+    const double radius = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
+    const double stepDeg = 0.25 / radius * 180.0 / 3.14159265358979323846;
+    double turns = std::fmod(angleDeg, 360.0);
+    if (turns < 0) turns += 360.0;
+    long step = std::lround(turns / stepDeg);
+    if (static_cast<double>(step) * stepDeg >= 360.0 - 0.5 * stepDeg) step = 0;
+    std::string key = path;
+    key += "#t";
+    key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
+    Source& from = Load(path);
+    if (frame_ - from.turnWindow >= 60) {
+        if (from.turnMisses > 30 && from.turnMisses * 2 > from.turnDraws) from.noTurnCacheUntil = frame_ + 120;
+        from.turnDraws = from.turnMisses = 0;
+        from.turnWindow = frame_;
+    }
+    ++from.turnDraws;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        SDL_QueryTexture(it->second.tex, nullptr, nullptr, &outW, &outH);
+        return it->second.tex;
+    }
+    ++from.turnMisses;
+    if (frame_ < from.noTurnCacheUntil) return nullptr;
+    SDL_Texture* src = Get(path, w, h);
+    if (!src) return nullptr;
+    const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
+    const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2, bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!tex) return nullptr;
+    // Turned once into a clear texture, copying (not blending) so that its see-through edges
+    // stay as they are; drawn later with blending like the sprite itself.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND, drawMode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, al = 0, mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureBlendMode(src, &srcMode);
+    SDL_GetTextureColorMod(src, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(src, &ma);
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
+    bool ok = SDL_SetRenderTarget(renderer_, tex) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, 255, 255, 255);
+        SDL_SetTextureAlphaMod(src, 255);
+        const SDL_FRect dst{(static_cast<float>(bw) - static_cast<float>(w)) * 0.5f,
+                            (static_cast<float>(bh) - static_cast<float>(h)) * 0.5f, static_cast<float>(w),
+                            static_cast<float>(h)};
+        ok = SDL_RenderCopyExF(renderer_, src, nullptr, &dst, static_cast<double>(step) * stepDeg, nullptr, flip) == 0;
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(src, srcMode);
+    SDL_SetTextureColorMod(src, mr, mg, mb);
+    SDL_SetTextureAlphaMod(src, ma);
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const long long bytes = static_cast<long long>(bw) * bh * 4;
+    textures_[key] = Entry{tex, bytes, frame_};
+    totalBytes_ += bytes;
+    outW = bw;
+    outH = bh;
+    return tex;
+}
+
+bool SpriteCache::Opaque(SDL_Surface* s) {
+    if (!s || !s->format || !s->format->Amask) return s != nullptr;
+    if (s->format->BytesPerPixel != 4 || s->w < 3 || s->h < 3) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 a = s->format->Amask;
+    auto row = [s](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+    };
+    // The rasteriser smooths a full-bleed picture's outer edge too: a picture opaque inside
+    // its outermost ring of pixels is taken as opaque, and that ring made so.
+    bool all = true;
+    for (int y = 1; y < s->h - 1 && all; ++y) {
+        const Uint32* r = row(y);
+        for (int x = 1; x < s->w - 1; ++x)
+            if ((r[x] & a) != a) {
+                all = false;
+                break;
+            }
+    }
+    if (all) {
+        for (int x = 0; x < s->w; ++x) {
+            row(0)[x] |= a;
+            row(s->h - 1)[x] |= a;
+        }
+        for (int y = 0; y < s->h; ++y) {
+            row(y)[0] |= a;
+            row(y)[s->w - 1] |= a;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return all;
+}
+
 void SpriteCache::EndFrame() {
     ++frame_;
-    if (frame_ % 60 != 0 && totalBytes_ <= kBudgetBytes) return;
+    int sw = 0, sh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const long long budget =
+        std::clamp(kScreensOfTextures * sw * sh * 4, kMinBudgetBytes, kMaxBudgetBytes);
+    if (frame_ % 60 != 0 && totalBytes_ <= budget) return;
     std::vector<std::pair<long long, std::string>> byAge;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
@@ -156,10 +535,10 @@ void SpriteCache::EndFrame() {
             ++it;
         }
     }
-    if (totalBytes_ <= kBudgetBytes) return;
+    if (totalBytes_ <= budget) return;
     std::sort(byAge.begin(), byAge.end());
     for (auto& [used, key] : byAge) {
-        if (totalBytes_ <= kBudgetBytes * 3 / 4 || used >= frame_ - 1) break;
+        if (totalBytes_ <= budget * 3 / 4 || used >= frame_ - 1) break;
         auto it = textures_.find(key);
         totalBytes_ -= it->second.bytes;
         SDL_DestroyTexture(it->second.tex);

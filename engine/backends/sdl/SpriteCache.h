@@ -6,10 +6,14 @@
 // frame, so sizes are bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels
 // wide shares one texture, rasterised at the larger size and scaled down a little; a sprite
 // drawn stretched is rasterised at its natural aspect, big enough on both sides) and each
-// (path, bucket) is kept until it goes unused for a while. Other formats (PNG) load once at their
-// natural size. A missing or damaged file logs one error and then draws nothing.
+// (path, bucket) is kept until it goes unused for a while. A big sprite (a wallpaper, a bar) is
+// instead made at exactly its drawn size, stretched if drawn stretched, and drawn pixel for
+// pixel, unless its size keeps changing. Textures are in the renderer's own format, and opaque
+// ones are copied without blending. Other formats (PNG) load once at their natural size. A
+// missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +30,13 @@ public:
 
     // The texture of path for drawing about w x h pixels, or nullptr (nothing to draw).
     SDL_Texture* Get(const std::string& path, int w, int h);
+    // On the software renderer, which turns a sprite by building new surfaces on every draw:
+    // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped, made
+    // once per small angle step (its corners stray by at most a quarter pixel) and kept like
+    // any texture. Null where turning is cheaper than keeping (another renderer, a big
+    // sprite); out: the turned texture's size, drawn unturned with its centre on the sprite's.
+    SDL_Texture* GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
+                           int& outW, int& outH);
     // Once per frame: textures unused for a while are released.
     void EndFrame();
 
@@ -36,6 +47,18 @@ public:
     static int Bucket(int px);
     static int BucketSize(int bucket);
 
+    // Width over height of an SVG document as its own outer tag states it (width and height,
+    // else the viewBox); 0 when it states neither in plain numbers.
+    static float SvgAspect(const std::string& svg);
+    // True when every pixel of the surface is fully opaque.
+    static bool Opaque(SDL_Surface* s);
+
+    // A folder where rasterised pictures are kept between runs ("" for none): a start reads
+    // its pictures back (a copy of bytes) instead of rasterising them again. Each file is
+    // named after the picture's bytes, its width and the rasteriser's version, so a changed
+    // picture or library never reads a stale one; a damaged file is rasterised afresh.
+    void SetDiskCache(std::string dir);
+
     int textureCount() const { return static_cast<int>(textures_.size()); }
     const std::string& assetsDir() const { return dir_; }
 
@@ -45,18 +68,37 @@ private:
         bool svg = false;
         float aspect = 1;  // width / height of an SVG
         std::string bytes;
+        // Large sprites are made at their drawn size (exactWidth x exactHeight, at frame
+        // exactFrame) until their size changes often; then they use the rungs (resizing).
+        int exactWidth = 0, exactHeight = 0;
+        long long exactFrame = 0;
+        bool resizing = false;
+        uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
+        // Turned draws and the misses among them in the window starting at turnWindow; a
+        // sprite that keeps turning to new angles (a spinner) is drawn turned by the renderer
+        // until frame noTurnCacheUntil rather than made anew each frame.
+        int turnDraws = 0, turnMisses = 0;
+        long long turnWindow = 0, noTurnCacheUntil = 0;
     };
     struct Entry {
         SDL_Texture* tex = nullptr;
         long long bytes = 0;
         long long lastUsed = 0;
     };
-    const Source& Load(const std::string& path);
+    Source& Load(const std::string& path);
     SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
     void Fail(const std::string& path, const std::string& why);
+    // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
+    std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
+    // height 0: any height.
+    SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
+    static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
 
     SDL_Renderer* renderer_;
     std::string dir_;
+    std::string diskCache_;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
+    bool turnsCached_ = false;                   // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;

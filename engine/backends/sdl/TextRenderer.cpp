@@ -5,6 +5,14 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__linux__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define CATS_MAP_FONT 1
+#endif
+
 #include "engine/backends/sdl/RichText.h"
 #include "engine/platform/Log.h"
 
@@ -44,12 +52,39 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath)
 TextRenderer::~TextRenderer() {
     for (auto& [k, e] : blocks_) SDL_DestroyTexture(e.block.tex);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+#ifdef CATS_MAP_FONT
+    if (mapped_) munmap(mapped_, mappedSize_);
+#endif
+}
+
+SDL_RWops* TextRenderer::FontFile() {
+#ifdef CATS_MAP_FONT
+    // The font file mapped into memory once: each glyph read is then a copy, not a seek and a
+    // read of the file (a start draws hundreds of glyphs).
+    if (!mapped_ && !mapFailed_) {
+        mapFailed_ = true;
+        const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1ll << 31)) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                mappedSize_ = static_cast<size_t>(st.st_size);
+                mapFailed_ = false;
+            }
+        }
+        if (fd >= 0) close(fd);
+    }
+    if (mapped_) return SDL_RWFromConstMem(mapped_, static_cast<int>(mappedSize_));
+#endif
+    return SDL_RWFromFile(path_.c_str(), "rb");
 }
 
 TTF_Font* TextRenderer::Font(int px) {
     if (!fontOk_) return nullptr;
     if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path_.c_str(), px);
+    SDL_RWops* rw = FontFile();
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!f) {
         Log::Error("text: cannot open font '" + path_ + "' (" + TTF_GetError() + "); texts are not drawn");
         fontOk_ = false;

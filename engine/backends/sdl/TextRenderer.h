@@ -50,6 +50,10 @@ private:
     };
     SDL_Renderer* renderer_;
     std::string path_;
+    SDL_RWops* FontFile();  // a fresh reader of the font file
+    void* mapped_ = nullptr;  // the font file in memory, where the system maps files
+    size_t mappedSize_ = 0;
+    bool mapFailed_ = false;
     bool fontOk_ = true;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> blocks_;

@@ -1,0 +1,200 @@
+// Drawing with the software renderer (the offscreen mode and the slowest real target), each
+// figure against a reference measured in the same run:
+//   Pieces/1 over Pieces/0: 120 cats rocking with the plank they rest on, against the same
+//     cats drawn unturned, at the design size.
+//   PlayScene/W/H over FullScreenCopy/W/H: a whole frame of the real Play scene (simulation and
+//     drawing) against one bare copy of a full-screen texture onto the frame.
+// The ratios are printed after the table, with the most each may be (the Play scene's limits
+// are 1.5 ms and 5 ms a frame, given as multiples of the copy's time in the same run).
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/HeadlessHost.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SpriteCache.h"
+#include "engine/backends/sdl/TextRenderer.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/GameContent.h"
+
+namespace {
+
+constexpr int kDesignW = 1260, kDesignH = 2844;
+
+// An offscreen frame: a surface, its software renderer and the game's drawing caches.
+struct Offscreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SpriteCache> sprites;
+    std::unique_ptr<eng::sdl::TextRenderer> texts;
+    std::unique_ptr<eng::sdl::SdlRenderer> drawer;
+
+    Offscreen(int w, int h) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_Init(0);
+        IMG_Init(IMG_INIT_PNG);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        eng::Screen::SetSize(w, h);
+        sprites = std::make_unique<eng::sdl::SpriteCache>(renderer, eng::sdl::SpriteCache::FindAssetsDir());
+        texts = std::make_unique<eng::sdl::TextRenderer>(renderer, "");
+        drawer = std::make_unique<eng::sdl::SdlRenderer>(renderer, *sprites, *texts);
+    }
+    ~Offscreen() {
+        drawer.reset();
+        texts.reset();
+        sprites.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void Flush() { SDL_RenderFlush(renderer); }
+};
+
+// Turns its object with the plank: a slow rock of +-8 degrees about the plank's middle.
+class RockWithPlank : public eng::Behaviour {
+    ENGINE_COMPONENT(RockWithPlank)
+public:
+    eng::Vector2 rest;  // position on the level plank
+    bool turn = true;
+    float t = 0;
+    void Update() override {
+        t += 1.0f / 60.0f;
+        const float deg = 8.0f * std::sin(t * 1.3f);
+        const float a = deg * eng::kDeg2Rad;
+        const float c = std::cos(a), s = std::sin(a);
+        transform().SetPosition(eng::Vector2{rest.x * c - rest.y * s, rest.x * s + rest.y * c - 4.0f});
+        transform().SetRotation(turn ? deg : 0.0f);
+    }
+};
+
+void BuildPieces(eng::World& w, bool turned) {
+    auto& cam = w.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<eng::Camera>().orthographicSize = 14;
+    auto& plank = w.CreateGameObject("Plank");
+    auto& ps = plank.AddComponent<eng::SpriteRenderer>();
+    ps.sprite = "planks/plank00_plain.svg";
+    ps.size = {11, 0.8f};
+    plank.AddComponent<RockWithPlank>().rest = {0, 0};
+    plank.GetComponent<RockWithPlank>()->turn = turned;
+    static const char* kCats[] = {"cats/cat00_black.svg", "cats/cat01_white.svg", "cats/cat02_blue.svg",
+                                  "cats/cat03_calico.svg", "cats/cat04_cheese.svg", "cats/cat05_golden.svg"};
+    for (int i = 0; i < 120; ++i) {
+        auto& g = w.CreateGameObject("Piece");
+        auto& sr = g.AddComponent<eng::SpriteRenderer>();
+        sr.sprite = kCats[i % 6];
+        sr.size = {0.84f, 0.84f};
+        sr.sortingOrder = 1;
+        auto& r = g.AddComponent<RockWithPlank>();
+        r.rest = {-4.6f + static_cast<float>(i % 12) * 0.84f, 0.8f + static_cast<float>(i / 12) * 0.8f};
+        r.turn = turned;
+        r.t = 0.01f * static_cast<float>(i % 7);  // a heap is never quite one rigid block
+    }
+}
+
+void Pieces(benchmark::State& state) {
+    const bool turned = state.range(0) != 0;
+    Offscreen off(kDesignW, kDesignH);
+    eng::SceneManager::Register("BenchPieces", [turned](eng::World& w) { BuildPieces(w, turned); });
+    eng::HeadlessHost host({1, kDesignW, kDesignH});
+    host.engine().SetRenderer(off.drawer.get());
+    host.LoadScene("BenchPieces");
+    for (int i = 0; i < 300; ++i) host.Step();  // one whole rock: every cache filled
+    for (auto _ : state) {
+        host.Step();
+        off.Flush();
+    }
+    state.SetLabel(turned ? "rocking" : "unturned");
+    host.engine().SetRenderer(nullptr);
+}
+
+void FullScreenCopy(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Offscreen off(w, h);
+    SDL_Texture* tex = SDL_CreateTexture(off.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0xff336699u);
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    for (auto _ : state) {
+        SDL_RenderCopy(off.renderer, tex, nullptr, nullptr);
+        off.Flush();
+    }
+    SDL_DestroyTexture(tex);
+}
+
+void PlayScene(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    game::RegisterGameContent();
+    const std::string data = (std::filesystem::temp_directory_path() / "catseesaw-renderbench").string();
+    std::filesystem::remove_all(data);
+    eng::Application::SetPersistentDataPath(data);
+    Offscreen off(w, h);
+    eng::HeadlessHost host({1, w, h});
+    host.engine().SetRenderer(off.drawer.get());
+    host.LoadScene("Play");
+    for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
+    for (auto _ : state) {
+        host.Step();
+        off.Flush();
+    }
+    state.SetLabel(std::to_string(off.sprites->textureCount()) + " textures");
+    host.Quit();
+    host.engine().SetRenderer(nullptr);
+}
+
+// Keeps every run's CPU time by name, to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;  // milliseconds
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+};
+
+}  // namespace
+
+BENCHMARK(Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScreenCopy)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayScene)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto t = [&](const std::string& name) {
+        auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    bool ok = true;
+    auto line = [&](const char* what, double num, double den, double limit) {
+        if (num <= 0 || den <= 0) return;
+        const double ratio = num / den;
+        ok = ok && ratio <= limit;
+        std::printf("  %-52s %6.2f  (at most %.2f)%s\n", what, ratio, limit, ratio <= limit ? "" : "  OVER");
+    };
+    std::printf("\nRatios of this run:\n");
+    line("120 rocking pieces over the same unturned", t("Pieces/1"), t("Pieces/0"), 2.0);
+    const double copySmall = t("FullScreenCopy/630/1422"), copyBig = t("FullScreenCopy/1260/2844");
+    if (copySmall > 0) line("Play scene frame over a full-screen copy, 630 x 1422", t("PlayScene/630/1422"), copySmall, 1.5 / copySmall);
+    if (copyBig > 0) line("Play scene frame over a full-screen copy, 1260 x 2844", t("PlayScene/1260/2844"), copyBig, 5.0 / copyBig);
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,172 @@
+// The sprite cache on the software renderer: a picture's aspect read from its own tag, the
+// rasterisations kept on disk between runs (the same pixels back, a damaged file rasterised
+// afresh), opaque pictures and turned sprites made once per angle step.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/backends/sdl/SpriteCache.h"
+
+namespace fs = std::filesystem;
+
+namespace eng::sdl {
+namespace {
+
+TEST(SpriteCache, ReadsAnSvgsAspectFromItsOwnTag) {
+    struct Case {
+        const char* svg;
+        float aspect;  // 0: not stated in plain numbers
+    };
+    for (const Case& c : {
+             Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="900.0" height="1600.0" viewBox="0 0 9 16">)", 900.f / 1600.f},
+             Case{R"(<?xml version="1.0"?><svg viewBox="0,0,300,100"><rect/></svg>)", 3.f},
+             Case{R"(<svg width="40px" height="20px">)", 2.f},
+             Case{R"(<svg width="50%" height="20" viewBox="0 0 10 40">)", 0.25f},
+             Case{R"(<svgfont width="3" height="1"/><svg width='2' height='4'>)", 0.5f},
+             Case{R"(<svg data-width="3" viewBox="0 0 0 10">)", 0},
+             Case{R"(<svg viewBox="junk">)", 0},
+             Case{R"(<svg width="10" height="5")", 0},
+             Case{"", 0},
+         }) {
+        SCOPED_TRACE(c.svg);
+        EXPECT_NEAR(SpriteCache::SvgAspect(c.svg), c.aspect, 1e-6);
+    }
+}
+
+class SpriteCacheDraw : public ::testing::Test {
+protected:
+    static constexpr int kW = 400, kH = 300;
+    fs::path dir;
+    SDL_Surface* frame = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(0), 0);
+        dir = fs::temp_directory_path() / ("catseesaw-spritecache-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets");
+        // Opaque all over, with a diagonal so that a turn or a mix-up of rows shows.
+        std::ofstream(dir / "assets/wall.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 300 200">)"
+            << R"(<rect width="300" height="200" fill="#3366cc"/><path d="M0 0 L300 200 L0 200 Z" fill="#ffcc00"/></svg>)";
+        std::ofstream(dir / "assets/badge.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
+            << R"(<rect x="5" y="5" width="90" height="50" rx="10" fill="#cc2244"/><rect x="5" y="5" width="20" height="50" fill="#22cc44"/></svg>)";
+        frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(frame);
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (frame) SDL_FreeSurface(frame);
+        fs::remove_all(dir);
+    }
+    std::vector<Uint32> Draw(SpriteCache& cache, const char* path, int w, int h) {
+        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        SDL_Texture* t = cache.Get(path, w, h);
+        EXPECT_NE(t, nullptr);
+        const SDL_Rect dst{20, 10, w, h};
+        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return {p, p + static_cast<size_t>(kW) * kH};
+    }
+};
+
+TEST_F(SpriteCacheDraw, APictureKeptOnDiskDrawsTheSamePixelsAndADamagedFileIsMadeAgain) {
+    const std::string cacheDir = (dir / "cache").string();
+    std::vector<Uint32> fresh, warm, mended;
+    {
+        SpriteCache c(renderer, (dir / "assets").string());
+        fresh = Draw(c, "wall.svg", 300, 200);
+    }
+    {
+        SpriteCache c(renderer, (dir / "assets").string());
+        c.SetDiskCache(cacheDir);
+        EXPECT_EQ(Draw(c, "wall.svg", 300, 200), fresh) << "written to disk: the pixels of a plain rasterisation";
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(cacheDir)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u) << "one file for one picture at one size";
+    {
+        SpriteCache c(renderer, (dir / "assets").string());
+        c.SetDiskCache(cacheDir);
+        warm = Draw(c, "wall.svg", 300, 200);
+    }
+    EXPECT_EQ(warm, fresh) << "read back from disk";
+    for (const auto size : {fs::file_size(files[0]) / 2, uintmax_t{3}, fs::file_size(files[0]) + 7}) {
+        fs::resize_file(files[0], size);
+        SpriteCache c(renderer, (dir / "assets").string());
+        c.SetDiskCache(cacheDir);
+        mended = Draw(c, "wall.svg", 300, 200);
+        EXPECT_EQ(mended, fresh) << "a cut or grown file (" << size << " bytes) is rasterised again";
+    }
+    // A changed picture has another name on disk: never the old pixels.
+    std::ofstream(dir / "assets/wall.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect width="300" height="200" fill="#00ff00"/></svg>)";
+    SpriteCache c(renderer, (dir / "assets").string());
+    c.SetDiskCache(cacheDir);
+    const auto changed = Draw(c, "wall.svg", 300, 200);
+    EXPECT_EQ(changed[static_cast<size_t>(100) * kW + 100], 0xff00ff00u);
+}
+
+TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep) {
+    SpriteCache c(renderer, (dir / "assets").string());
+    SDL_BlendMode mode = SDL_BLENDMODE_ADD;
+    SDL_GetTextureBlendMode(c.Get("wall.svg", 300, 200), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE) << "opaque inside its smoothed edge";
+    SDL_GetTextureBlendMode(c.Get("badge.svg", 100, 60), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << "see-through corners";
+
+    // Turned by 30 degrees: the kept picture against SDL turning the sprite on the draw.
+    auto drawTurned = [&](bool kept) {
+        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        int tw = 0, th = 0;
+        if (kept) {
+            SDL_Texture* t = c.GetTurned("badge.svg", 100, 60, 30.0, SDL_FLIP_NONE, tw, th);
+            EXPECT_NE(t, nullptr);
+            const SDL_Rect dst{200 - tw / 2, 150 - th / 2, tw, th};
+            SDL_RenderCopy(renderer, t, nullptr, &dst);
+        } else {
+            const SDL_Rect dst{150, 120, 100, 60};
+            SDL_RenderCopyEx(renderer, c.Get("badge.svg", 100, 60), nullptr, &dst, 30.0, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+    };
+    const auto direct = drawTurned(false), kept = drawTurned(true);
+    long long far = 0;
+    for (size_t i = 0; i < direct.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const int a = static_cast<int>((direct[i] >> shift) & 0xff), b = static_cast<int>((kept[i] >> shift) & 0xff);
+            if (std::abs(a - b) > 96) ++far;
+        }
+    // The two differ only along the edges (the kept one sits on whole pixels).
+    EXPECT_LT(far, 400) << "the kept turn looks like SDL's own";
+    EXPECT_GT(std::count(kept.begin(), kept.end(), 0xffcc2244u), 2000) << "the badge is there";
+
+    const int before = c.textureCount();
+    int tw = 0, th = 0;
+    for (double a = 29.999; a <= 30.001; a += 0.0005) c.GetTurned("badge.svg", 100, 60, a, SDL_FLIP_NONE, tw, th);
+    EXPECT_EQ(c.textureCount(), before) << "angles within one step share one texture";
+    c.GetTurned("badge.svg", 100, 60, 31.0, SDL_FLIP_NONE, tw, th);
+    c.GetTurned("badge.svg", 100, 60, 30.0, SDL_FLIP_HORIZONTAL, tw, th);
+    EXPECT_EQ(c.textureCount(), before + 2) << "another step, another flip";
+    EXPECT_EQ(c.GetTurned("badge.svg", 2000, 60, 30.0, SDL_FLIP_NONE, tw, th), nullptr) << "too big to keep";
+}
+
+}  // namespace
+}  // namespace eng::sdl

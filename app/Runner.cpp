@@ -70,6 +70,12 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+// frame00000.png, as the recording names its frames.
+bool IsFrameName(const std::string& n) {
+    return n.size() == 14 && n.compare(0, 5, "frame") == 0 && n.compare(10, 4, ".png") == 0 &&
+           n.find_first_not_of("0123456789", 5) == 10;
+}
+
 std::string KnownScenes() {
     std::string list;
     for (const auto& n : eng::SceneManager::Names()) list += (list.empty() ? "" : ", ") + n;
@@ -370,6 +376,11 @@ int Launch(const LaunchOptions& o) {
         if (ec || !fs::is_directory(o.recordDir))
             return Bad("--record " + Quoted(o.recordDir) + " is not a folder that can be made (" +
                        (ec ? ec.message() : std::string("a file is in the way")) + ")");
+        // Frames of an earlier, longer recording would be taken for this one's.
+        for (const auto& e : fs::directory_iterator(o.recordDir, ec))
+            if (IsFrameName(e.path().filename().string()))
+                return Bad("--record " + Quoted(o.recordDir) +
+                           " already holds recorded frames; name a new or empty folder");
     }
     TraceOutput trace;
     if (!o.trace.empty() && !trace.Open(o.trace)) return 2;

@@ -39,6 +39,13 @@ EOF
 # The frames follow the run: the empty lab first, the three cats at 0.2 s.
 cmp -s "$tmp/rec/frame00000.png" "$tmp/rec/frame00004.png" && fail "the recording shows a still picture"
 
+# A folder that holds an earlier recording's frames is refused: they would mix with the new ones.
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --offscreen --scene Lab --seconds 1 --data-dir "$tmp/data" \
+  --record "$tmp/rec" > /dev/null 2> "$tmp/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "^catseesaw: --record '$tmp/rec' already holds recorded frames" "$tmp/err" ||
+  fail "record over a recording: exit $rc, $(cat "$tmp/err")"
+[ "$(ls "$tmp/rec" | wc -l)" -eq 41 ] || fail "the earlier recording was touched"
+
 # A recording folder that cannot be made ends the run before it starts.
 touch "$tmp/file"
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --offscreen --scene Lab --seconds 1 --data-dir "$tmp/data" \

@@ -1,7 +1,6 @@
 #include "DataAndSave/GameDataJson.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "DataAndSave/GameDataRanges.h"
+#include "engine/core/FloatText.h"
 
 namespace {
 
@@ -139,9 +139,7 @@ struct Reader {
         if (!f) {
             Bad(key, "a number within the range of a 32-bit float");
         } else if (!(*f >= gamedata::kMinInterval)) {
-            char shown[32];
-            const auto w = std::to_chars(shown, shown + sizeof shown, *f);
-            OutOfRange(key, std::string(shown, w.ptr), "0.1 seconds and more");
+            OutOfRange(key, eng::ShortestText(*f), "0.1 seconds and more");
         } else {
             field = *f;
             ++taken;
@@ -152,25 +150,8 @@ struct Reader {
 }  // namespace
 
 double GameDataJson::IntervalToJsonNumber(float f) {
-    if (!std::isfinite(f)) return static_cast<double>(f);  // written as null, read back as a default
-    char buf[64];
-#ifdef __EMSCRIPTEN__
-    // This libc++ has no floating-point to_chars: the fewest %g digits that read back as f
-    // are the same shortest form.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-        const float back = std::strtof(buf, nullptr);
-        if (std::memcmp(&back, &f, sizeof f) == 0) return std::strtod(buf, nullptr);
-    }
-#else
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0.0;
-    if (r.ec == std::errc() && std::from_chars(buf, r.ptr, d).ec == std::errc()) {
-        const float back = static_cast<float>(d);
-        if (std::memcmp(&back, &f, sizeof f) == 0) return d;
-    }
-#endif
-    return static_cast<double>(f);  // exact; a double's own round trip is exact
+    // Non-finite: written as null, read back as a default.
+    return eng::ShortestDecimal(f);
 }
 
 nlohmann::ordered_json GameDataJson::ToJson(const GameData& data) {

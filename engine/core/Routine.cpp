@@ -1,10 +1,10 @@
 #include "engine/core/Routine.h"
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <string>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
@@ -74,14 +74,7 @@ namespace {
 // The seconds a wait was written with: 1.2f is 1.2000000477 as a double, which would end the
 // wait of a 60 Hz clock one frame after 1.2 s. The shortest decimal of the float is what the
 // caller meant; it is exact for every float (the float reads back from it unchanged).
-double Seconds(float s) {
-    if (!std::isfinite(s)) return s;
-    char buf[32];
-    const auto w = std::to_chars(buf, buf + sizeof buf, s);
-    double d = 0;
-    if (w.ec != std::errc() || std::from_chars(buf, w.ptr, d).ec != std::errc()) return s;
-    return d;
-}
+double Seconds(float s) { return ShortestDecimal(s); }
 
 detail::WaitAwaiter Arm(detail::RoutineState* s, detail::RoutineState::Wait w, double until) {
     if (s) {

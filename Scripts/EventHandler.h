@@ -14,9 +14,12 @@
 // every handler of that list in order, so a handler that subscribes or unsubscribes during a
 // raise changes the lists for later raises only.
 //
-// Threads: subscribing and unsubscribing are lock-free and safe from any thread, and so is a
-// raise: the advert platform's reward callback raises GetAdnReward on its own thread, and the
-// handlers then run on that thread. How the lists are shared is explained in EventList below.
+// Threads: every raise in the game happens on the main thread. The advert platform may call
+// back on a thread of its own, but its listeners (AdListeners.cpp) only post to the adapter's
+// AdCallbackQueue, which PlayVexaAdn drains in its Update, so GetAdnReward and its handlers run
+// on the main thread like every other event. The lists are still lock-free and safe to
+// subscribe, unsubscribe and raise from any thread; how they are shared is explained in
+// EventList below.
 //
 // Every raise also writes a trace line with its payload ({"ev":"Cancel","i":0}, ...).
 #include <atomic>

@@ -34,7 +34,10 @@ public:
     static constexpr float kDampingSpeed = 40.0f;  // units per second
     static constexpr float kDampingFactor = 0.9f;
 
-    eng::Ref<eng::GameObject> cancel;    // set in the template; held only
+    // The match's removal effect a piece would point at; never set, never read: a match of three
+    // is announced on the hub (EventHandler::Cancel) and LevelControl does the rest. Part of the
+    // piece data, so copies carry it (empty).
+    eng::Ref<eng::GameObject> cancel;
     bool isCat = true;                   // false on the sun: only cats raise Cancel
     eng::Ref<eng::GameObject> colFirst;  // the partner
     std::int32_t col = 0;                // 1 while paired, 0 otherwise
@@ -47,7 +50,9 @@ public:
     bool isFire = false;
     float fireTime = 0;                  // seconds of game time spent burning
     eng::Ref<eng::GameObject> g;         // the second member of the match in progress
-    eng::Ref<eng::GameObject> fireball;  // set in the template; held only
+    // The fire-ball template ("02fireball1") the piece data names; the builders set it, nothing
+    // reads it: fire balls are dropped by DisappearManager from its own reference.
+    eng::Ref<eng::GameObject> fireball;
     bool isCanceled = false;             // taken by a match being carried out
     bool noFrozen = true;                // no other member of the match in progress was thawed
 

@@ -21,8 +21,9 @@ public:
     static constexpr const char* kDiamondName = "21diamond(Clone)";
 
     eng::Color red{1.0f, 0.45f, 0.4f, 1.0f};
-    eng::Ref<eng::GameObject> cancel;    // held only
-    eng::Ref<eng::GameObject> fireball;  // held only
+    eng::Ref<eng::GameObject> cancel;    // the match's removal effect in the piece data; never set or read
+    eng::Ref<eng::GameObject> fireball;  // the fire-ball template in the piece data; a touching fire
+                                         // ball is known by its copy name, so this stays unread
     std::vector<KeyTimer2> timers;
     float t1 = 36;
     float t2 = 0.8f;

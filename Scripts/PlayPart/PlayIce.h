@@ -18,7 +18,7 @@ public:
     PlayIce(const PlayIce& o) : eng::Behaviour(o), blue(o.blue), cancel(o.cancel), t1(o.t1), t2(o.t2) {}
 
     eng::Color blue{0.55f, 0.8f, 1.0f, 1.0f};
-    eng::Ref<eng::GameObject> cancel;  // held only
+    eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the piece data; never set or read
     std::vector<KeyTimer> timers;
     float t1 = 15;
     float t2 = 0.8f;

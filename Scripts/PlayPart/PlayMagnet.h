@@ -15,7 +15,7 @@ public:
     static constexpr float kLifeSeconds = 30;
 
     bool plus = true;
-    eng::Ref<eng::GameObject> cancel;  // held only
+    eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the piece data; never set or read
 
     void Start() override;
     void OnCollisionEnter2D(const eng::Collision2D& c) override;

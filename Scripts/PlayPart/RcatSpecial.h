@@ -23,7 +23,10 @@ struct Collision2D;
 class RcatSpecial : public eng::Behaviour {
     ENGINE_COMPONENT(RcatSpecial)
 public:
-    eng::Ref<eng::GameObject> cancel;             // set in the template; held only
+    // The match's removal effect this special piece would point at. No template sets it and no
+    // code reads it: matches are announced on the hub (EventHandler::Cancel) instead. It stays
+    // so the piece carries every field of its piece data; copies keep it empty.
+    eng::Ref<eng::GameObject> cancel;
     std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
     eng::Ref<eng::Rigidbody2D> rb;
     bool isFrozen = false;

@@ -6,7 +6,8 @@
 // collected cat is fed, digests in real time and grows.
 //
 // The store never talks to the advertising platform: it raises PlayAdn on the event hub and
-// hears GetAdnReward back, which may arrive on the platform's own thread.
+// hears GetAdnReward back, always on the main thread: the adapter (PlayVexaAdn) queues every
+// platform callback in its AdCallbackQueue and raises the event from its Update.
 //
 // Every setting change, reset, wallpaper choice, reward and cat-home change saves at once.
 #include <cstdint>
@@ -66,7 +67,8 @@ public:
     // The store.
     std::int32_t reward = 0;  // videos rewarded on the current store day, 0 to 3
     eng::Ref<eng::UIButton> getFood;
-    eng::Ref<eng::UIButton> openStore;  // kept for the scene data; unused
+    eng::Ref<eng::UIButton> openStore;  // the menu's store button as the scene data names it; its
+                                        // click is wired by the scene builder, so never read
     eng::Ref<eng::UIText> watch;
     eng::Ref<eng::UIText> haode;
 

@@ -60,7 +60,8 @@ public:
     eng::Ref<eng::GameObject> semi;  // the result panel with its six children
     eng::Ref<eng::GameObject> kittyParent;
     eng::Ref<eng::GameObject> toolParent;
-    eng::Ref<eng::GameObject> cancel;  // held only
+    eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the scene data; matches come in
+                                       // on EventHandler::Cancel, so never set or read
     eng::Ref<eng::GameObject> tutorial;   // template root
     eng::Ref<eng::GameObject> fog;        // with an Animator
     eng::Ref<eng::GameObject> blackhole;  // template root
@@ -106,7 +107,7 @@ public:
     eng::Ref<eng::GameObject> tutorialItem;
     bool isFirstTool = true;
     bool noticeFail = false;
-    eng::Ref<eng::TextLabel> test;  // held only
+    eng::Ref<eng::TextLabel> test;  // a debug read-out label in the scene data; never set or read
     std::shared_ptr<eng::AsyncOperation> async;
 
     // A revive video asked for by this scene's failure panel and not yet answered. A reward

@@ -22,7 +22,8 @@ public:
 
     eng::Ref<GameManager> gameManager;    // found when the scene starts
     eng::Ref<eng::GameObject> fatcat;     // the cover cat shown, or none
-    std::int32_t catNum = 0;              // kept for the scene data; unused
+    std::int32_t catNum = 0;              // a cat number in the title's scene data; the cover cat
+                                          // comes from the saved choice (fatcat), so never read
     std::int32_t totalGrow = 0;           // the cover cat's growth by now
     std::vector<std::string> fatcats;     // cat templates by cat number 0 to 19
     std::int32_t oneStageNeedFood = 900;  // N: food per growth unit of the stage thresholds

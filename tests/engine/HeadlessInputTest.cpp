@@ -1,4 +1,4 @@
-// Faults found while building the plank, each pinned by the smallest case that showed it.
+// Input through the headless host, pinned by the smallest cases that once went wrong.
 //
 // Touches a test feeds the headless host between two frames belong to the next frame: that
 // frame sees a new finger as Began, a move as Moved, a lift as Ended, and the primary
@@ -38,13 +38,13 @@ struct InputScene {
     std::vector<std::string> seen;
     eng::HeadlessHost host;
     InputScene() {
-        eng::SceneManager::Register("PlankFoundInput", [this](eng::World& w) {
+        eng::SceneManager::Register("HeadlessInputScene", [this](eng::World& w) {
             auto& cam = w.CreateGameObject("Main Camera");
             cam.SetTag("MainCamera");
             cam.AddComponent<eng::Camera>();
             w.CreateGameObject("Probe").AddComponent<InputSeen>().seen = &seen;
         });
-        host.LoadScene("PlankFoundInput");
+        host.LoadScene("HeadlessInputScene");
         host.Step();
         seen.clear();
     }

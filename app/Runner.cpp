@@ -359,6 +359,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
 }
 
 int Launch(const LaunchOptions& o) {
+    game::TellEngineAboutGame();
     game::RegisterGameContent();
     if (o.listTemplates) return ListTemplates();
     if (o.listScenes) {

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         else
             std::printf("[info] %s\n", l.text.c_str());
     });
+    game::TellEngineAboutGame();
     const double t0 = emscripten_get_now();
     game::RegisterGameContent();
     eng::Log::Info("content ready in " + std::to_string(static_cast<int>(emscripten_get_now() - t0)) + " ms");

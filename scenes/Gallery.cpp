@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
@@ -23,20 +24,11 @@ constexpr int kRows = 10;
 constexpr float kCellW = 1260.0f / kColumns;
 constexpr float kCellH = 2700.0f / kRows;
 
-std::string AssetsFolder() {
-    if (const char* env = std::getenv("CATS_ASSETS"); env && *env) return env;
-#ifdef CATS_ASSETS_DIR
-    return CATS_ASSETS_DIR;
-#else
-    return "assets";
-#endif
-}
-
 std::vector<std::string> AllPictures() {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     std::error_code ec;
-    const fs::path root = AssetsFolder();
+    const fs::path root = eng::Assets::Folder();
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".svg")
             out.push_back(fs::relative(it->path(), root).generic_string());

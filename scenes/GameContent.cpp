@@ -1,6 +1,11 @@
 #include "scenes/GameContent.h"
 
+#include <cstdlib>
+
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Trace.h"
 #include "scenes/Ads.h"
 #include "scenes/Boot.h"
 #include "scenes/Gallery.h"
@@ -15,7 +20,23 @@
 
 namespace game {
 
+void TellEngineAboutGame() {
+    eng::Application::SetGameName("catseesaw");
+    eng::Trace::SetTracedTag("Respawn");
+    eng::Trace::SetCopySuffix("(Clone)");
+    eng::Assets::Folders folders;
+    if (const char* env = std::getenv("CATS_ASSETS"); env && *env) folders.override = env;
+#ifdef CATS_ASSETS_DIR
+    folders.builtIn.push_back(CATS_ASSETS_DIR);
+#endif
+#ifdef __EMSCRIPTEN__
+    folders.builtIn.push_back("/assets");
+#endif
+    eng::Assets::SetFolders(std::move(folders));
+}
+
 void RegisterGameContent() {
+    TellEngineAboutGame();
     static bool done = false;
     if (done) return;
     done = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace game {
 
 void RegisterPlayTemplates();
@@ -14,6 +16,10 @@ void RegisterPlayScene();
 const std::vector<std::string>& PlayPieceNames();  // 26: cats 0-19, sun, diamond, balls, magnets
 const std::vector<std::string>& PlayToolNames();   // 12
 const std::vector<std::string>& PlayPlankNames();  // 15
+
+// The collision outline of the plank template `name` (counter-clockwise), from the outlines file
+// in the assets folder; the plain board's when the file or its entry is missing.
+std::vector<eng::Vector2> PlankOutline(const std::string& name);
 
 // Field geometry shared by the scene and its tests (world units).
 inline constexpr float kFailZoneBottom = 4.4f;

@@ -16,6 +16,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/Hazards.h"
@@ -69,24 +70,40 @@ const ToolSpec kTools[12] = {
     {"t12_fengche", "windmill", -1, ToolSpec::None, 0, 0, 8},
 };
 
+constexpr const char* kPlankOutlinesFile = "planks/plank_outlines.json";
+
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-std::vector<eng::Vector2> Outline(const std::string& stem) {
-    static const nlohmann::json outlines = [] {
-        std::ifstream in(std::string(CATS_ASSETS_DIR) + "/planks/plank_outlines.json");
-        nlohmann::json j;
-        if (in) {
-            try {
-                in >> j;
-            } catch (const std::exception&) {
-                j = nlohmann::json::object();
-            }
+// The outlines of the plank pictures, read from the assets folder (the override honoured) and
+// read again when the folders are named anew. A missing or damaged file is said in the log; the planks
+// then take the plain board's outline, so the level still plays.
+const nlohmann::json& Outlines() {
+    static int readAt = -1;  // the Assets generation the outlines were read at
+    static nlohmann::json outlines = nlohmann::json::object();
+    if (readAt == eng::Assets::Generation()) return outlines;
+    readAt = eng::Assets::Generation();
+    outlines = nlohmann::json::object();
+    if (auto path = eng::Assets::Find(kPlankOutlinesFile)) {
+        std::ifstream in(*path);
+        try {
+            in >> outlines;
+        } catch (const std::exception&) {
+            eng::Log::Error("assets: " + *path + " is not JSON; every plank takes the plain board's outline");
+            outlines = nlohmann::json::object();
         }
-        return j;
-    }();
+    }
+    return outlines;
+}
+
+}  // namespace
+
+std::vector<eng::Vector2> PlankOutline(const std::string& name) {
+    const nlohmann::json& outlines = Outlines();
     std::vector<eng::Vector2> pts;
-    if (outlines.contains(stem))
-        for (auto& p : outlines[stem]) pts.push_back({p[0].get<float>(), p[1].get<float>()});
+    if (outlines.is_object() && outlines.contains(name) && outlines[name].is_array())
+        for (auto& p : outlines[name])
+            if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
+                pts.push_back({p[0].get<float>(), p[1].get<float>()});
     if (pts.size() < 3) pts = {{-4, 0.22f}, {4, 0.22f}, {4, -0.22f}, {-4, -0.22f}};  // the plain board
     // Box2D wants the outline counter-clockwise; the file runs clockwise.
     double area = 0;
@@ -98,13 +115,15 @@ std::vector<eng::Vector2> Outline(const std::string& stem) {
     return pts;
 }
 
+namespace {
+
 void RegisterPlank(int i) {
     const std::string stem = kPlankStems[i];
     eng::Templates::Register("plank" + Two(i) + "_" + stem, [i, stem](eng::Prefab& p) {
         const float k = StretchOf(i);
         auto& g = p.root();
         g.AddComponent<eng::Rigidbody2D>().SetBodyType(eng::RigidbodyType2D::Kinematic);
-        auto pts = Outline("plank" + Two(i) + "_" + stem);
+        auto pts = PlankOutline("plank" + Two(i) + "_" + stem);
         float half = 0;
         for (auto& q : pts) {
             q.x *= k;

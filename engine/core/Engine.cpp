@@ -16,27 +16,22 @@ namespace eng {
 
 namespace {
 Engine* gEngine = nullptr;
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 }  // namespace
 
 Engine::Engine() {
-    Time::Reset();
-    Application::Reset();
-    SceneManager::ResetState();
+    ResetFacades();
     physics_ = std::make_unique<PhysicsWorld>();
     world_ = std::make_unique<World>();
     gEngine = this;
     world_->afterRemovals = [this] { physics_->DispatchReports(); };
     world_->onObjectCreated = [](GameObject& g) {
-        if (Trace::Enabled() && g.tag() == Trace::TracedTag() && EndsWith(g.name(), "(Clone)")) {
+        if (Trace::Enabled() && Trace::FollowsCopyOf(g.name(), g.tag())) {
             Vector3 p = g.transform().position();
             Trace::Emit({{"ev", "copy"}, {"name", g.name()}, {"x", Trace::Num(p.x)}, {"y", Trace::Num(p.y)}});
         }
     };
     world_->onObjectDestroyed = [](GameObject& g) {
-        if (Trace::Enabled() && g.tag() == Trace::TracedTag()) Trace::Emit({{"ev", "remove"}, {"name", g.name()}});
+        if (Trace::Enabled() && Trace::FollowsRemovalOf(g.tag())) Trace::Emit({{"ev", "remove"}, {"name", g.name()}});
     };
     SceneManager::SetOnSceneActive([](const std::string& name) {
         if (Trace::Enabled()) Trace::Emit({{"ev", "scene"}, {"name", name}});
@@ -54,6 +49,17 @@ Engine::~Engine() {
     world_.reset();
     physics_.reset();
     if (gEngine == this) gEngine = nullptr;
+}
+
+void Engine::ResetFacades() {
+    // The per-run state of every static facade, in one place, so that a second engine in the
+    // same process (the tests, the runner's repeats) starts as the first did. What the game set
+    // up once (its name, traced tag, asset folders, registered scenes and templates) stays.
+    Time::Reset();
+    Application::Reset();
+    SceneManager::ResetState();
+    Input::Reset();
+    Trace::SetHostTime(0);
 }
 
 Engine& Engine::Current() {

@@ -29,6 +29,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // Puts the per-run state of every static facade (Time, Application, SceneManager, Input,
+    // Trace's host time) back to its start; a new Engine does this first.
+    static void ResetFacades();
 
     World& world() { return *world_; }
     PhysicsWorld& physics() { return *physics_; }

@@ -5,7 +5,7 @@
 
 namespace eng {
 namespace {
-std::string gGame = "catseesaw";
+std::string gGame = "game";  // until the game names itself
 std::string gDataPath;
 bool gDataPathSet = false;
 }  // namespace
@@ -30,6 +30,7 @@ void Application::SetPersistentDataPath(const std::string& path) {
 }
 
 void Application::SetGameName(const std::string& name) { gGame = name; }
+const std::string& Application::GameName() { return gGame; }
 
 namespace {
 std::set<std::string>& Flags() {

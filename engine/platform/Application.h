@@ -15,6 +15,7 @@ public:
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     static void SetGameName(const std::string& name);
+    static const std::string& GameName();  // the data folder's name and the hosts' message prefix
     static std::string DefaultDataPath(const std::string& game);
     // The game calls NotifyDataWritten once a write of the player's data is complete (a save
     // put in place). A host whose files live in memory (a browser page) sets the hook to copy

@@ -8,7 +8,8 @@
 namespace eng {
 namespace {
 std::function<void(const std::string&)> gSink;
-std::string gTag = "Respawn";
+std::string gTag;          // none until the game names one
+std::string gCopySuffix;
 double gHostTime = 0;
 }  // namespace
 
@@ -16,6 +17,13 @@ bool Trace::Enabled() { return static_cast<bool>(gSink); }
 void Trace::SetSink(std::function<void(const std::string&)> sink) { gSink = std::move(sink); }
 void Trace::SetTracedTag(const std::string& tag) { gTag = tag; }
 const std::string& Trace::TracedTag() { return gTag; }
+void Trace::SetCopySuffix(const std::string& suffix) { gCopySuffix = suffix; }
+bool Trace::FollowsCopyOf(const std::string& name, const std::string& tag) {
+    if (gTag.empty() || tag != gTag) return false;
+    return name.size() >= gCopySuffix.size() &&
+           name.compare(name.size() - gCopySuffix.size(), gCopySuffix.size(), gCopySuffix) == 0;
+}
+bool Trace::FollowsRemovalOf(const std::string& tag) { return !gTag.empty() && tag == gTag; }
 void Trace::SetHostTime(double rt) { gHostTime = rt; }
 double Trace::HostTime() { return gHostTime; }
 

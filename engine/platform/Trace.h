@@ -15,9 +15,14 @@ public:
     // event must hold "ev" first; the time fields are put in front of it.
     static void Emit(const Json& event);
     static void SetSink(std::function<void(const std::string& line)> sink);  // empty: off
-    // The tag of the objects whose copies and removals are traced.
+    // The tag of the objects whose copies and removals are traced, and the name ending of the
+    // copies that get a line (the copied tree's root). The game names both; until it does,
+    // no object is followed.
     static void SetTracedTag(const std::string& tag);
     static const std::string& TracedTag();
+    static void SetCopySuffix(const std::string& suffix);
+    static bool FollowsCopyOf(const std::string& name, const std::string& tag);
+    static bool FollowsRemovalOf(const std::string& tag);
     // Host time, set by the host each frame.
     static void SetHostTime(double rt);
     static double HostTime();

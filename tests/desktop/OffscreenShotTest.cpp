@@ -21,6 +21,7 @@
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -126,13 +127,13 @@ protected:
         std::ofstream(dir_ / "assets" / "test" / "halves.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
                R"(<rect width="32" height="64" fill="#ff0000"/><rect x="32" width="32" height="64" fill="#0000ff"/></svg>)";
-        ::setenv("CATS_ASSETS", (dir_ / "assets").c_str(), 1);
+        Assets::SetFolders({(dir_ / "assets").string(), {}});  // the host draws from this folder
         ::unsetenv("DISPLAY");  // the mode must not need one
         ::unsetenv("WAYLAND_DISPLAY");
         SceneManager::Register("DesktopShot", BuildShotScene);
     }
     void TearDown() override {
-        ::unsetenv("CATS_ASSETS");
+        Assets::SetFolders({});
         std::error_code ec;
         if (!std::getenv("CATS_KEEP_SHOTS")) fs::remove_all(dir_, ec);
     }

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/platform/Application.h"
+
 namespace eng {
 
 bool ScratchDataDir::Create(std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/catseesaw-data-XXXXXX";
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + Application::GameName() + "-data-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) {

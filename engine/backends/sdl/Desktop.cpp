@@ -195,7 +195,7 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
-        std::cerr << "catseesaw: cannot draw offscreen (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": cannot draw offscreen (" << SDL_GetError() << ")\n";
         if (surface) SDL_FreeSurface(surface);
         return 2;
     }
@@ -261,7 +261,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     const bool driverAsked = EnvSet("SDL_VIDEODRIVER");
 #if defined(__linux__)
     if (!driverAsked && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-        std::cerr << "catseesaw: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"
+        std::cerr << Application::GameName() << ": no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"
                   << kNoDisplay;
         return 2;
     }
@@ -276,16 +276,16 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (onlyX)
-            std::cerr << "catseesaw: no display to open a window on (DISPLAY=" << std::getenv("DISPLAY")
+            std::cerr << Application::GameName() << ": no display to open a window on (DISPLAY=" << std::getenv("DISPLAY")
                       << ": " << SDL_GetError() << ")" << kNoDisplay;
         else
-            std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
+            std::cerr << Application::GameName() << ": cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
         return 2;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driverAsked && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        std::cerr << "catseesaw: no display to open a window on (SDL found only its '" << driver
+        std::cerr << Application::GameName() << ": no display to open a window on (SDL found only its '" << driver
                   << "' video driver)" << kNoDisplay;
         return 2;
     }
@@ -302,14 +302,14 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
-        std::cerr << "catseesaw: cannot open a window (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": cannot open a window (" << SDL_GetError() << ")\n";
         return 2;
     }
     SDL_SetWindowMinimumSize(win, 126, 284);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        std::cerr << "catseesaw: cannot draw in the window (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": cannot draw in the window (" << SDL_GetError() << ")\n";
         SDL_DestroyWindow(win);
         return 2;
     }
@@ -408,14 +408,14 @@ int RunDesktop(const DesktopOptions& o) {
         Screenshot s;
         if (!ParseScreenshot(arg, s)) {
             std::cerr
-                << "catseesaw: --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
+                << Application::GameName() << ": --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
                 << arg << "'\n";
             return 2;
         }
         list.push_back(s);
     }
     if (o.scene.empty() || !SceneManager::Has(o.scene)) {
-        std::cerr << "catseesaw: unknown scene '" << o.scene << "'\n";
+        std::cerr << Application::GameName() << ": unknown scene '" << o.scene << "'\n";
         return 2;
     }
     // A drawn tool run never touches the player's save: without a data folder it gets a fresh one.
@@ -425,7 +425,7 @@ int RunDesktop(const DesktopOptions& o) {
     } else if (o.offscreen) {
         std::string why;
         if (!scratch.Create(why)) {
-            std::cerr << "catseesaw: " << why << "\n";
+            std::cerr << Application::GameName() << ": " << why << "\n";
             return 2;
         }
         Application::SetPersistentDataPath(scratch.path());
@@ -443,7 +443,7 @@ int RunDesktop(const DesktopOptions& o) {
     // Sharp sprites and text when a texture is drawn a little smaller than it was made.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(0) != 0) {
-        std::cerr << "catseesaw: SDL does not start (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
         return 2;
     }
     IMG_Init(IMG_INIT_PNG);

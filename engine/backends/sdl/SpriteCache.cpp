@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 
 namespace eng::sdl {
@@ -130,10 +131,7 @@ SpriteCache::~SpriteCache() {
 std::string SpriteCache::FindAssetsDir() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (const char* env = std::getenv("CATS_ASSETS"); env && *env) return env;
-#ifdef CATS_ASSETS_DIR
-    if (fs::is_directory(CATS_ASSETS_DIR, ec)) return CATS_ASSETS_DIR;
-#endif
+    if (auto folder = Assets::FindFolder()) return *folder;
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
         SDL_free(base);

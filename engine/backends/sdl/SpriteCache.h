@@ -40,8 +40,8 @@ public:
     // Once per frame: textures unused for a while are released.
     void EndFrame();
 
-    // $CATS_ASSETS if set, else the source tree's assets/ (compiled in), else assets/ next to
-    // the executable or in the working folder.
+    // The folder Assets names (the game's override, else its built-in folders), else assets/
+    // next to the executable or in the working folder.
     static std::string FindAssetsDir();
     // The rung of the size ladder at or above px, and its pixel size.
     static int Bucket(int px);

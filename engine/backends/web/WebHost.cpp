@@ -132,7 +132,7 @@ void Frame() {
 
 int RunWeb(const WebOptions& o) {
     if (o.scene.empty() || !SceneManager::Has(o.scene)) {
-        std::cerr << "catseesaw: unknown scene '" << o.scene << "'\n";
+        std::cerr << Application::GameName() << ": unknown scene '" << o.scene << "'\n";
         return 2;
     }
     page = new Page();  // lives as long as the page
@@ -153,7 +153,7 @@ int RunWeb(const WebOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "catseesaw: SDL does not start (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
         return 2;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -162,7 +162,7 @@ int RunWeb(const WebOptions& o) {
     p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width, p.height, 0);
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
     if (!p.renderer) {
-        std::cerr << "catseesaw: cannot draw in the page (" << SDL_GetError() << ")\n";
+        std::cerr << Application::GameName() << ": cannot draw in the page (" << SDL_GetError() << ")\n";
         return 2;
     }
     Screen::SetSize(p.width, p.height);

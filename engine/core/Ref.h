@@ -5,7 +5,9 @@
 // until the end of the frame in which Destroy was called the target is still readable.
 //
 // Copying a Ref while World::Instantiate copies an object tree records the Ref, so that
-// references that point inside the copied tree can be redirected into the copy afterwards.
+// references that point inside the copied tree can be redirected into the copy afterwards. A
+// Ref that ends while the copy is still being made (a temporary in a copy constructor, the old
+// storage of a growing list) takes itself off the record, so none is left dangling.
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -20,6 +22,13 @@ namespace detail {
 // Active while Instantiate copies components: every Ref copy-constructed meanwhile is noted.
 struct CloneRecorder {
     std::vector<RefBase*> refs;
+    void Forget(const RefBase* ref) {
+        for (auto it = refs.end(); it != refs.begin();)
+            if (*--it == ref) {
+                refs.erase(it);
+                return;
+            }
+    }
 };
 CloneRecorder*& ActiveCloneRecorder();
 }  // namespace detail
@@ -36,6 +45,9 @@ public:
         return *this;
     }
     RefBase(RefBase&& o) noexcept : target_(std::move(o.target_)) { Note(); }
+    ~RefBase() {
+        if (auto* r = detail::ActiveCloneRecorder()) r->Forget(this);
+    }
     RefBase& operator=(RefBase&& o) noexcept {
         target_ = std::move(o.target_);
         return *this;

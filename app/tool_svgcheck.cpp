@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Assets.h"
+#include "scenes/GameContent.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,14 +141,13 @@ void ToGrey(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
-// The assets folder when --assets is not given: $CATS_ASSETS, the source tree this program was
-// built from, or an assets folder next to the program or one or two levels above it.
+// The assets folder when --assets is not given: the one the game reads ($CATS_ASSETS, else the
+// source tree it was built from), or an assets folder next to the program or one or two levels
+// above it.
 std::string FindAssets() {
     std::error_code ec;
-    if (const char* env = std::getenv("CATS_ASSETS"); env && *env) return env;
-#ifdef CATS_ASSETS_DIR
-    if (fs::is_directory(CATS_ASSETS_DIR, ec)) return CATS_ASSETS_DIR;
-#endif
+    game::TellEngineAboutGame();
+    if (auto folder = eng::Assets::FindFolder()) return *folder;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (const char* rel : {"assets", "../assets", "../../assets"}) {

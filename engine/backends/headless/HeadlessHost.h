@@ -10,7 +10,7 @@
 
 #include "engine/backends/headless/Script.h"
 #include "engine/backends/headless/ScriptPlayer.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Math.h"
 
 namespace eng {

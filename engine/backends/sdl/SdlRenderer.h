@@ -12,7 +12,7 @@
 
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Math.h"
 
 namespace eng::sdl {

@@ -10,11 +10,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +341,8 @@ int main(int argc, char** argv) {
             const pid_t pid = ::fork();
             if (pid < 0) break;
             if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a stopped run leaves no workers behind
+                if (::getppid() == 1) std::_Exit(1);
                 const Job& j = all[next];
                 const fs::path dir = work / fmt::format("data{}", next);
                 fs::create_directories(dir);

@@ -48,6 +48,28 @@ const SeenPiece* FieldView::Falling() const {
     return best;
 }
 
+namespace {
+
+// The pieces under t, and the pieces a magnet ball grips, which hang under the ball.
+void ReadPieces(eng::Transform& t, std::vector<SeenPiece>& out) {
+    for (int k = 0; k < t.childCount(); ++k) {
+        eng::GameObject& g = t.GetChild(k)->gameObject();
+        if (g.IsPendingDestroy() || !g.CompareTag("Respawn")) continue;
+        SeenPiece p;
+        p.kind = KindOfInstance(g.name());
+        const eng::Vector3 at = g.transform().position();
+        p.at = {at.x, at.y};
+        if (auto* rb = g.GetComponent<eng::Rigidbody2D>()) p.velocity = rb->velocity();
+        p.magnet = p.kind == "03plus1" || p.kind == "04minus1";
+        p.cat = p.kind.rfind("cat", 0) == 0 || p.kind == "22sun";
+        const bool magnet = p.magnet;
+        out.push_back(std::move(p));
+        if (magnet) ReadPieces(g.transform(), out);
+    }
+}
+
+}  // namespace
+
 FieldView FieldView::Read(LevelControl& lc) {
     FieldView v;
     v.playing = lc.isPlaying;
@@ -75,21 +97,7 @@ FieldView FieldView::Read(LevelControl& lc) {
         if (!box || !box->activeInHierarchy()) continue;
         if (auto* sr = box->GetComponent<eng::SpriteRenderer>()) v.previews[i] = KindOfFace(sr->sprite);
     }
-    if (eng::GameObject* kp = lc.kittyParent.Get()) {
-        eng::Transform& t = kp->transform();
-        for (int k = 0; k < t.childCount(); ++k) {
-            eng::GameObject& g = t.GetChild(k)->gameObject();
-            if (g.IsPendingDestroy()) continue;
-            SeenPiece p;
-            p.kind = KindOfInstance(g.name());
-            const eng::Vector3 at = g.transform().position();
-            p.at = {at.x, at.y};
-            if (auto* rb = g.GetComponent<eng::Rigidbody2D>()) p.velocity = rb->velocity();
-            p.magnet = p.kind == "03plus1" || p.kind == "04minus1";
-            p.cat = p.kind.rfind("cat", 0) == 0 || p.kind == "22sun";
-            v.pieces.push_back(std::move(p));
-        }
-    }
+    if (eng::GameObject* kp = lc.kittyParent.Get()) ReadPieces(kp->transform(), v.pieces);
     if (eng::GameObject* tp = lc.toolParent.Get()) {
         eng::Transform& t = tp->transform();
         for (int k = 0; k < t.childCount(); ++k) {

@@ -77,41 +77,44 @@ public:
     }
 
 private:
-    static constexpr double kThink = 0.5;
+    static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
 
     // The heap's top has reached into the warning band: act now, not at the next look.
     static bool Urgent(const FieldView& v) { return v.warning; }
 
     float Plan(const FieldView& v) const {
-        // 1. Keep the heap off the zone: tip off the side of its highest resting piece.
+        // 1. Keep the heap off the zone: once a third layer rests within reach of the band, tip
+        //    off the side of its highest piece. Reacting earlier (to a second layer) spills
+        //    the cats the next matches need.
         const SeenPiece* top = nullptr;
         for (const auto& p : v.pieces)
             if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
-        if (top && top->at.y + kPieceRadius > v.zoneBottom - 0.9f) {
+        if (top && top->at.y > v.zoneBottom - 1.3f) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
-            return side > 0 ? -20.0f : 20.0f;
+            return side > 0 ? -22.0f : 22.0f;
         }
         const SeenPiece* f = v.Falling();
         if (!f) return Level(v);
-        // 2. A piece that cannot match (diamond, ice or fire ball, magnet) goes overboard.
+        // 2. A piece that cannot match (diamond, ice or fire ball, magnet) goes overboard: it
+        //    lands off centre and rolls down the lowered side.
         if (!f->cat)
-            return f->at.x > 0.5f ? -16.0f : f->at.x < -0.5f ? 16.0f : (HeavierSide(v) > 0 ? 16.0f : -16.0f);
+            return f->at.x > 0.5f ? -14.0f : f->at.x < -0.5f ? 14.0f : (HeavierSide(v) > 0 ? 14.0f : -14.0f);
         // 3. Find the best mate: a resting pair of the same kind first, then the nearest.
         float bestScore = 1e9f, mateX = 0;
         bool found = false;
         for (const auto& m : v.pieces) {
-            if (&m == f || m.kind != f->kind || m.at.y > 4 || m.at.y < -1.5f) continue;
+            if (&m == f || m.kind != f->kind || m.at.y > v.zoneBottom - 1.3f || m.at.y < -1.5f) continue;
             int pair = 0;
             for (const auto& o : v.pieces)
-                if (&o != &m && &o != f && o.kind == m.kind && Dist(o.at, m.at) < 2.0f) ++pair;
-            const float score = std::abs(m.at.x - f->at.x) - 2.5f * static_cast<float>(std::min(pair, 1));
+                if (&o != &m && &o != f && o.kind == m.kind && Dist(o.at, m.at) < 1.7f) ++pair;
+            const float score = std::abs(m.at.x - f->at.x) - 1.5f * static_cast<float>(std::min(pair, 1));
             if (score < bestScore) bestScore = score, mateX = m.at.x, found = true;
         }
         const float dx = f->at.x - mateX;
-        if (found && std::abs(dx) < 7) return eng::Mathf::Clamp(dx * 2.5f, -10, 10);
+        if (found && std::abs(dx) < 4.5f) return eng::Mathf::Clamp(dx * 2.0f, -7, 7);
         // 4. No mate: a crowded plank sheds an outer-lane cat; a sparse one keeps it.
-        if (Crowd(v) >= 9 && std::abs(f->at.x) > 2) return f->at.x > 0 ? -14.0f : 14.0f;
+        if (Crowd(v) >= 12 && std::abs(f->at.x) > 2) return f->at.x > 0 ? -12.0f : 12.0f;
         return Level(v);
     }
 

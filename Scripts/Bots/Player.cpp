@@ -83,13 +83,14 @@ private:
     static bool Urgent(const FieldView& v) { return v.warning; }
 
     float Plan(const FieldView& v) const {
-        // 1. Keep the heap off the zone: once a third layer rests within reach of the band, tip
-        //    off the side of its highest piece. Reacting earlier (to a second layer) spills
-        //    the cats the next matches need.
+        // 1. Keep the heap off the zone: once a resting cat's top comes within a few tenths of
+        //    the band, tip off the side of the highest one; the fail still leaves 1.7 s for it
+        //    to roll off. Reacting earlier (to a second layer, which on the hump and the arch
+        //    already stands that high) spills the cats the next matches need.
         const SeenPiece* top = nullptr;
         for (const auto& p : v.pieces)
             if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
-        if (top && top->at.y > v.zoneBottom - 1.3f) {
+        if (top && top->at.y > v.zoneBottom - 0.8f) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
             return side > 0 ? -22.0f : 22.0f;

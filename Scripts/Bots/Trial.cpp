@@ -71,7 +71,10 @@ TrialResult RunTrial(const std::string& dataDir, int level, uint64_t seed, const
                 warnOn = line.find("\"on\":true") != std::string::npos;
         });
         eng::HeadlessHost::Options ho;
-        ho.seed = seed + 1000003ULL * static_cast<uint64_t>(a);  // a new shuffle of the drops each attempt
+        // A new shuffle of the drops each attempt, and each level its own: the generated levels
+        // draw their plank and hazards from the seed, so with one seed for all of them every
+        // generated level would be the same game.
+        ho.seed = seed + 1000003ULL * static_cast<uint64_t>(a) + 7919ULL * static_cast<uint64_t>(level - 1);
         auto host = std::make_unique<eng::HeadlessHost>(ho);
         host->LoadScene("Play");
         host->Step();

@@ -208,7 +208,7 @@ bool DrawChart(const std::string& path, const std::vector<int>& levels,
     auto xAt = [&](int i) { return n <= 1 ? L + pw / 2 : L + pw * i / (n - 1); };
     const int every = std::max(1, n / 30);
     for (int i = 0; i < n; ++i)
-        if (i % every == 0 || i == n - 1)
+        if ((i % every == 0 && n - 1 - i >= every) || i == n - 1)  // the last label never overlaps
             text(small, std::to_string(levels[i]), xAt(i), T + ph + 14, grey, 1);
     SDL_SetRenderDrawColor(r, 74, 46, 41, 255);
     SDL_RenderDrawLine(r, L, T, L, T + ph);

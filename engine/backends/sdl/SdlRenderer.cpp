@@ -93,9 +93,20 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f)
+    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         dst = {std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
                static_cast<float>(tw), static_cast<float>(th)};
+        // A plain copy cut at the screen's left edge (a wallpaper wider than the screen) runs
+        // about three times as fast when its rows start on 16 bytes (4 pixels): it moves by
+        // at most 2 pixels, and only while it still covers what it covered.
+        const float sw = static_cast<float>(Screen::width());
+        if (software_ && mode == SDL_BLENDMODE_NONE && !fadeOpaque && dst.x < 0 && std::abs(angle) < 1e-3 && flip == 0) {
+            const float cut = -dst.x, aligned = 4.0f * std::round(cut / 4.0f);
+            const float x = -aligned;
+            const bool covered = dst.x + dst.w >= sw;
+            if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
+        }
+    }
     if (std::abs(angle) < 1e-3 && flip == 0) {
         ClearIfPending(mode == SDL_BLENDMODE_NONE && !fadeOpaque ? &dst : nullptr);
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);

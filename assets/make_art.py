@@ -1284,15 +1284,17 @@ def plank_shapes():
     # 4: a hump in the middle that splits the heap in two
     hump = [(x, -t - 46 * math.cos(math.pi * x / 160) ** 2) for x in range(-80, 81, 20)]
     shapes[4] = [(-hw, -t)] + hump + [(hw, -t), (hw, t), (-hw, t)]
-    # 5: an arch, pieces roll off towards the ends
-    top = [(x, -t - 40 * (1 - (x / hw) ** 2)) for x in range(-400, 401, 50)]
-    bot = [(x, t - 40 * (1 - (x / hw) ** 2)) for x in range(400, -401, -50)]
+    # 5: an arch, pieces roll off towards the ends. A gentle bow (20, was 40): a steeper one
+    #    shed the heap by itself, and its levels were passed only by luck.
+    top = [(x, -t - 20 * (1 - (x / hw) ** 2)) for x in range(-400, 401, 50)]
+    bot = [(x, t - 20 * (1 - (x / hw) ** 2)) for x in range(400, -401, -50)]
     shapes[5] = top + bot
-    # 6: a sawtooth top that holds pieces in its notches
+    # 6: a sawtooth top that holds pieces in its notches. Low teeth (18, was 36): tall ones held
+    #    every cat apart from its mates, so its levels were passed only by luck.
     saw = []
     for k in range(8):
         x0 = -hw + k * 100
-        saw += [(x0, -t), (x0 + 50, -t - 36)]
+        saw += [(x0, -t), (x0 + 50, -t - 18)]
     shapes[6] = saw + [(hw, -t), (hw, t), (-hw, t)]
     # 7: two levels: a step in the middle
     shapes[7] = [(-hw, -t - 40), (-20, -t - 40), (20, -t), (hw, -t), (hw, t), (20, t), (-20, t - 40), (-hw, t - 40)]

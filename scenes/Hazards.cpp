@@ -62,8 +62,9 @@ void MagnetBall(eng::Prefab& p, bool plus) {
 
 }  // namespace
 
-void MakeMagneticFixture(eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
-                         const std::function<eng::GameObject&(eng::GameObject&, const std::string&)>& makeChild) {
+void MakeMagneticFixture(
+    eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
+    const std::function<eng::GameObject&(eng::GameObject&, const std::string&)>& makeChild, float force) {
     fixture.AddComponent<PlayMagnet>().plus = plus;
     auto& field = makeChild(fixture, "Field");
     field.transform().SetLocalPosition({0, fieldSize.y * 0.5f, 0});
@@ -71,7 +72,9 @@ void MakeMagneticFixture(eng::GameObject& fixture, bool plus, eng::Vector2 field
     box.SetSize(fieldSize);
     box.SetIsTrigger(true);
     box.SetDensity(0);
-    field.AddComponent<PlayMagnetTrigger>().plus = plus;
+    auto& ft = field.AddComponent<PlayMagnetTrigger>();
+    ft.plus = plus;
+    ft.force = force;
 }
 
 void RegisterHazardTemplates() {

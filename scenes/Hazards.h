@@ -13,15 +13,19 @@ inline constexpr const char* kIceBallTemplate = "01iceball1";
 inline constexpr const char* kFireBallTemplate = "02fireball1";
 inline constexpr const char* kPlusBallTemplate = "03plus1";
 inline constexpr const char* kMinusBallTemplate = "04minus1";
-// Radius of a magnet ball's field, world units.
-inline constexpr float kMagnetFieldRadius = 3.2f;
+// Radius of a magnet ball's field, world units (was 3.2). A minus ball is pushed back by every
+// cat in its field; with the wide field four cats on the plank held it up at the height of the
+// fail zone, where it failed the level by itself. Within 2.2 it rests on the heap's top instead.
+inline constexpr float kMagnetFieldRadius = 2.2f;
 
 void RegisterHazardTemplates();
 
 // Makes a plank (or any fixture with a solid collider) magnetic: a plus one attracts, a minus
 // one repels. Its field is a box of fieldSize above the plank's middle. makeChild creates a
-// child of the fixture (in a template or in a live scene).
-void MakeMagneticFixture(eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
-                         const std::function<eng::GameObject&(eng::GameObject& parent, const std::string& name)>& makeChild);
+// child of the fixture (in a template or in a live scene). force is the field's strength.
+void MakeMagneticFixture(
+    eng::GameObject& fixture, bool plus, eng::Vector2 fieldSize,
+    const std::function<eng::GameObject&(eng::GameObject& parent, const std::string& name)>& makeChild,
+    float force = 50);
 
 }  // namespace game

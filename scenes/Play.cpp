@@ -20,14 +20,16 @@
 // - Spilled cats fall through the empty lower half of the screen (where the finger works the
 //   plank) and are removed by the drain at the bottom edge, with a vanish puff. A spilled cat
 //   costs nothing but the match it might have made.
-// - The fail zone is a band just below the drop lanes, from y 4.4 to 6.0: a heap that has
-//   grown about three cats high under a lane reaches into it. A falling cat crosses it in a
-//   third of a second, well under the 0.5 s of the warning. When the heap rests in the band
+// - The fail zone is a band just below the drop lanes, from y 4.25 to 4.75 (Play.h): a heap
+//   that has grown three cats high reaches into it. A falling cat starts above it and crosses
+//   it in a third of a second, well under the 0.5 s of the warning. When the heap rests in the band
 //   the warning shows, and the player has 1.2 s to tilt the top cats off before the attempt
 //   fails. So the pressure of a level is the heap's height: more kinds (up to six in the drop
 //   list), diamonds that no match takes, frozen cats and the black hole's extra pieces all make
 //   it grow faster, while the tools and the money bag cut it down, as the level table intends.
-//   Level 1 (three kinds, three matches) passes with a little tilting.
+//   Level 1 (three kinds, three matches) passes with a little tilting. The pieces roll stiffly
+//   (RollingDrag 20): the idle rocking barely moves them, so doing nothing builds a heap
+//   instead of a slow conveyor that sorts the cats. catseesaw-balance measures all of this.
 // - Touch buttons sit in the top bar, above the lanes, as world colliders (the controller
 //   reads touches through the physics point query); the result panel covers the field's middle.
 #include "scenes/Play.h"
@@ -110,7 +112,9 @@ eng::GameObject& Wall(eng::World& w, const std::string& name, eng::Vector2 at, e
     auto& g = Object(w, name, at);
     auto& box = g.AddComponent<eng::BoxCollider2D>();
     box.SetSize(size);
-    box.SetFriction(0.2f);
+    // Slippery (was 0.2): a cat or a magnet's cluster pressed against a wall slides down it
+    // instead of hanging there in the fail zone.
+    box.SetFriction(0);
     return g;
 }
 
@@ -144,7 +148,9 @@ void BuildPlay(eng::World& w) {
     drain.AddComponent<FieldDrain>();
 
     auto& pieces = Object(w, "KittyParent", {0, 0});
-    pieces.AddComponent<RollingDrag>();
+    // A stiff roll (was 3): the plank's idle rocking no longer carries the heap along like a
+    // conveyor that sorts the cats for a player who does nothing; a real tilt still moves them.
+    pieces.AddComponent<RollingDrag>().angularDrag = 20;
     auto& toolsRoot = Object(w, "ToolParent", {0, 0});
 
     // Top bar: back, heading, pause and drop speed; under it the food and the target.

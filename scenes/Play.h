@@ -22,8 +22,16 @@ const std::vector<std::string>& PlayPlankNames();  // 15
 std::vector<eng::Vector2> PlankOutline(const std::string& name);
 
 // Field geometry shared by the scene and its tests (world units).
-inline constexpr float kFailZoneBottom = 4.4f;
-inline constexpr float kFailZoneTop = 6.0f;
+// The fail zone's band (was 4.4 to 6.0). Its top lies under a dropped cat (centre 6.7, so its
+// lowest point is 5.95): a cat starts outside the band and crosses it in about 0.31 s, well
+// under the warning's 0.5 s, where it used to start inside and take 0.78 s, so the sign came on
+// at every drop. Its bottom lies just under the top of a third layer of cats (the layers rest
+// at about 1.0, 2.3 and 3.6, a cat is 1.5 high, so a third-layer cat reaches 4.3): two layers
+// are safe, a third that rests in the band warns and fails, so that a heap left alone fails
+// within a minute, while a cat that lands on two layers and rolls off them passes just below
+// the band (at 4.1 such cats raised a false warning now and then).
+inline constexpr float kFailZoneBottom = 4.25f;
+inline constexpr float kFailZoneTop = 4.75f;
 inline constexpr float kDrainY = -13.2f;
 
 }  // namespace game

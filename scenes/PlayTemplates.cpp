@@ -32,15 +32,23 @@ namespace {
 // would land with its centre past the board's end and roll straight off. Stretched by 1.35
 // the board reaches 5.4 on each side: every lane's cat lands on wood, 0.8 units remain to the
 // field's edges (x = 6.2) for cats to spill past when the plank is tilted. The short and the
-// wall planks are stretched more, so that they still catch the outer lanes (just).
+// wall planks are stretched more, so that an outer lane's cat lands a whole cat's width inside
+// the end and stays: at the old reach (4.55 and 4.64) most of those cats rolled straight off
+// and their levels (16, 17, 23, 33, 34, 36) could only be passed by luck.
 float StretchOf(int i) {
-    if (i == 3) return 1.75f;  // short: 5.2 -> 9.1
-    if (i == 8) return 1.45f;  // wall: 6.4 -> 9.3
+    if (i == 3) return 2.1f;  // short: 5.2 -> 10.9, reach 5.46 (was 1.75)
+    if (i == 8) return 1.7f;  // wall: 6.4 -> 10.9, reach 5.44 (was 1.45)
     return 1.35f;
 }
 
 constexpr float kPlankFriction = 0.6f;  // with the pieces' 0.5: about 0.55 in contact
 constexpr float kPlankBounce = 0.05f;   // cats land and stay; a heap forms instead of a spray
+// A magnetic plank's field: a low band over the board (was 3.2 high) with a gentle force (was
+// the magnets' 50). A plus ball on a plus plank felt 25 to 50 upwards against its weight of
+// about 17, so it was thrown up and hovered, gripping cats, in the fail zone; now it is only
+// nudged near the middle, and the cats are held to the board rather than pinned to it.
+constexpr float kPlankFieldHeight = 1.8f;
+constexpr float kPlankFieldForce = 20;
 
 const char* const kPlankStems[15] = {"plain",      "tray",      "vee",      "short",      "hump",
                                      "arch",       "saw",       "step",     "wall",       "plus_plain",
@@ -146,10 +154,12 @@ void RegisterPlank(int i) {
         trigger.SetDensity(0);
         core.AddComponent<PreventPenetration>();
         if (i >= 9)
-            MakeMagneticFixture(g, i <= 11, {half * 2, 3.2f},
-                                [&p](eng::GameObject& parent, const std::string& name) -> eng::GameObject& {
-                                    return p.AddChild(parent, name);
-                                });
+            MakeMagneticFixture(
+                g, i <= 11, {half * 2, kPlankFieldHeight},
+                [&p](eng::GameObject& parent, const std::string& name) -> eng::GameObject& {
+                    return p.AddChild(parent, name);
+                },
+                kPlankFieldForce);
     });
 }
 

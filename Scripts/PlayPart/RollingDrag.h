@@ -3,8 +3,9 @@
 // so the plank's gentle idle rocking alone would roll the heap off its end and a tilt would
 // shoot cats away faster than a player can follow. Every piece under the container gets an
 // angular drag, a stand-in for the rolling resistance of a soft cat: a cat on a tilted plank
-// then creeps at about 2·g·sin(tilt)/drag units per second (0.3 at the rocking's 3 degrees,
-// 1.7 at 15, 2.8 at 25 with the drag of 3), which the player can steer.
+// then creeps at about 2·g·sin(tilt)/drag units per second. The Play scene sets a drag of 20:
+// 0.05 at the idle rocking's 3 degrees, so a heap left alone stays where the cats landed, 0.25
+// at 15 and 0.4 at 25, so that a tilt held for a few seconds moves it where the player wants.
 #include "engine/core/Behaviour.h"
 
 class RollingDrag : public eng::Behaviour {

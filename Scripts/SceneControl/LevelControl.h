@@ -177,6 +177,7 @@ private:
     void HandOutTool(int index);
     void ShowFace(int box, int entry);
     static bool CountsForFailZone(const eng::Collider2D& c);
+    void ShowWarning(bool on);  // the fail warning sign, with its trace event
     void ShowPanelChild(int i, bool on);
     eng::GameObject* PanelChild(int i) const;
     void SetText(const eng::Ref<eng::TextLabel>& l, const std::string& s);

@@ -229,23 +229,24 @@ void LevelControl::OnTriggerEnter2D(eng::Collider2D& other) {
 void LevelControl::OnTriggerExit2D(eng::Collider2D& other) {
     if (!CountsForFailZone(other)) return;
     StopCoroutine(std::string(kFailCheck));
-    if (noticeFail) {
-        noticeFail = false;
-        if (eng::Transform* sign = transform().GetChild(0)) sign->gameObject().SetActive(false);
-    }
+    if (noticeFail) ShowWarning(false);
+}
+
+void LevelControl::ShowWarning(bool on) {
+    noticeFail = on;
+    if (eng::Transform* sign = transform().GetChild(0)) sign->gameObject().SetActive(on);
+    // Each showing and hiding of the sign, so that a run can tell a warning that was earned
+    // (a heap resting in the zone) from one that a falling cat raised.
+    if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "warn"}, {"on", on}});
 }
 
 eng::Routine LevelControl::CheckCollisionDuration() {
     co_await eng::WaitForSeconds{0.5f};
-    if (isPlaying) {
-        noticeFail = true;
-        if (eng::Transform* sign = transform().GetChild(0)) sign->gameObject().SetActive(true);
-    }
+    if (isPlaying) ShowWarning(true);
     co_await eng::WaitForSeconds{1.2f};
     if (!isPlaying) co_return;
     isPlaying = false;
-    noticeFail = false;
-    if (eng::Transform* sign = transform().GetChild(0)) sign->gameObject().SetActive(false);
+    ShowWarning(false);
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "fail"}, {"level", level}});
     EventHandler::CallPlayAdn(1);
     if (!mode && eng::Random::Range(0, 1) == 0) {

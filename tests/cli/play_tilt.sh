@@ -17,7 +17,7 @@ for run in a b; do
     fail "run $run exit $?"
   grep -q '"ev":"level","level":1,"target":120,"mode":"normal"' "$tmp/$run" || fail "run $run: no level 1 begin"
   drops=$(grep -c '"ev":"copy","name":"cat0[012]_[a-z]*(Clone)","x":\(-4.22\|-0.02\|4.16\),"y":6.7' "$tmp/$run")
-  [ "$drops" -ge 20 ] || fail "run $run: $drops drops down the lanes"
+  [ "$drops" -ge 15 ] || fail "run $run: $drops drops down the lanes"
   matches=$(grep -c '"ev":"Cancel"' "$tmp/$run")
   [ "$matches" -ge 3 ] || fail "run $run: $matches matches"
   grep -q '"ev":"pass","level":1' "$tmp/$run" || fail "run $run: level 1 not passed"

@@ -165,7 +165,69 @@ TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep
     c.GetTurned("badge.svg", 100, 60, 31.0, SDL_FLIP_NONE, tw, th);
     c.GetTurned("badge.svg", 100, 60, 30.0, SDL_FLIP_HORIZONTAL, tw, th);
     EXPECT_EQ(c.textureCount(), before + 2) << "another step, another flip";
-    EXPECT_EQ(c.GetTurned("badge.svg", 2000, 60, 30.0, SDL_FLIP_NONE, tw, th), nullptr) << "too big to keep";
+    EXPECT_EQ(c.GetTurned("badge.svg", 5000, 60, 30.0, SDL_FLIP_NONE, tw, th), nullptr) << "too big to keep";
+}
+
+// A big sprite (a plank) is turned by the cache's own smooth sampler: it looks like SDL's own
+// turn at every angle and flip, and it is turned again only when the angle moves a step.
+TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
+    SpriteCache c(renderer, (dir / "assets").string());
+    constexpr int kSw = 360, kSh = 60;
+    struct Case {
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    const Case cases[] = {{7.0, SDL_FLIP_NONE}, {-4.5, SDL_FLIP_NONE}, {30.0, SDL_FLIP_HORIZONTAL},
+                          {-12.0, SDL_FLIP_VERTICAL}, {90.0, SDL_FLIP_NONE}};
+    for (const Case& k : cases) {
+        auto drawTurned = [&](bool ours) {
+            SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+            SDL_RenderClear(renderer);
+            if (ours) {
+                int tw = 0, th = 0;
+                SDL_Texture* t = c.GetTurned("badge.svg", kSw, kSh, k.angle, k.flip, tw, th);
+                EXPECT_NE(t, nullptr);
+                const SDL_Rect dst{200 - tw / 2, 150 - th / 2, tw, th};
+                if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+            } else {
+                const SDL_Rect dst{200 - kSw / 2, 150 - kSh / 2, kSw, kSh};
+                SDL_RenderCopyEx(renderer, c.Get("badge.svg", kSw, kSh), nullptr, &dst, k.angle, nullptr, k.flip);
+            }
+            SDL_RenderFlush(renderer);
+            const auto* p = static_cast<const Uint32*>(frame->pixels);
+            return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+        };
+        const auto sdl = drawTurned(false), ours = drawTurned(true);
+        long long far = 0, ink = 0;
+        for (size_t i = 0; i < sdl.size(); ++i) {
+            int worst = 0;
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((sdl[i] >> shift) & 0xff) -
+                                                 static_cast<int>((ours[i] >> shift) & 0xff)));
+            if (worst > 96) ++far;
+            if (ours[i] == 0xffcc2244u) ++ink;
+        }
+        // Apart along the edges only, where the two sit half a pixel apart at most.
+        EXPECT_LT(far, 700) << "angle " << k.angle << " flip " << k.flip;
+        EXPECT_GT(ink, 8000) << "the badge's red, untouched inside; angle " << k.angle;
+    }
+
+    // Within one step the same pixels; a step on, turned again.
+    int tw = 0, th = 0;
+    auto pixelsAt = [&](double a) {
+        SDL_Texture* t = c.GetTurned("badge.svg", kSw, kSh, a, SDL_FLIP_NONE, tw, th);
+        EXPECT_NE(t, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{0, 0, tw, th};
+        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+    };
+    const auto at5 = pixelsAt(5.0);
+    EXPECT_EQ(pixelsAt(5.0001), at5) << "a turn smaller than a step keeps the picture";
+    EXPECT_NE(pixelsAt(5.5), at5) << "turned again a step on";
 }
 
 }  // namespace

@@ -41,15 +41,36 @@ struct WorldItem {
 
 }  // namespace
 
-void SdlRenderer::Render(World& world) {
-    Camera* cam = Camera::main();
-    const Color bg = cam ? cam->backgroundColor : Color::black();
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // On whole pixels only (a picture at its own size): SDL rounds other edges its own way.
+    auto whole = [](float v) { return std::floor(v) == v; };
+    if (opaqueCover && software_ && whole(opaqueCover->x) && whole(opaqueCover->y) && whole(opaqueCover->w) &&
+        whole(opaqueCover->h) && opaqueCover->x <= 0 && opaqueCover->y <= 0 &&
+        opaqueCover->x + opaqueCover->w >= static_cast<float>(Screen::width()) &&
+        opaqueCover->y + opaqueCover->h >= static_cast<float>(Screen::height()))
+        return;
+    const Color bg = clearColor_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::Render(World& world) {
+    Camera* cam = Camera::main();
+    clearColor_ = cam ? cam->backgroundColor : Color::black();
+    clearPending_ = true;
     if (cam) DrawWorld(world);
     DrawUI();
+    ClearIfPending();  // nothing drawn
     sprites_.EndFrame();
     texts_.EndFrame();
 }
@@ -72,12 +93,25 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f)
+    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         dst = {std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
                static_cast<float>(tw), static_cast<float>(th)};
+        // A plain copy cut at the screen's left edge (a wallpaper wider than the screen) runs
+        // about three times as fast when its rows start on 16 bytes (4 pixels): it moves by
+        // at most 2 pixels, and only while it still covers what it covered.
+        const float sw = static_cast<float>(Screen::width());
+        if (software_ && mode == SDL_BLENDMODE_NONE && !fadeOpaque && dst.x < 0 && std::abs(angle) < 1e-3 && flip == 0) {
+            const float cut = -dst.x, aligned = 4.0f * std::round(cut / 4.0f);
+            const float x = -aligned;
+            const bool covered = dst.x + dst.w >= sw;
+            if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
+        }
+    }
     if (std::abs(angle) < 1e-3 && flip == 0) {
+        ClearIfPending(mode == SDL_BLENDMODE_NONE && !fadeOpaque ? &dst : nullptr);
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     } else {
+        ClearIfPending();
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -85,6 +119,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
 
 void SdlRenderer::FillRect(SDL_FRect r, Color c) {
     if (c.a <= 0) return;
+    ClearIfPending();
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderFillRectF(renderer_, &r);
 }

@@ -19,8 +19,7 @@ namespace eng::sdl {
 
 class SdlRenderer : public RenderBackend {
 public:
-    SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
-        : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+    SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts);
     void Render(World& world) override;
 
 private:
@@ -30,10 +29,16 @@ private:
     void DrawTexture(SDL_Texture* tex, SDL_FPoint centre, float w, float h, float angleDeg, Color tint,
                      bool flipX, bool flipY);
     void FillRect(SDL_FRect r, Color c);
+    // The frame's clear, done before its first draw; on the software renderer a first draw that
+    // is an opaque copy over the whole screen makes it needless (a full-screen fill saved).
+    void ClearIfPending(const SDL_FRect* opaqueCover = nullptr);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextRenderer& texts_;
+    bool software_ = false;
+    bool clearPending_ = false;
+    Color clearColor_;
 };
 
 }  // namespace eng::sdl

@@ -126,6 +126,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
 
 SpriteCache::~SpriteCache() {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
+    for (auto& [k, b] : bigTurns_)
+        if (b.tex) SDL_DestroyTexture(b.tex);
 }
 
 std::string SpriteCache::FindAssetsDir() {
@@ -405,16 +407,142 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!ok || ec) std::filesystem::remove(part, ec);
 }
 
+namespace {
+constexpr int kBigTurnMaxSide = 4096;
+constexpr long long kBigTurnUnusedFrames = 120;
+}  // namespace
+
+SDL_Texture* SpriteCache::GetBigTurned(const std::string& path, int w, int h, double stepDeg, long step,
+                                       SDL_RendererFlip flip, int& outW, int& outH) {
+    std::string key = path;
+    key += "#big" + std::to_string(w) + "x" + std::to_string(h) + "f" + std::to_string(static_cast<int>(flip));
+    BigTurn& bt = bigTurns_[key];
+    bt.lastUsed = frame_;
+    if (bt.pixels.empty()) {
+        // The sprite's pixels at its drawn size, read back once through a target texture.
+        SDL_Texture* src = Get(path, w, h);
+        int sw = 0, sh = 0;
+        if (!src || SDL_QueryTexture(src, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
+        SDL_Texture* tmp = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!tmp) return nullptr;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND;
+        Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+        SDL_GetTextureBlendMode(src, &srcMode);
+        SDL_GetTextureColorMod(src, &mr, &mg, &mb);
+        SDL_GetTextureAlphaMod(src, &ma);
+        std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        bool ok = SDL_SetRenderTarget(renderer_, tmp) == 0;
+        if (ok) {
+            SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(src, 255, 255, 255);
+            SDL_SetTextureAlphaMod(src, 255);
+            ok = SDL_RenderCopy(renderer_, src, nullptr, nullptr) == 0 &&
+                 SDL_RenderReadPixels(renderer_, nullptr, format_, pixels.data(), w * 4) == 0;
+        }
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureBlendMode(src, srcMode);
+        SDL_SetTextureColorMod(src, mr, mg, mb);
+        SDL_SetTextureAlphaMod(src, ma);
+        SDL_DestroyTexture(tmp);
+        if (!ok) {
+            bigTurns_.erase(key);
+            return nullptr;
+        }
+        // Mirrored once here, so that the turn never asks.
+        if (flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < h; ++y) std::reverse(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w);
+        if (flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w,
+                                 pixels.begin() + static_cast<long>(h - 1 - y) * w);
+        bt.pixels = std::move(pixels);
+        bt.w = w;
+        bt.h = h;
+    }
+    if (bt.step != step || !bt.tex) {
+        const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(a), s = std::sin(a);
+        const int bw = static_cast<int>(std::ceil(w * std::abs(c) + h * std::abs(s))) + 2,
+                  bh = static_cast<int>(std::ceil(w * std::abs(s) + h * std::abs(c))) + 2;
+        if (!bt.tex || bt.texW != bw || bt.texH != bh) {
+            if (bt.tex) SDL_DestroyTexture(bt.tex);
+            bt.tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+            if (!bt.tex) return nullptr;
+            SDL_SetTextureBlendMode(bt.tex, SDL_BLENDMODE_BLEND);
+            bt.texW = bw;
+            bt.texH = bh;
+        }
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(bt.tex, nullptr, &out, &pitch) != 0) return nullptr;
+        TurnBilinear(bt.pixels.data(), w, h, static_cast<Uint32*>(out), pitch / 4, bw, bh, c, s);
+        SDL_UnlockTexture(bt.tex);
+        bt.step = step;
+    }
+    outW = bt.texW;
+    outH = bt.texH;
+    return bt.tex;
+}
+
+void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int dstStride, int bw, int bh,
+                               double cosA, double sinA) {
+    // Each pixel of the turned box looks back into the sprite (turned clockwise on a y-down
+    // screen) and mixes the four pixels around that point; outside the sprite is clear, so
+    // its edges come out smooth. Fixed point, 16 bits of fraction.
+    constexpr int kOne = 1 << 16;
+    const double cx = 0.5 * bw, cy = 0.5 * bh, sx = 0.5 * w, sy = 0.5 * h;
+    const auto fx = static_cast<long long>(std::llround(cosA * kOne)), fy = static_cast<long long>(std::llround(sinA * kOne));
+    auto texel = [&](long long x, long long y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
+    auto mix = [](Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 wu, Uint32 wv) {
+        const Uint32 w00 = (256 - wu) * (256 - wv), w10 = wu * (256 - wv), w01 = (256 - wu) * wv, w11 = wu * wv;
+        Uint32 out = 0;
+        for (int sh = 0; sh < 32; sh += 8) {
+            const Uint32 ch = ((p00 >> sh) & 0xff) * w00 + ((p10 >> sh) & 0xff) * w10 + ((p01 >> sh) & 0xff) * w01 +
+                              ((p11 >> sh) & 0xff) * w11;
+            out |= ((ch + (1u << 15)) >> 16) << sh;
+        }
+        return out;
+    };
+    for (int y = 0; y < bh; ++y) {
+        Uint32* row = dst + static_cast<size_t>(y) * static_cast<size_t>(dstStride);
+        const double dy = y + 0.5 - cy;
+        // Source point of the pixel centre, less half a pixel for the 2 x 2 mix.
+        const double dx0 = 0.5 - cx;
+        long long u = std::llround((sx + dx0 * cosA + dy * sinA - 0.5) * kOne);
+        long long v = std::llround((sy - dx0 * sinA + dy * cosA - 0.5) * kOne);
+        for (int x = 0; x < bw; ++x, u += fx, v -= fy) {
+            const long long iu = u >> 16, iv = v >> 16;
+            if (iu < -1 || iv < -1 || iu >= w || iv >= h) {
+                row[x] = 0;
+                continue;
+            }
+            const Uint32 wu = static_cast<Uint32>(u & 0xffff) >> 8, wv = static_cast<Uint32>(v & 0xffff) >> 8;  // 0..255
+            if (iu >= 0 && iv >= 0 && iu < w - 1 && iv < h - 1) {
+                const Uint32* p = src + static_cast<size_t>(iv) * static_cast<size_t>(w) + static_cast<size_t>(iu);
+                const Uint32 p00 = p[0], p10 = p[1], p01 = p[w], p11 = p[w + 1];
+                row[x] = (p00 | p10 | p01 | p11) == 0 ? 0 : mix(p00, p10, p01, p11, wu, wv);
+            } else {
+                row[x] = mix(texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1), wu, wv);
+            }
+        }
+    }
+}
+
 SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
                                     int& outW, int& outH) {
     constexpr int kTurnedMaxSide = 320;  // bigger: many steps of much memory, for a few draws
-    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kTurnedMaxSide) return nullptr;
+    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kBigTurnMaxSide) return nullptr;
     const double radius = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
     const double stepDeg = 0.25 / radius * 180.0 / 3.14159265358979323846;
     double turns = std::fmod(angleDeg, 360.0);
     if (turns < 0) turns += 360.0;
     long step = std::lround(turns / stepDeg);
     if (static_cast<double>(step) * stepDeg >= 360.0 - 0.5 * stepDeg) step = 0;
+    if (std::max(w, h) > kTurnedMaxSide) return GetBigTurned(path, w, h, stepDeg, step, flip, outW, outH);
     std::string key = path;
     key += "#t";
     key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
@@ -517,6 +645,14 @@ bool SpriteCache::Opaque(SDL_Surface* s) {
 
 void SpriteCache::EndFrame() {
     ++frame_;
+    for (auto it = bigTurns_.begin(); it != bigTurns_.end();) {
+        if (frame_ - it->second.lastUsed > kBigTurnUnusedFrames) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = bigTurns_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     int sw = 0, sh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
     const long long budget =

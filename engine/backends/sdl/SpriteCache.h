@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -35,6 +36,8 @@ public:
     // once per small angle step (its corners stray by at most a quarter pixel) and kept like
     // any texture. Null where turning is cheaper than keeping (another renderer, a big
     // sprite); out: the turned texture's size, drawn unturned with its centre on the sprite's.
+    // A big sprite (a plank) is turned here by a smooth sampler of its own into one texture,
+    // turned again only when the angle has moved by a step: SDL's own turn is dear at that size.
     SDL_Texture* GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
                            int& outW, int& outH);
     // Once per frame: textures unused for a while are released.
@@ -94,8 +97,24 @@ private:
     SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
 
+    SDL_Texture* GetBigTurned(const std::string& path, int w, int h, double stepDeg, long step,
+                              SDL_RendererFlip flip, int& outW, int& outH);
+    // dst (bw x bh, stride in pixels) gets src (w x h) turned by the angle of cosA, sinA about
+    // the centres of both, mixed smoothly from its four nearest pixels.
+    static void TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int dstStride, int bw, int bh,
+                             double cosA, double sinA);
+    struct BigTurn {
+        std::vector<Uint32> pixels;  // the sprite at w x h, in format_
+        int w = 0, h = 0;
+        long step = -1;
+        SDL_Texture* tex = nullptr;  // owned here
+        int texW = 0, texH = 0;
+        long long lastUsed = 0;
+    };
+
     SDL_Renderer* renderer_;
     std::string dir_;
+    std::unordered_map<std::string, BigTurn> bigTurns_;
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
     bool turnsCached_ = false;                   // a software renderer that can draw into textures

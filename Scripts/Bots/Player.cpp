@@ -1,0 +1,236 @@
+#include "Bots/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr float kPieceRadius = 0.75f;
+
+bool Resting(const SeenPiece& p) {
+    return std::abs(p.velocity.y) < 1 && std::abs(p.velocity.x) < 1.5f;
+}
+
+class IdlePlayer : public Player {
+public:
+    const char* Name() const override { return "idle"; }
+    void Act(const FieldView&, std::vector<FingerAction>&) override {}
+};
+
+// The first scripted player the game had: it reacts to the cat in the air only.
+class TiltPlayer : public Player {
+public:
+    const char* Name() const override { return "tilt"; }
+    void Act(const FieldView& v, std::vector<FingerAction>& out) override {
+        if (!v.playing) return finger_.Lift(out);
+        finger_.Towards(Want(v), v.plankAngle, out);
+    }
+
+private:
+    static float Want(const FieldView& v) {
+        const SeenPiece* air = nullptr;
+        for (const auto& p : v.pieces) {
+            // The heap reaches towards the fail zone: tip that side off.
+            if (p.at.y > v.zoneBottom - 1.3f && p.at.y < v.zoneTop && std::abs(p.at.x) < 6 &&
+                std::abs(p.velocity.y) < 1)
+                return p.at.x > 0 ? -22.0f : 22.0f;
+            if (p.at.y > 2.2f && (!air || p.at.y < air->at.y)) air = &p;
+        }
+        if (!air) return 0;
+        float best = 1e9f, mateX = 0;
+        for (const auto& p : v.pieces) {
+            if (&p == air || p.kind != air->kind || p.at.y > 2.2f || p.at.y < -1) continue;
+            if (std::abs(p.at.x - air->at.x) < best) best = std::abs(p.at.x - air->at.x), mateX = p.at.x;
+        }
+        if (best > 4) return 0;
+        return eng::Mathf::Clamp((air->at.x - mateX) * 2.0f, -6, 6);
+    }
+    PlankFinger finger_;
+};
+
+class PlannerPlayer : public Player {
+public:
+    const char* Name() const override { return "planner"; }
+    void Act(const FieldView& v, std::vector<FingerAction>& out) override {
+        if (tapping_) {  // the tool finger lifts the frame after it touched
+            out.push_back({FingerAction::Up, 1, tapAt_});
+            tapping_ = false;
+        }
+        if (!v.playing) {
+            next_ = 0;
+            return finger_.Lift(out);
+        }
+        if (v.time >= next_ || Urgent(v)) {
+            want_ = Plan(v);
+            next_ = v.time + kThink;
+        }
+        if (!tapping_ && v.time >= toolReady_) {
+            if (const SeenTool* t = ToolWorthTouching(v)) {
+                out.push_back({FingerAction::Down, 1, t->at});
+                tapAt_ = t->at;
+                tapping_ = true;
+                toolReady_ = v.time + 0.3;  // the game's touch lock
+            }
+        }
+        finger_.Towards(want_, v.plankAngle, out);
+    }
+
+private:
+    static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
+
+    // The heap's top has reached into the warning band: act now, not at the next look.
+    static bool Urgent(const FieldView& v) { return v.warning; }
+
+    float Plan(const FieldView& v) const {
+        // 1. Keep the heap off the zone: once a resting cat's top comes within a few tenths of
+        //    the band, tip off the side of the highest one; the fail still leaves 1.7 s for it
+        //    to roll off. Reacting earlier (to a second layer, which on the hump and the arch
+        //    already stands that high) spills the cats the next matches need.
+        const SeenPiece* top = nullptr;
+        for (const auto& p : v.pieces)
+            if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
+        if (top && top->at.y > v.zoneBottom - 0.8f) {
+            float side = top->at.x;
+            if (std::abs(side) < 1) side = HeavierSide(v);
+            return side > 0 ? -22.0f : 22.0f;
+        }
+        const SeenPiece* f = v.Falling();
+        if (!f) return Level(v);
+        // 2. A piece that cannot match (diamond, ice or fire ball, magnet) goes overboard: it
+        //    lands off centre and rolls down the lowered side.
+        if (!f->cat)
+            return f->at.x > 0.5f ? -14.0f : f->at.x < -0.5f ? 14.0f : (HeavierSide(v) > 0 ? 14.0f : -14.0f);
+        // 3. Find the best mate: a resting pair of the same kind first, then the nearest.
+        float bestScore = 1e9f, mateX = 0;
+        bool found = false;
+        for (const auto& m : v.pieces) {
+            if (&m == f || m.kind != f->kind || m.at.y > v.zoneBottom - 1.3f || m.at.y < -1.5f) continue;
+            int pair = 0;
+            for (const auto& o : v.pieces)
+                if (&o != &m && &o != f && o.kind == m.kind && Dist(o.at, m.at) < 1.7f) ++pair;
+            const float score = std::abs(m.at.x - f->at.x) - 1.5f * static_cast<float>(std::min(pair, 1));
+            if (score < bestScore) bestScore = score, mateX = m.at.x, found = true;
+        }
+        const float dx = f->at.x - mateX;
+        if (found && std::abs(dx) < 4.5f) return eng::Mathf::Clamp(dx * 2.0f, -7, 7);
+        // 4. No mate: a crowded plank sheds an outer-lane cat; a sparse one keeps it.
+        if (Crowd(v) >= 12 && std::abs(f->at.x) > 2) return f->at.x > 0 ? -12.0f : 12.0f;
+        return Level(v);
+    }
+
+    // Level, leaning slightly to bring a lopsided heap back over the pivot.
+    static float Level(const FieldView& v) {
+        const float side = HeavierSide(v);
+        if (std::abs(side) > 1.2f) return eng::Mathf::Clamp(side * 1.5f, -4, 4);
+        return 0;
+    }
+    static float HeavierSide(const FieldView& v) {
+        float sum = 0;
+        int n = 0;
+        for (const auto& p : v.pieces)
+            if (p.at.y < 4.5f && p.at.y > -1.5f) sum += p.at.x, ++n;
+        return n ? sum / static_cast<float>(n) : 0;
+    }
+    static int Crowd(const FieldView& v) {
+        int n = 0;
+        for (const auto& p : v.pieces) n += p.at.y < 4.5f && p.at.y > -1.5f;
+        return n;
+    }
+    static float Dist(eng::Vector2 a, eng::Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+    // Pieces on the plank that a tool's effect around 'at' would reach.
+    static int Reach(const FieldView& v, const SeenTool& t) {
+        int n = 0;
+        for (const auto& p : v.pieces) {
+            if (p.at.y > 6 || p.at.y < -2) continue;
+            const float dx = std::abs(p.at.x - t.at.x), dy = std::abs(p.at.y - t.at.y);
+            bool in;
+            if (t.kind == "t2_yellow")
+                in = dy < 1.2f;  // a row
+            else if (t.kind == "t5_green")
+                in = dx < 1.2f;  // a column
+            else if (t.kind == "t8_red")
+                in = std::abs(dx - dy) < 1.2f;  // the two diagonals
+            else if (t.kind == "t9_feather")
+                in = Dist(p.at, t.at) < 3.5f;  // a wide circle
+            else if (t.kind == "t1_biscuit")
+                in = Dist(p.at, t.at) < 2.1f;
+            else
+                in = Dist(p.at, t.at) < 1.9f;  // mask, fish bone, yarn
+            n += in;
+        }
+        return n;
+    }
+
+    const SeenTool* ToolWorthTouching(const FieldView& v) const {
+        const SeenTool* best = nullptr;
+        int bestValue = 0;
+        const int crowd = Crowd(v);
+        for (const auto& t : v.tools) {
+            if (!t.touchable) continue;
+            int value = 0;
+            if (t.kind == "t11_pocket") {
+                for (const auto& p : v.pieces) value += p.kind == "21diamond";
+                value *= 3;
+            } else if (t.kind == "t12_fengche") {
+                value = v.fog ? 10 : 0;
+            } else if (t.kind == "t10_gosila") {
+                value = crowd >= 10 || v.warning ? 10 : 0;
+            } else if (t.kind == "t4_leaf") {
+                value = crowd >= 8 ? 4 : 0;
+            } else {
+                const int r = Reach(v, t);
+                value = r >= 2 || (v.warning && r >= 1) ? r : 0;
+            }
+            if (value > bestValue) bestValue = value, best = &t;
+        }
+        return best;
+    }
+    PlankFinger finger_;
+    float want_ = 0;
+    double next_ = 0;
+    double toolReady_ = 0;
+    bool tapping_ = false;
+    eng::Vector2 tapAt_{};
+};
+
+}  // namespace
+
+void PlankFinger::Towards(float want, float now, std::vector<FingerAction>& out) {
+    const float e = want - now;
+    if (!down_) {
+        y_ = -2;
+        out.push_back({FingerAction::Down, 0, {kX, y_}});
+        down_ = true;
+        return;
+    }
+    if (std::abs(e) < 1.5f) return;  // hold still: the plank stays where it is
+    // The plank turns by finger angle x rotateSpeed (20) x frame time (1/60 s) per frame, so a
+    // step of e degrees wants a finger angle of 3e; capped at the plank's own step limit.
+    const float step = eng::Mathf::Clamp(e, -4, 4);
+    const float a = step * 3.0f;
+    y_ += kX * std::tan(a * eng::kDeg2Rad);
+    if (y_ > 8 || y_ < -12) {  // out of room: lift, press again low next frame
+        Lift(out);
+        return;
+    }
+    out.push_back({FingerAction::Move, 0, {kX, y_}});
+}
+
+void PlankFinger::Lift(std::vector<FingerAction>& out) {
+    if (down_) out.push_back({FingerAction::Up, 0, {kX, y_}});
+    down_ = false;
+}
+
+std::unique_ptr<Player> Player::Make(const std::string& name) {
+    if (name == "idle") return std::make_unique<IdlePlayer>();
+    if (name == "tilt") return std::make_unique<TiltPlayer>();
+    if (name == "planner") return std::make_unique<PlannerPlayer>();
+    return nullptr;
+}
+
+const std::vector<std::string>& Player::Names() {
+    static const std::vector<std::string> names = {"idle", "tilt", "planner"};
+    return names;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Player: a scripted player of the Play scene. Each frame it looks at the field (FieldView)
+// and answers with finger actions in world coordinates, as a finger on the phone would: down,
+// move, up. It reads nothing a person could not see and touches nothing a person could not
+// touch. The balance tool and the tests drive these players on the headless host.
+//
+//   idle     never touches the screen: the plank only rocks by itself
+//   tilt     tilts the plank so that the falling cat lands towards a resting cat of its own
+//            kind, levels it otherwise, and tips the heap's top off when it nears the zone
+//   planner  looks ahead twice a second: picks the tilt that brings the falling piece to the
+//            best mate (a resting pair first), spills what cannot match, keeps the heap off
+//            the zone, and uses the tools when they are offered
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bots/FieldView.h"
+#include "engine/core/Math.h"
+
+struct FingerAction {
+    enum Kind { Down, Move, Up } kind;
+    int finger = 0;
+    eng::Vector2 world;
+};
+
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual const char* Name() const = 0;
+    // Called once a frame, before the frame runs, with what the screen shows now.
+    virtual void Act(const FieldView& view, std::vector<FingerAction>& out) = 0;
+
+    // "idle", "tilt" or "planner"; nullptr for any other name.
+    static std::unique_ptr<Player> Make(const std::string& name);
+    static const std::vector<std::string>& Names();
+};
+
+// The finger that works the plank: it presses low on the right of the pivot and slides up or
+// down so that the plank turns towards a wanted angle, a capped step per frame, and presses
+// again when it runs out of screen.
+class PlankFinger {
+public:
+    // Steers towards want degrees (counter-clockwise positive).
+    void Towards(float want, float now, std::vector<FingerAction>& out);
+    void Lift(std::vector<FingerAction>& out);
+    bool down() const { return down_; }
+
+private:
+    static constexpr float kX = 3.5f;
+    bool down_ = false;
+    float y_ = -2;
+};

@@ -83,14 +83,15 @@ private:
     static bool Urgent(const FieldView& v) { return v.warning; }
 
     float Plan(const FieldView& v) const {
-        // 1. Keep the heap off the zone: once a resting cat's top comes within a few tenths of
-        //    the band, tip off the side of the highest one; the fail still leaves 1.7 s for it
-        //    to roll off. Reacting earlier (to a second layer, which on the hump and the arch
-        //    already stands that high) spills the cats the next matches need.
+        // 1. Keep the heap off the zone: once a resting cat comes within 0.4 of the band's
+        //    bottom (was 0.8), tip off the side of the highest one; the fail still leaves 1.7 s
+        //    for it to roll off. Reacting earlier (to a second layer, which on the hump and the
+        //    arch already stands that high) spills the cats the next matches need: at 0.4 the
+        //    planner passes levels 20, 43 and 44 far more often and sooner than at 0.8.
         const SeenPiece* top = nullptr;
         for (const auto& p : v.pieces)
             if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
-        if (top && top->at.y > v.zoneBottom - 0.8f) {
+        if (top && top->at.y > v.zoneBottom - 0.4f) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
             return side > 0 ? -22.0f : 22.0f;
@@ -109,7 +110,11 @@ private:
             int pair = 0;
             for (const auto& o : v.pieces)
                 if (&o != &m && &o != f && o.kind == m.kind && Dist(o.at, m.at) < 1.7f) ++pair;
-            const float score = std::abs(m.at.x - f->at.x) - 1.5f * static_cast<float>(std::min(pair, 1));
+            // A mate under another piece cannot be touched by a cat landing on the heap: aim
+            // for one whose top is open, a buried one only when nothing better is in reach.
+            const float buried = Covered(v, m, *f) ? 3.0f : 0.0f;
+            const float score =
+                std::abs(m.at.x - f->at.x) - 1.5f * static_cast<float>(std::min(pair, 1)) + buried;
             if (score < bestScore) bestScore = score, mateX = m.at.x, found = true;
         }
         const float dx = f->at.x - mateX;
@@ -138,6 +143,14 @@ private:
         return n;
     }
     static float Dist(eng::Vector2 a, eng::Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    // Whether a piece rests on top of m (not counting the falling one).
+    static bool Covered(const FieldView& v, const SeenPiece& m, const SeenPiece& falling) {
+        for (const auto& o : v.pieces)
+            if (&o != &m && &o != &falling && std::abs(o.at.x - m.at.x) < 1.0f && o.at.y - m.at.y > 0.5f &&
+                o.at.y - m.at.y < 2.0f)
+                return true;
+        return false;
+    }
 
     // Pieces on the plank that a tool's effect around 'at' would reach.
     static int Reach(const FieldView& v, const SeenTool& t) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "CameraAdjust.h"
 #include "PlayPart/DisappearManager.h"
 #include "PlayPart/PlayCancel.h"
 #include "PlayPart/PlayDisappear.h"
@@ -13,8 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/Sandbox.h"
 #include "scenes/Sounds.h"
 
 namespace game {
@@ -40,15 +39,7 @@ void BuildLab(eng::World& w) {
     AddSoundManager();
     AddMusicManager();
 
-    auto& cam = w.CreateGameObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
-    cam.AddComponent<CameraAdjust>();
-    auto& paper = w.CreateGameObject("Wallpaper");
-    auto& paperSprite = paper.AddComponent<eng::SpriteRenderer>();
-    paperSprite.sprite = "wallpapers/wallpaper0_cream.svg";
-    paperSprite.size = {15.75f, 28};
-    paperSprite.sortingOrder = -100;
+    AddCreamStage(w);
 
     auto& floor =
         Static(w, "Floor", {0, kLabFloorTop - kFloorThickness / 2}, {2 * kLabWallInner, kFloorThickness});

@@ -150,6 +150,19 @@ void BuildLabels(eng::World& w, eng::GameObject& plank) {
 
 }  // namespace
 
+void AddCreamStage(eng::World& w) {
+    auto& cam = w.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
+    cam.AddComponent<CameraAdjust>();
+
+    auto& paper = w.CreateGameObject("Wallpaper");
+    auto& paperSprite = paper.AddComponent<eng::SpriteRenderer>();
+    paperSprite.sprite = "wallpapers/wallpaper0_cream.svg";
+    paperSprite.size = {2 * kFieldHalfHeight * 9 / 16, 2 * kFieldHalfHeight};  // covers the field
+    paperSprite.sortingOrder = -100;
+}
+
 void RegisterSandbox() {
     eng::Templates::Register("SandboxBall", [](eng::Prefab& p) {
         auto& g = p.root();
@@ -165,16 +178,7 @@ void RegisterSandbox() {
     });
 
     eng::SceneManager::Register("Sandbox", [](eng::World& w) {
-        auto& cam = w.CreateGameObject("Main Camera");
-        cam.SetTag("MainCamera");
-        cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
-        cam.AddComponent<CameraAdjust>();
-
-        auto& paper = w.CreateGameObject("Wallpaper");
-        auto& paperSprite = paper.AddComponent<eng::SpriteRenderer>();
-        paperSprite.sprite = "wallpapers/wallpaper0_cream.svg";
-        paperSprite.size = {2 * kFieldHalfHeight * 9 / 16, 2 * kFieldHalfHeight};  // covers the field
-        paperSprite.sortingOrder = -100;
+        AddCreamStage(w);
 
         auto& plank = BuildPlank(w);
         // The sides of the field are the screen's edges: pieces pushed off the plank's ends

@@ -3,6 +3,13 @@
 // walls; dragging low in the field tilts it, and a drifting tool crosses the field. It gives
 // the runner, the desktop window and the engine's benchmarks a scene before the game's own
 // scenes exist, and stays as a playground for the feel of the plank.
+namespace eng {
+class World;
+}
+
 namespace game {
 void RegisterSandbox();
-}
+// The main camera that fits the field to the screen and the cream wallpaper behind it: the
+// stage of the sandbox and the lab.
+void AddCreamStage(eng::World& w);
+}  // namespace game

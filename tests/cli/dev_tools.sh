@@ -2,16 +2,11 @@
 # The developer tools next to catseesaw run from a folder outside the source tree: they find
 # the art themselves, write only where --out says, say what they wrote, and answer bad input
 # with one line and exit 2 instead of a crash.
-set -u
-bin=$1
-src=$(cd "$2" && pwd)
+. "$(dirname "$0")/common.sh"
 tools=$(dirname "$bin")
 svgcheck=$tools/catseesaw-svgcheck
 sounds=$tools/catseesaw-sounds
 gif=$tools/catseesaw-gif
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$svgcheck" ] || fail "no $svgcheck"
 [ -x "$sounds" ] || fail "no $sounds"
 [ -x "$gif" ] || fail "no $gif"

@@ -3,12 +3,7 @@
 # of docs/make/pictures.txt exists, every script is a file, every save loads as clean and starts
 # its level, and every picture in docs/ is one that scripts/docs makes. (Drawing them all takes
 # a minute and a half, so scripts/docs itself is not run here.)
-set -u
-bin=$1
-src=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 list=$src/docs/make/pictures.txt
 [ -f "$list" ] || fail "no $list"
 

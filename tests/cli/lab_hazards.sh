@@ -3,12 +3,7 @@
 # 15 s, one resting on a fire ball catches fire after 36 s and burns away, a cat touching
 # neither stays as it was; a plus and a minus magnet ball pull together across the floor and
 # clear, while a second plus ball is pushed off to the wall.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 "$bin" --headless --scene Lab --script "$src/tests/cli/lab_hazards.jsonl" --seconds 45 --data-dir "$tmp/data" \
   --trace-pieces 300 --trace "$tmp/fire" 2> "$tmp/err" || fail "fire and ice: exit $?: $(cat "$tmp/err")"
 # One piece's flags in the pieces line at host frame F (300 frames: 5 s).

@@ -2,12 +2,7 @@
 # The lab scene: three equal cats dropped onto its floor clear as one match of three, while a
 # white cat beside them rests where it landed, as the trace and its pieces lines show; the
 # same script gives the same trace on every run.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 cp "$src/tests/cli/lab_match.jsonl" "$tmp/script.jsonl"
 echo '{"t":0.1,"spawn":"cat01_white","x":4,"y":-6}' >> "$tmp/script.jsonl"
 

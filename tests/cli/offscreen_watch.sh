@@ -2,12 +2,7 @@
 # Watching a scripted run: --offscreen plays a script exactly as the headless runner does (the
 # same trace, byte for byte, with no display at all), and --record writes its frames as PNG
 # files at the asked rate.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 if ! "$bin" --help | grep -q -- --offscreen; then
   echo "offscreen: this build draws nothing, skipped"
   exit 0

@@ -2,13 +2,8 @@
 # Level 1 of the Play scene from a fresh save: cats drop down the three lanes, and a finger
 # tilting the plank (scenes/Play.tilt.jsonl) brings three matches and the pass, with the food
 # saved; the same seed and script give the same trace on every run.
-set -u
-bin=$1
-src=$2
+. "$(dirname "$0")/common.sh"
 script="$src/scenes/Play.tilt.jsonl"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 for run in a b; do
   mkdir -p "$tmp/data"

@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # A failed level continues after the revive button's video is watched to the end.
-set -u
-bin=$1; src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 "$bin" --headless --scene Play --seconds 0.5 --data-dir "$tmp/d" > /dev/null || fail "first run"
 python3 - "$tmp/d/Save/catseesaw.json" <<'PY'
 import json, sys

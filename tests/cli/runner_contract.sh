@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # The headless runner's command-line contract: same seed, same trace; bad input exits 2.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 
 "$bin" --headless --scene Sandbox --seconds 30 --seed 1 --trace - > "$tmp/a" || fail "run 1 exit $?"
 "$bin" --headless --scene Sandbox --seconds 30 --seed 1 --trace "$tmp/b" || fail "run 2 exit $?"

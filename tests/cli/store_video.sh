@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # From the boot scene to the store: a video watched to the end pays 5000 cat food and is saved;
 # a skipped one pays nothing; the same run twice gives the same trace.
-set -u
-bin=$1; src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 for run in a b; do
   "$bin" --headless --scene Boot --fast-boot --seconds 15 --data-dir "$tmp/$run" \
     --script "$src/tests/cli/store_video.jsonl" --trace "$tmp/$run.trace" || fail "run $run exit $?"

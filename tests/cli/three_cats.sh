@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # Three cats of one kind stacked on the sandbox floor clear as one match of three: one
 # Cancel with code 0 and three Disappear events, and the same trace on every run.
-set -u
-bin=$1
-src=$2
+. "$(dirname "$0")/common.sh"
 script="$src/tests/cli/three_cats.jsonl"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 for run in a b; do
   "$bin" --headless --scene Sandbox --script "$script" --seconds 20 --trace - > "$tmp/$run" || fail "run $run exit $?"

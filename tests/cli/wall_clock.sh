@@ -2,12 +2,7 @@
 # The runner's wall clock: --clock sets the UTC time the game sees (the store's day turns at
 # 16:00 UTC), --utc-offset its local time (a grown cover cat sleeps on the title from 23:00 to
 # 8:00 local time).
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 
 # A video watched in the store stamps the store day into the save.
 store_day() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
@@ -180,16 +181,6 @@ void HeadlessSandboxSpeed(benchmark::State& state) {
 }
 
 // Keeps every run's time by name, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // name -> CPU time per iteration, in the run's unit
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-};
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SpriteCache.h"
@@ -157,16 +158,6 @@ void PlayScene(benchmark::State& state) {
 }
 
 // Keeps every run's CPU time by name, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // milliseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-};
 
 }  // namespace
 

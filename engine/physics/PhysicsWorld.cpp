@@ -224,11 +224,12 @@ void PhysicsWorld::RemoveLost(GameObject& go, const std::string& why) {
     if (!quiet && World::HasCurrent()) World::Current().Destroy(go);
 }
 
-void PhysicsWorld::NoteIfLost(b2Body& b, LostList& lost) const {
+bool PhysicsWorld::NoteIfLost(b2Body& b, LostList& lost) const {
     std::string why = LostBecause(b);
-    if (why.empty()) return;
+    if (why.empty()) return false;
     auto it = bodyByKey_.find(b.GetUserData().pointer);
     if (it != bodyByKey_.end()) lost.emplace_back(it->second, std::move(why));
+    return true;
 }
 
 void PhysicsWorld::RemoveAll(const LostList& lost) {
@@ -345,7 +346,7 @@ void PhysicsWorld::Step(float dt) {
     LostList lost;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        if (const size_t before = lost.size(); NoteIfLost(*b, lost), lost.size() != before) continue;
+        if (NoteIfLost(*b, lost)) continue;
         ++awake;
         auto it = bodyByKey_.find(b->GetUserData().pointer);
         if (it == bodyByKey_.end()) continue;

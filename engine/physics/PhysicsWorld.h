@@ -123,7 +123,8 @@ private:
     void RemoveLostBodies();
     // A moving body that has become lost, with why, goes onto the list.
     using LostList = std::vector<std::pair<std::weak_ptr<Object>, std::string>>;
-    void NoteIfLost(b2Body& b, LostList& lost) const;
+    // True when the body is lost (noted in the list, to be removed after the walk).
+    bool NoteIfLost(b2Body& b, LostList& lost) const;
     void RemoveAll(const LostList& lost);
     // solid = false leaves out the solid contacts (nothing awake can be touching).
     void DeliverStays(bool solid);

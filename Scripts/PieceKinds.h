@@ -16,6 +16,10 @@
 
 namespace piece {
 
+// The tag every droppable piece carries: what the fail zone, the drain, the tools and the
+// plank's sweep count as a piece.
+inline constexpr const char* kTag = "Respawn";
+
 // The suffix the engine gives every copy's name.
 inline constexpr std::string_view kCopySuffix = eng::kCopySuffix;
 

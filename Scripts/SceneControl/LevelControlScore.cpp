@@ -190,7 +190,7 @@ eng::Routine LevelControl::ClearCatsAfterFailure() {
 bool LevelControl::CountsForFailZone(const eng::Collider2D& c) {
     const eng::GameObject& g = c.gameObject();
     // Compared with the template names, not the copies': a dropped magnet ball does count.
-    return g.CompareTag("Respawn") && g.name() != piece::kPlusBall.TemplateName() &&
+    return g.CompareTag(piece::kTag) && g.name() != piece::kPlusBall.TemplateName() &&
            g.name() != piece::kMinusBall.TemplateName();
 }
 

@@ -131,37 +131,39 @@ public:
     void OnTriggerEnter2D(eng::Collider2D& other) override;
     void OnTriggerExit2D(eng::Collider2D& other) override;
 
-    // Level setup.
+    // Level setup (LevelControl.cpp; what the attempt is comes from LevelPlan).
     void BeginNewLevel(std::int32_t i, bool refood);
     void AddKitty(int i);
     void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1, std::vector<std::string>& list2,
                                       int count, int keepCount);
 
-    // Cat supply.
+    // Cat supply (LevelControlDrops.cpp).
     eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList);
     int GetRandomKitty(int i);
+
+    // Tools (LevelControlTools.cpp).
     eng::Routine BuildTool();
     void OnSpawnTool();
+    void TouchTool(eng::GameObject& g);
+    eng::Routine DealTool(eng::Ref<eng::GameObject> g);
+    eng::Routine ChangeAllCats();
 
-    // Scoring, pass and fail.
+    // Scoring, pass and fail (LevelControlScore.cpp).
     void OnCancel(std::int32_t i);
     void CheckIfPass();
     void ClearLevel(bool b);
-    eng::Routine ClearCats(bool b);
+    eng::Routine ClearCats(bool b);  // ClearCatsAfterPass or ClearCatsAfterFailure
     eng::Routine CheckCollisionDuration();
     void OnGetAdnReward();
     void OnTestNextLevel();
     void OnPlaySound(std::int32_t i);
     eng::Routine LoadStartScene();
 
-    // Touch and tools.
+    // Touches and buttons (LevelControlButtons.cpp).
     eng::Routine CanTouch();
-    void TouchTool(eng::GameObject& g);
-    eng::Routine DealTool(eng::Ref<eng::GameObject> g);
-    eng::Routine ChangeAllCats();
     eng::Routine SetActiveTrueOrFalse(eng::Ref<eng::GameObject> g, bool b, float f);
 
-    // Hazards.
+    // Hazards (LevelControlFog.cpp).
     eng::Routine ShowFog();
     eng::Routine ShowBlackhole();
 

@@ -230,5 +230,58 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
     EXPECT_NE(pixelsAt(5.5), at5) << "turned again a step on";
 }
 
+// A sprite that keeps turning to new angles (a spinning cat) stops filling the cache with
+// steps: it is turned live, each of its draws in a frame into a texture of its own, with the
+// same pixels the kept steps have.
+TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
+    SpriteCache c(renderer, (dir / "assets").string()), fresh(renderer, (dir / "assets").string());
+    // The frame after drawing the badge turned by `angle` from cache `from`, and its texture.
+    auto shown = [&](SpriteCache& from, double angle, SDL_Texture** made = nullptr) {
+        int tw = 0, th = 0;
+        SDL_Texture* t = from.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        EXPECT_NE(t, nullptr);
+        if (made) *made = t;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{0, 0, tw, th};
+        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+    };
+    // Kept per step by a cache that saw no spin.
+    const auto kept20 = shown(fresh, 20.0), kept50 = shown(fresh, 50.0);
+    EXPECT_GT(std::count(kept20.begin(), kept20.end(), 0xffcc2244u), 2000) << "the badge is there";
+    // Two seconds of a spin, a new angle on every draw (never 20 or 50 degrees).
+    double angle = 21.1;
+    int tw = 0, th = 0;
+    for (int f = 0; f < 120; ++f, angle += 3.0) {
+        c.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        c.EndFrame();
+    }
+    const int held = c.textureCount();
+    for (int f = 0; f < 30; ++f, angle += 3.0) {
+        c.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        c.GetTurned("badge.svg", 100, 60, angle + 45.0, SDL_FLIP_NONE, tw, th);
+        c.EndFrame();
+    }
+    EXPECT_LE(c.textureCount(), held) << "no step kept while it spins";
+    // Still spinning: the kept pixels, and the second draw of a frame leaves the first's alone.
+    SDL_Texture* first = nullptr;
+    SDL_Texture* second = nullptr;
+    EXPECT_EQ(shown(c, 20.0, &first), kept20) << "turned live, the same pixels as the kept step";
+    EXPECT_EQ(shown(c, 50.0, &second), kept50);
+    EXPECT_NE(first, second) << "two draws in one frame, two textures";
+    int fw = 0, fh = 0;
+    SDL_QueryTexture(first, nullptr, nullptr, &fw, &fh);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{0, 0, fw, fh};
+    SDL_RenderCopy(renderer, first, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const Uint32*>(frame->pixels);
+    EXPECT_EQ(std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH), kept20) << "the first draw's texture kept";
+}
+
 }  // namespace
 }  // namespace eng::sdl

@@ -19,6 +19,10 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// The pixel size a picture is asked for: its drawn size to the nearest pixel. A picture made
+// at that size is drawn pixel for pixel, neither scaled nor a pixel bigger than drawn.
+int Px(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -172,7 +176,7 @@ void SdlRenderer::DrawWorld(World& world) {
                 }
             }
             SDL_Texture* tex =
-                sprites_.Get(s.sprite, static_cast<int>(std::ceil(aw)), static_cast<int>(std::ceil(ah)));
+                sprites_.Get(s.sprite, Px(aw), Px(ah));
             DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
         } else {
             const TextLabel& l = *it.label;
@@ -207,8 +211,7 @@ void SdlRenderer::DrawUI() {
         if (auto* img = g.GetComponent<UIImage>(); img && img->IsEnabled()) {
             const Color tint = Mul(img->color, state);
             if (!img->sprite.empty()) {
-                SDL_Texture* tex = sprites_.Get(img->sprite, static_cast<int>(std::ceil(sz.x)),
-                                                static_cast<int>(std::ceil(sz.y)));
+                SDL_Texture* tex = sprites_.Get(img->sprite, Px(sz.x), Px(sz.y));
                 DrawTexture(tex, centre, sz.x, sz.y, angle, tint, false, false);
             } else {
                 FillRect(rect, tint);

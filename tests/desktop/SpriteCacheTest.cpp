@@ -280,7 +280,8 @@ TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
     SDL_RenderCopy(renderer, first, nullptr, &dst);
     SDL_RenderFlush(renderer);
     const auto* p = static_cast<const Uint32*>(frame->pixels);
-    EXPECT_EQ(std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH), kept20) << "the first draw's texture kept";
+    EXPECT_EQ(std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH), kept20)
+        << "the first draw's texture kept";
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ Uint8 Byte(float v) {
 
 // The pixel size a picture is asked for: its drawn size to the nearest pixel. A picture made
 // at that size is drawn pixel for pixel, neither scaled nor a pixel bigger than drawn.
-int Px(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
+int Px(float v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -175,8 +177,7 @@ void SdlRenderer::DrawWorld(World& world) {
                     continue;
                 }
             }
-            SDL_Texture* tex =
-                sprites_.Get(s.sprite, Px(aw), Px(ah));
+            SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
             DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
         } else {
             const TextLabel& l = *it.label;

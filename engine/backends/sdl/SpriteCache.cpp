@@ -417,10 +417,12 @@ constexpr long long kTurnUnusedFrames = 120;  // a turn's source pixels and live
 }  // namespace
 
 std::string SpriteCache::TurnKey(const std::string& path, int w, int h, SDL_RendererFlip flip) {
-    return path + "#" + std::to_string(w) + "x" + std::to_string(h) + "f" + std::to_string(static_cast<int>(flip));
+    return path + "#" + std::to_string(w) + "x" + std::to_string(h) + "f" +
+           std::to_string(static_cast<int>(flip));
 }
 
-const SpriteCache::TurnSource* SpriteCache::TurnPixels(const std::string& path, int w, int h, SDL_RendererFlip flip) {
+const SpriteCache::TurnSource* SpriteCache::TurnPixels(const std::string& path, int w, int h,
+                                                       SDL_RendererFlip flip) {
     const std::string key = TurnKey(path, w, h, flip);
     if (auto it = turnSources_.find(key); it != turnSources_.end()) {
         it->second.lastUsed = frame_;
@@ -456,10 +458,12 @@ const SpriteCache::TurnSource* SpriteCache::TurnPixels(const std::string& path, 
     // Mirrored once here, so that the turn never asks.
     if (flip & SDL_FLIP_HORIZONTAL)
         for (int y = 0; y < h; ++y)
-            std::reverse(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w);
+            std::reverse(pixels.begin() + static_cast<long>(y) * w,
+                         pixels.begin() + static_cast<long>(y + 1) * w);
     if (flip & SDL_FLIP_VERTICAL)
         for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w,
+            std::swap_ranges(pixels.begin() + static_cast<long>(y) * w,
+                             pixels.begin() + static_cast<long>(y + 1) * w,
                              pixels.begin() + static_cast<long>(h - 1 - y) * w);
     TurnSource& s = turnSources_[key];
     s.pixels = std::move(pixels);
@@ -500,7 +504,8 @@ SDL_Texture* SpriteCache::GetLiveTurned(const std::string& path, int w, int h, d
     if (!src) return nullptr;
     const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
     const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
-    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2, bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2,
+              bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
     if (!lt.tex || lt.texW != bw || lt.texH != bh) {
         if (lt.tex) SDL_DestroyTexture(lt.tex);
         lt.tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
@@ -533,7 +538,9 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
     // Two channels at a time, each in 16 bits of a 64-bit word: across (weight wu of b), then
     // down (weight wv of the lower row). Weights are 0..256, so no lane overflows.
     constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
-    auto spread = [](Uint32 p) { return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes; };
+    auto spread = [](Uint32 p) {
+        return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes;
+    };
     auto lerp = [](uint64_t a, uint64_t b, uint64_t wt) {
         return ((a * (256 - wt) + b * wt + 0x0080008000800080ull) >> 8) & kLanes;
     };
@@ -543,7 +550,8 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
         return static_cast<Uint32>(m | (m >> 24));
     };
     // The steps of x over which u (or v, stepping by d) stays within [lo, hi): [first, last).
-    auto within = [](long long at, long long d, long long lo, long long hi, long long& first, long long& last) {
+    auto within = [](long long at, long long d, long long lo, long long hi, long long& first,
+                     long long& last) {
         if (d == 0) {
             if (at < lo || at >= hi) first = last = 0;
             return;
@@ -683,7 +691,8 @@ void SpriteCache::EndFrame() {
             ++it;
         }
     }
-    std::erase_if(turnSources_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kTurnUnusedFrames; });
+    std::erase_if(turnSources_,
+                  [this](const auto& kv) { return frame_ - kv.second.lastUsed > kTurnUnusedFrames; });
     int sw = 0, sh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
     const long long budget =

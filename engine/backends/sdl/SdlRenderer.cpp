@@ -25,10 +25,14 @@ int Px(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
 }
 
-SDL_Color Rgb(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
+SDL_Color Rgb(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), 255};
+}
 
 // A text block's tint: only its fade where it was laid out in its colour.
-Color TextTint(const TextRenderer::Block& b, Color c) { return b.inColour ? Color{1, 1, 1, c.a} : c; }
+Color TextTint(const TextRenderer::Block& b, Color c) {
+    return b.inColour ? Color{1, 1, 1, c.a} : c;
+}
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -240,7 +244,8 @@ void SdlRenderer::DrawUI() {
             const float px =
                 text->fontSize * (cv ? cv->ScaleFactor() : 1.0f) * std::abs(g.transform().localScale().y);
             if (px < 1) continue;
-            auto b = texts_.Get(text->text, static_cast<int>(std::lround(px)), text->alignment, Rgb(text->color));
+            auto b =
+                texts_.Get(text->text, static_cast<int>(std::lround(px)), text->alignment, Rgb(text->color));
             if (!b.tex) continue;
             // Lines align inside the rectangle; the block sits in its middle vertically.
             const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);

@@ -44,7 +44,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), path_(std::move(fontPath)) {
     if (path_.empty()) path_ = FindFont();
     SDL_RendererInfo info{};
-    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf does not start (") + TTF_GetError() + "); texts are not drawn");
         fontOk_ = false;
@@ -159,7 +160,8 @@ SDL_Surface* TextRenderer::Layout(const std::string& text, int basePx, TextAlign
     return out;
 }
 
-TextRenderer::Block TextRenderer::Get(const std::string& text, int basePx, TextAlign align, SDL_Color colour) {
+TextRenderer::Block TextRenderer::Get(const std::string& text, int basePx, TextAlign align,
+                                      SDL_Color colour) {
     if (text.empty() || basePx < 1 || !fontOk_) return {};
     std::string key = text;
     key += '\0';
@@ -191,7 +193,8 @@ TextRenderer::Block TextRenderer::Get(const std::string& text, int basePx, TextA
     return b;
 }
 
-TextRenderer::Block TextRenderer::Make(const std::string& text, int basePx, TextAlign align, const SDL_Color* colour) {
+TextRenderer::Block TextRenderer::Make(const std::string& text, int basePx, TextAlign align,
+                                       const SDL_Color* colour) {
     Block b;
     SDL_Surface* s = Layout(text, basePx, align);
     if (!s) return b;
@@ -199,7 +202,8 @@ TextRenderer::Block TextRenderer::Make(const std::string& text, int basePx, Text
         // The layout is white throughout, its cover in the alpha: the colour goes in under it.
         const Uint32 rgb = SDL_MapRGBA(s->format, colour->r, colour->g, colour->b, 0), a = s->format->Amask;
         for (int y = 0; y < s->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                                  static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
             for (int x = 0; x < s->w; ++x) row[x] = (row[x] & a) | rgb;
         }
         b.inColour = true;

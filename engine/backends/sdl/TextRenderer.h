@@ -34,7 +34,7 @@ public:
 
     struct Block {
         SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;     // pixels, at the asked size
+        int w = 0, h = 0;       // pixels, at the asked size
         bool inColour = false;  // laid out in the asked colour: drawn untinted
     };
     // The laid-out text at basePx pixels a line (the label's font size), or tex == nullptr:

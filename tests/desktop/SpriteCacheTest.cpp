@@ -284,5 +284,71 @@ TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
         << "the first draw's texture kept";
 }
 
+// A big picture made at its drawn size is rasterised in bands at once: the same pixels as one
+// rasterisation of the whole, stretched to that size, with no seam between the bands.
+TEST_F(SpriteCacheDraw, ABigPictureRasterisedInBandsIsTheWholePicture) {
+    constexpr int kBw = 640, kBh = 481;  // stretched a little, as a wallpaper is
+    std::string body =
+        R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffeecc"/>)svg"
+        R"svg(<stop offset="1" stop-color="#cc88aa"/></linearGradient></defs><rect width="300" height="225" fill="url(#g)"/>)svg"
+        R"svg(<path d="M0 0 L300 225" stroke="#331100" stroke-width="3"/><circle cx="150" cy="112" r="80" fill="none" )svg"
+        R"svg(stroke="#224488" stroke-width="6"/>)svg";
+    // Stripes across every band: a band a row out of place shows along all their edges.
+    for (int k = 0; k < 15; ++k)
+        body += "<rect x=\"0\" y=\"" + std::to_string(15 * k + 4) +
+                "\" width=\"300\" height=\"6.5\" fill=\"#" + (k % 2 ? "113355" : "eedd99") + "\"/>";
+    body += "</svg>";
+    const std::string svgTag = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    std::ofstream(dir / "assets/big.svg")
+        << svgTag << "width=\"300\" height=\"225\" viewBox=\"0 0 300 225\">" << body;
+    const std::string whole = svgTag + "width=\"" + std::to_string(kBw) + "\" height=\"" +
+                              std::to_string(kBh) +
+                              "\" viewBox=\"0 0 300 225\" preserveAspectRatio=\"none\">" + body;
+    SDL_RWops* rw = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+    SDL_Surface* ref = IMG_LoadSizedSVG_RW(rw, kBw, kBh);
+    SDL_RWclose(rw);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->w, kBw);
+    ASSERT_EQ(ref->h, kBh);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(ref, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(ref);
+
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kBw, kBh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
+    {
+        SpriteCache c(r, (dir / "assets").string());
+        SDL_Texture* t = c.Get("big.svg", kBw, kBh);
+        ASSERT_NE(t, nullptr);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        EXPECT_EQ(tw, kBw);
+        EXPECT_EQ(th, kBh);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+    // The rasteriser steps a slanted edge in fixed point from where the edge starts; a band
+    // starts its edges afresh, so a long slanted edge may sit up to half a pixel off.
+    long long far = 0, sum = 0;
+    for (int y = 0; y < kBh; ++y) {
+        const auto* a =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) + y * big->pitch);
+        const auto* b =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch);
+        for (int x = 0; x < kBw; ++x) {
+            int worst = 0;
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a[x] >> shift) & 0xff) -
+                                                 static_cast<int>((b[x] >> shift) & 0xff)));
+            far += worst > 8;
+            sum += worst;
+        }
+    }
+    EXPECT_LT(far, kBw * kBh / 100) << "apart only along slanted edges";
+    EXPECT_LT(static_cast<double>(sum) / (kBw * kBh), 1.0) << "no seam, no shift, no band out of place";
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(big);
+    SDL_FreeSurface(want);
+}
+
 }  // namespace
 }  // namespace eng::sdl

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Assets.h"
@@ -207,6 +208,80 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
     return s;
 }
 
+namespace {
+// From this many pixels on, a picture made at its drawn size is rasterised in bands at once.
+constexpr long long kBandsFrom = 256 * 256;
+constexpr int kMaxBands = 4, kMinBandRows = 64;
+
+// The attribute text of a tag without the attribute `name` (every occurrence of it).
+std::string WithoutAttribute(std::string tag, const char* name) {
+    const std::string key = std::string(name) + "=";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at)) {
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
+            at += key.size();
+            continue;
+        }
+        const size_t q = at + key.size();
+        const size_t end =
+            q < tag.size() && (tag[q] == '"' || tag[q] == '\'') ? tag.find(tag[q], q + 1) : std::string::npos;
+        if (end == std::string::npos) return tag;  // not a quoted value: left for the parser
+        tag.erase(at, end + 1 - at);
+    }
+    return tag;
+}
+}  // namespace
+
+SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) const {
+    if (static_cast<long long>(w) * h < kBandsFrom) return nullptr;
+    OuterTag t;
+    if (!FindOuterTag(src.bytes, t)) return nullptr;
+    float box[4] = {0, 0, t.width, t.height};
+    if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
+    if (!(box[2] > 0 && box[3] > 0)) return nullptr;
+    const int bands = std::min(
+        {kMaxBands, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), h / kMinBandRows});
+    if (bands < 2) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+    if (!out) return nullptr;
+    // Each band is the same document looking at its rows only: its size in pixels, the part
+    // of the view box those rows show, and no aspect kept (stretched to the drawn size).
+    std::string attrs = src.bytes.substr(t.begin, t.end - t.begin);
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
+        attrs = " " + WithoutAttribute(attrs, name);
+    const std::string head = src.bytes.substr(0, t.begin), tail = src.bytes.substr(t.end);
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    auto band = [&](int k) {
+        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
+        const double perRow = static_cast<double>(box[3]) / h;
+        char tag[256];
+        std::snprintf(
+            tag, sizeof tag,
+            " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w,
+            y1 - y0, static_cast<double>(box[0]), box[1] + perRow * y0, static_cast<double>(box[2]),
+            perRow * (y1 - y0));
+        const std::string doc = head + attrs + tag + tail;
+        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (s && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
+            ok[static_cast<size_t>(k)] =
+                SDL_ConvertPixels(w, y1 - y0, s->format->format, s->pixels, s->pitch, format_,
+                                  static_cast<Uint8*>(out->pixels) +
+                                      static_cast<size_t>(y0) * static_cast<size_t>(out->pitch),
+                                  out->pitch) == 0;
+        if (s) SDL_FreeSurface(s);
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
+    band(0);
+    for (auto& th : helpers) th.join();
+    if (std::count(ok.begin(), ok.end(), 0) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;  // rasterised whole instead
+    }
+    return out;
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || w < 1 || h < 1) return nullptr;
     Source& src = Load(path);
@@ -254,21 +329,27 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     bool opaque = false;
     SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
     if (!tex) {
-        SDL_Surface* raw = Rasterise(path, src, src.svg ? width : 0, 0);
-        if (!raw) return nullptr;
-        // In the renderer's own format: drawing then copies pixels without converting them.
-        // Converted in place where both formats have four bytes a pixel (a big picture then
-        // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
-        SDL_Surface* surf = nullptr;
-        if (raw->format->format == format_) {
-            surf = raw;
-            raw = nullptr;
-        } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 && !SDL_MUSTLOCK(raw) &&
-                   SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, format_,
-                                     raw->pixels, raw->pitch) == 0) {
-            surf = SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
-        } else {
-            surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+        // A big picture at its drawn size: in bands on several threads, already stretched.
+        SDL_Surface* surf = exact && src.svg ? RasteriseInBands(src, w, h) : nullptr;
+        SDL_Surface* raw = nullptr;
+        if (!surf) {
+            raw = Rasterise(path, src, src.svg ? width : 0, 0);
+            if (!raw) return nullptr;
+            // In the renderer's own format: drawing then copies pixels without converting them.
+            // Converted in place where both formats have four bytes a pixel (a big picture then
+            // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
+            if (raw->format->format == format_) {
+                surf = raw;
+                raw = nullptr;
+            } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 &&
+                       !SDL_MUSTLOCK(raw) &&
+                       SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                         format_, raw->pixels, raw->pitch) == 0) {
+                surf =
+                    SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
+            } else {
+                surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+            }
         }
         auto release = [&raw, &surf] {
             if (surf) SDL_FreeSurface(surf);

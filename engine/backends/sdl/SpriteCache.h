@@ -91,6 +91,9 @@ private:
     };
     Source& Load(const std::string& path);
     SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
+    // A big SVG stretched to w x h in the renderer's format, rasterised in bands on several
+    // threads at once; null where it does not apply or fails (then it is rasterised whole).
+    SDL_Surface* RasteriseInBands(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);
     // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
     std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -127,6 +128,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
 }
 
 SpriteCache::~SpriteCache() {
+    FinishWrites();
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
     for (auto& [k, t] : liveTurns_)
         if (t.tex) SDL_DestroyTexture(t.tex);
@@ -238,8 +240,12 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
     float box[4] = {0, 0, t.width, t.height};
     if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
     if (!(box[2] > 0 && box[3] > 0)) return nullptr;
-    const int bands = std::min(
-        {kMaxBands, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), h / kMinBandRows});
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const int cores = 1;  // a browser page without threads
+#else
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#endif
+    const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
     if (bands < 2) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
     if (!out) return nullptr;
@@ -272,7 +278,13 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
         if (s) SDL_FreeSurface(s);
     };
     std::vector<std::thread> helpers;
-    for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
+    for (int k = 1; k < bands; ++k) {
+        try {
+            helpers.emplace_back(band, k);
+        } catch (const std::system_error&) {
+            band(k);  // no thread to be had: this one does it
+        }
+    }
     band(0);
     for (auto& th : helpers) th.join();
     if (std::count(ok.begin(), ok.end(), 0) != 0) {
@@ -374,7 +386,21 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         }
         opaque = Opaque(surf);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (tex && !cached.empty()) WriteCached(cached, surf, opaque);
+        if (tex && !cached.empty()) {
+            // Written on a thread of its own, which then frees the pixels: the frame that
+            // asked for the picture does not wait for the disk.
+            auto write = [cached, surf, raw, opaque] {
+                WriteCached(cached, surf, opaque);
+                SDL_FreeSurface(surf);
+                if (raw) SDL_FreeSurface(raw);
+            };
+            try {
+                writers_.emplace_back(write);
+            } catch (const std::system_error&) {
+                write();  // no thread to be had: written now
+            }
+            surf = raw = nullptr;
+        }
         release();
         if (!tex) {
             Fail(path, std::string("no texture (") + SDL_GetError() + ")");
@@ -400,6 +426,7 @@ constexpr int kCacheFrom = 32 * 32;                   // smaller pictures raster
 
 void SpriteCache::SetDiskCache(std::string dir) {
     namespace fs = std::filesystem;
+    FinishWrites();  // nothing is written into a folder while it is trimmed
     diskCache_ = std::move(dir);
     if (diskCache_.empty()) return;
     std::error_code ec;
@@ -761,8 +788,14 @@ bool SpriteCache::Opaque(SDL_Surface* s) {
     return all;
 }
 
+void SpriteCache::FinishWrites() {
+    for (auto& w : writers_) w.join();
+    writers_.clear();
+}
+
 void SpriteCache::EndFrame() {
     ++frame_;
+    if (frame_ % 60 == 0) FinishWrites();  // long done by now
     liveAsked_.clear();
     for (auto it = liveTurns_.begin(); it != liveTurns_.end();) {
         if (frame_ - it->second.lastUsed > kTurnUnusedFrames) {

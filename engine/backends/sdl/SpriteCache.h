@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +101,7 @@ private:
     // height 0: any height.
     SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
+    void FinishWrites();  // waits for the pictures still being written
 
     // The sprite of path at w x h, flipped, as pixels in format_: what a turn samples.
     struct TurnSource {
@@ -137,6 +139,7 @@ private:
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;
     long long totalBytes_ = 0;
+    std::vector<std::thread> writers_;  // pictures being written to the disk cache
 };
 
 }  // namespace eng::sdl

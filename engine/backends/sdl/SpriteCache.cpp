@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -265,7 +267,12 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
             " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w,
             y1 - y0, static_cast<double>(box[0]), box[1] + perRow * y0, static_cast<double>(box[2]),
             perRow * (y1 - y0));
-        const std::string doc = head + attrs + tag + tail;
+        std::string doc;
+        try {
+            doc = head + attrs + tag + tail;
+        } catch (const std::bad_alloc&) {
+            return;  // this band fails, and the picture is rasterised whole
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
         if (rw) SDL_RWclose(rw);
@@ -390,7 +397,11 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             // Written on a thread of its own, which then frees the pixels: the frame that
             // asked for the picture does not wait for the disk.
             auto write = [cached, surf, raw, opaque] {
-                WriteCached(cached, surf, opaque);
+                try {
+                    WriteCached(cached, surf, opaque);
+                } catch (const std::exception&) {
+                    // not kept: rasterised again next time
+                }
                 SDL_FreeSurface(surf);
                 if (raw) SDL_FreeSurface(raw);
             };

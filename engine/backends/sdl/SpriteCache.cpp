@@ -11,8 +11,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <new>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>

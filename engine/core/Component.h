@@ -90,6 +90,7 @@ protected:
     bool skipFixedUpdate_ = false;
     bool skipLateUpdate_ = false;
     bool wantsTriggerStay_ = true;
+    uint64_t seq_ = 0;  // order of joining a live object (see World::PassEntry)
 };
 
 }  // namespace eng

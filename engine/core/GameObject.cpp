@@ -13,7 +13,8 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     c->owner_ = shared();
     c->ownerRaw_ = this;
     components_.push_back(c);
-    passMask_ = kPassFixed | kPassUpdate | kPassLate;
+    // Not on an object whose removal has taken effect: nothing would ever call it.
+    if (live_ && !IsDestroyed()) World::Current().RegisterComponent(c);
     if (live_ && awoken_ && activeInHierarchy_ && !World::Current().building()) {
         c->awoken_ = true;
         c->Awake();

@@ -107,9 +107,7 @@ private:
     bool awoken_ = false;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
-    // Frame-loop passes some component may still take (see World::RunPass).
-    static constexpr uint8_t kPassFixed = 1, kPassUpdate = 2, kPassLate = 4;
-    uint8_t passMask_ = kPassFixed | kPassUpdate | kPassLate;
+    uint64_t seq_ = 0;  // place in the world's creation order (see World::PassEntry)
 };
 
 template <class T>

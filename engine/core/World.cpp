@@ -23,6 +23,10 @@ World* gCurrent = nullptr;
 World::World() { gCurrent = this; }
 World::~World() {
     // Tear down without callbacks: the engine has already delivered quit and scene teardown.
+    fixedPass_.clear();
+    updatePass_.clear();
+    latePass_.clear();
+    arrivals_.clear();
     objects_.clear();
     pending_.clear();
     if (gCurrent == this) gCurrent = nullptr;
@@ -38,6 +42,7 @@ GameObject& World::Adopt(std::shared_ptr<GameObject> go) {
     go->live_ = true;
     go->world_ = this;
     go->sceneName_ = sceneName_;
+    NumberObject(*go);
     objects_.push_back(go);
     if (building_) newDuringBuild_.push_back(go);
     return *go;
@@ -115,7 +120,9 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
         c->live_ = true;
         c->world_ = this;
         c->sceneName_ = sceneName_;
+        NumberObject(*c);
         objects_.push_back(c);
+        for (auto& comp : c->components_) RegisterComponent(comp);
     }
     bool parentActive = true;
     if (parent) {
@@ -240,44 +247,91 @@ void World::RunStarts() {
     }
 }
 
-// One pass of the frame loop over every active object's components. An object none of whose
-// components takes the pass loses its bit and is skipped until a component is added.
-template <class Call, class Skips>
-void World::RunPass(uint8_t bit, Call&& call, Skips&& skips) {
-    const auto& objects = objects_;
-    const size_t n = objects.size();
-    for (size_t i = 0; i < n && i < objects.size(); ++i) {
-        GameObject* go = objects[i].get();
-        if (!(go->passMask_ & bit) || !go->activeInHierarchy() || go->IsDestroyed()) continue;
-        const auto& comps = go->components();
-        bool anyWants = false;
-        for (size_t k = 0; k < comps.size(); ++k) {
-            Component* c = comps[k].get();
-            if (!skips(c)) {
-                if (c->IsEnabled() && c->started_ && !c->IsDestroyed()) call(c);
-                if (!skips(c)) anyWants = true;
-            }
-            if (!go->activeInHierarchy()) {
-                anyWants = true;
-                break;
-            }
-        }
-        if (!anyWants) go->passMask_ &= static_cast<uint8_t>(~bit);
+void World::NumberObject(GameObject& go) {
+    go.seq_ = ++nextObjectSeq_;
+}
+
+void World::RegisterComponent(const std::shared_ptr<Component>& c) {
+    c->seq_ = ++nextComponentSeq_;
+    // A list is not changed under a running pass; what joins meanwhile could not be called by
+    // it anyway (it has not started).
+    if (passDepth_ > 0) {
+        arrivals_.push_back(c);
+        return;
+    }
+    Enlist(c);
+}
+
+void World::Enlist(const std::shared_ptr<Component>& c) {
+    if (c->IsDestroyed()) return;
+    const PassEntry e{c->ownerRaw_->seq_, c->seq_, c};
+    auto before = [](const PassEntry& a, const PassEntry& b) {
+        return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.componentSeq < b.componentSeq;
+    };
+    // Nearly always the newest object: the end of the list.
+    for (auto* list : {&fixedPass_, &updatePass_, &latePass_}) {
+        if (list->empty() || before(list->back(), e))
+            list->push_back(e);
+        else
+            list->insert(std::upper_bound(list->begin(), list->end(), e, before), e);
     }
 }
 
+void World::EnlistArrivals() {
+    if (arrivals_.empty() || passDepth_ > 0) return;
+    auto arrived = std::move(arrivals_);
+    arrivals_.clear();
+    for (auto& c : arrived) Enlist(c);
+}
+
+void World::PrunePassLists() {
+    if (!passesNeedPrune_ || passDepth_ > 0) return;
+    passesNeedPrune_ = false;
+    std::erase_if(fixedPass_, [](const PassEntry& e) {
+        return e.component->IsDestroyed() || e.component->skipFixedUpdate_;
+    });
+    std::erase_if(updatePass_,
+                  [](const PassEntry& e) { return e.component->IsDestroyed() || e.component->skipUpdate_; });
+    std::erase_if(latePass_, [](const PassEntry& e) {
+        return e.component->IsDestroyed() || e.component->skipLateUpdate_;
+    });
+}
+
+// One pass of the frame loop: the listed components that are enabled, started and on an
+// active object, in the list's order. A component removed meanwhile is passed over (a
+// component's removal flags it before its object can go); one that answers the base call
+// leaves the list after the pass.
+template <class Call, class Skip>
+void World::RunPass(std::vector<PassEntry>& list, Call&& call, Skip&& skip) {
+    ++passDepth_;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].component.get();
+        if (c->IsDestroyed() || skip(c)) {
+            passesNeedPrune_ = true;
+            continue;
+        }
+        if (!c->enabled_ || !c->started_ || !c->ownerRaw_->activeInHierarchy()) continue;
+        call(c);
+        if (skip(c)) passesNeedPrune_ = true;
+    }
+    --passDepth_;
+    PrunePassLists();
+    EnlistArrivals();
+}
+
 void World::RunFixedUpdate() {
-    RunPass(GameObject::kPassFixed, [](Component* c) { c->FixedUpdate(); },
+    RunPass(fixedPass_, [](Component* c) { c->FixedUpdate(); },
             [](Component* c) { return c->skipFixedUpdate_; });
 }
 
 void World::RunUpdate() {
-    RunPass(GameObject::kPassUpdate, [](Component* c) { c->Update(); },
+    RunPass(updatePass_, [](Component* c) { c->Update(); },
             [](Component* c) { return c->skipUpdate_; });
 }
 
 void World::RunLateUpdate() {
-    RunPass(GameObject::kPassLate, [](Component* c) { c->LateUpdate(); },
+    RunPass(latePass_, [](Component* c) { c->LateUpdate(); },
             [](Component* c) { return c->skipLateUpdate_; });
 }
 
@@ -352,6 +406,7 @@ void World::RemoveComponentNow(const std::shared_ptr<Component>& pc) {
     }
     if (pc->awoken_) pc->OnDestroy();
     pc->destroyed_ = true;
+    passesNeedPrune_ = true;
     if (auto go = pc->owner_.lock()) std::erase(go->components_, pc);
 }
 
@@ -398,6 +453,7 @@ void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
     // objects_ keeps them until ProcessDestroys: a removal during Update must not shift the
     // list that the frame loop is walking.
     removedSinceSweep_ = true;
+    passesNeedPrune_ = true;
 }
 
 void World::ProcessDestroys() {
@@ -429,6 +485,7 @@ void World::ProcessDestroys() {
         pending_.clear();
         if (!batch.empty()) CarryOutRemoval(batch);
     }
+    PrunePassLists();
     if (removedSinceSweep_) {
         std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return g->IsDestroyed(); });
         removedSinceSweep_ = false;

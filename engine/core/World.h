@@ -97,12 +97,26 @@ public:
     // Used by GameObject/Component when they change state during play.
     void NotifyEnabled(Component& c);
     void RegisterRoutineOwner(Behaviour& b);
+    // A component joined a live object: the frame-loop passes will offer it their calls.
+    void RegisterComponent(const std::shared_ptr<Component>& c);
     void ActivateTree(GameObject& go);  // Awake + OnEnable for newly live or activated objects
 
 private:
     GameObject& Adopt(std::shared_ptr<GameObject> go);
-    template <class Call, class Skips>
-    void RunPass(uint8_t bit, Call&& call, Skips&& skips);
+    // One frame-loop pass's components, in the order of the walk it stands for: objects in
+    // creation order, each object's components in the order they were added. A component
+    // leaves the list once it shows that it does not take the pass, or is removed.
+    struct PassEntry {
+        uint64_t objectSeq;
+        uint64_t componentSeq;
+        std::shared_ptr<Component> component;
+    };
+    template <class Call, class Skip>
+    void RunPass(std::vector<PassEntry>& list, Call&& call, Skip&& skip);
+    void Enlist(const std::shared_ptr<Component>& c);
+    void EnlistArrivals();
+    void PrunePassLists();
+    void NumberObject(GameObject& go);
     GameObject& CopyTree(const GameObject& original, Transform* parent);
     void FinishCopy(GameObject& root);
     void CollectTree(GameObject& root, std::vector<GameObject*>& out) const;
@@ -124,6 +138,11 @@ private:
     std::string sceneName_;
     bool building_ = false;
     bool removedSinceSweep_ = false;
+    std::vector<PassEntry> fixedPass_, updatePass_, latePass_;
+    std::vector<std::shared_ptr<Component>> arrivals_;  // joined while a pass was running
+    int passDepth_ = 0;
+    bool passesNeedPrune_ = false;
+    uint64_t nextObjectSeq_ = 0, nextComponentSeq_ = 0;
 };
 
 // Shorthands for game code.

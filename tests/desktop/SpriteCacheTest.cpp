@@ -230,5 +230,125 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
     EXPECT_NE(pixelsAt(5.5), at5) << "turned again a step on";
 }
 
+// A sprite that keeps turning to new angles (a spinning cat) stops filling the cache with
+// steps: it is turned live, each of its draws in a frame into a texture of its own, with the
+// same pixels the kept steps have.
+TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
+    SpriteCache c(renderer, (dir / "assets").string()), fresh(renderer, (dir / "assets").string());
+    // The frame after drawing the badge turned by `angle` from cache `from`, and its texture.
+    auto shown = [&](SpriteCache& from, double angle, SDL_Texture** made = nullptr) {
+        int tw = 0, th = 0;
+        SDL_Texture* t = from.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        EXPECT_NE(t, nullptr);
+        if (made) *made = t;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{0, 0, tw, th};
+        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+    };
+    // Kept per step by a cache that saw no spin.
+    const auto kept20 = shown(fresh, 20.0), kept50 = shown(fresh, 50.0);
+    EXPECT_GT(std::count(kept20.begin(), kept20.end(), 0xffcc2244u), 2000) << "the badge is there";
+    // Two seconds of a spin, a new angle on every draw (never 20 or 50 degrees).
+    double angle = 21.1;
+    int tw = 0, th = 0;
+    for (int f = 0; f < 120; ++f, angle += 3.0) {
+        c.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        c.EndFrame();
+    }
+    const int held = c.textureCount();
+    for (int f = 0; f < 30; ++f, angle += 3.0) {
+        c.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
+        c.GetTurned("badge.svg", 100, 60, angle + 45.0, SDL_FLIP_NONE, tw, th);
+        c.EndFrame();
+    }
+    EXPECT_LE(c.textureCount(), held) << "no step kept while it spins";
+    // Still spinning: the kept pixels, and the second draw of a frame leaves the first's alone.
+    SDL_Texture* first = nullptr;
+    SDL_Texture* second = nullptr;
+    EXPECT_EQ(shown(c, 20.0, &first), kept20) << "turned live, the same pixels as the kept step";
+    EXPECT_EQ(shown(c, 50.0, &second), kept50);
+    EXPECT_NE(first, second) << "two draws in one frame, two textures";
+    int fw = 0, fh = 0;
+    SDL_QueryTexture(first, nullptr, nullptr, &fw, &fh);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{0, 0, fw, fh};
+    SDL_RenderCopy(renderer, first, nullptr, &dst);
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const Uint32*>(frame->pixels);
+    EXPECT_EQ(std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH), kept20)
+        << "the first draw's texture kept";
+}
+
+// A big picture made at its drawn size is rasterised in bands at once: the same pixels as one
+// rasterisation of the whole, stretched to that size, with no seam between the bands.
+TEST_F(SpriteCacheDraw, ABigPictureRasterisedInBandsIsTheWholePicture) {
+    constexpr int kBw = 640, kBh = 481;  // stretched a little, as a wallpaper is
+    std::string body =
+        R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffeecc"/>)svg"
+        R"svg(<stop offset="1" stop-color="#cc88aa"/></linearGradient></defs><rect width="300" height="225" fill="url(#g)"/>)svg"
+        R"svg(<path d="M0 0 L300 225" stroke="#331100" stroke-width="3"/><circle cx="150" cy="112" r="80" fill="none" )svg"
+        R"svg(stroke="#224488" stroke-width="6"/>)svg";
+    // Stripes across every band: a band a row out of place shows along all their edges.
+    for (int k = 0; k < 15; ++k)
+        body += "<rect x=\"0\" y=\"" + std::to_string(15 * k + 4) +
+                "\" width=\"300\" height=\"6.5\" fill=\"#" + (k % 2 ? "113355" : "eedd99") + "\"/>";
+    body += "</svg>";
+    const std::string svgTag = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    std::ofstream(dir / "assets/big.svg")
+        << svgTag << "width=\"300\" height=\"225\" viewBox=\"0 0 300 225\">" << body;
+    const std::string whole = svgTag + "width=\"" + std::to_string(kBw) + "\" height=\"" +
+                              std::to_string(kBh) +
+                              "\" viewBox=\"0 0 300 225\" preserveAspectRatio=\"none\">" + body;
+    SDL_RWops* rw = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+    SDL_Surface* ref = IMG_LoadSizedSVG_RW(rw, kBw, kBh);
+    SDL_RWclose(rw);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->w, kBw);
+    ASSERT_EQ(ref->h, kBh);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(ref, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(ref);
+
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kBw, kBh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
+    {
+        SpriteCache c(r, (dir / "assets").string());
+        SDL_Texture* t = c.Get("big.svg", kBw, kBh);
+        ASSERT_NE(t, nullptr);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        EXPECT_EQ(tw, kBw);
+        EXPECT_EQ(th, kBh);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderFlush(r);
+    }
+    // The rasteriser steps a slanted edge in fixed point from where the edge starts; a band
+    // starts its edges afresh, so a long slanted edge may sit up to half a pixel off.
+    long long far = 0, sum = 0;
+    for (int y = 0; y < kBh; ++y) {
+        const auto* a =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) + y * big->pitch);
+        const auto* b =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch);
+        for (int x = 0; x < kBw; ++x) {
+            int worst = 0;
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a[x] >> shift) & 0xff) -
+                                                 static_cast<int>((b[x] >> shift) & 0xff)));
+            far += worst > 8;
+            sum += worst;
+        }
+    }
+    EXPECT_LT(far, kBw * kBh / 100) << "apart only along slanted edges";
+    EXPECT_LT(static_cast<double>(sum) / (kBw * kBh), 1.0) << "no seam, no shift, no band out of place";
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(big);
+    SDL_FreeSurface(want);
+}
+
 }  // namespace
 }  // namespace eng::sdl

@@ -1,4 +1,6 @@
 // Creation order, scene switches, copies and removal: the object model the game builds on.
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
@@ -142,4 +144,131 @@ TEST(Activation, DeactivatedObjectIsNotFoundAndItsChildrenStop) {
     parent->SetActive(true);
     EXPECT_EQ(j->back(), "Kid:OnEnable");
     EXPECT_EQ(Count(j, "Kid:Awake"), 1);
+}
+
+namespace {
+
+// Notes "<object>.<label>:<pass>" for the three frame passes it takes; `onUpdate` runs inside
+// its Update, after the note.
+class PassNote : public eng::Behaviour {
+    ENGINE_COMPONENT(PassNote)
+public:
+    Journal journal;
+    std::string label;
+    std::function<void(PassNote&)> onUpdate;
+    void FixedUpdate() override { Note("Fixed"); }
+    void Update() override {
+        Note("Update");
+        if (auto act = onUpdate) act(*this);  // a copy: the action may replace itself
+    }
+    void LateUpdate() override { Note("Late"); }
+    void Note(const std::string& pass) { journal->push_back(name() + "." + label + ":" + pass); }
+};
+
+// A component that takes no pass at all, between the ones that do.
+class Inert : public eng::Component {
+    ENGINE_COMPONENT(Inert)
+};
+
+PassNote& AddNote(GameObject& g, const Journal& j, std::string label) {
+    auto& n = g.AddComponent<PassNote>();
+    n.journal = j;
+    n.label = std::move(label);
+    return n;
+}
+
+// The entries of one pass, in the order they were noted.
+std::vector<std::string> OfPass(const Journal& j, const std::string& pass) {
+    std::vector<std::string> out;
+    for (auto& e : *j)
+        if (e.size() > pass.size() && e.compare(e.size() - pass.size(), pass.size(), pass) == 0)
+            out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+TEST(FramePasses, CallOrderIsCreationOrderOfObjectsThenOrderOfComponents) {
+    Journal j = std::make_shared<std::vector<std::string>>();
+    Scene s([j](eng::World& w) {
+        auto& a = w.CreateGameObject("A");
+        AddNote(a, j, "1");
+        a.AddComponent<Inert>();
+        auto& b = w.CreateGameObject("B");
+        b.AddComponent<Inert>();
+        AddNote(b, j, "1");
+    });
+    s.Frames(1);
+    // During play: a component joins the older object A, a copy of A comes last, B gains one.
+    GameObject& a = *s.world().Find("A");
+    AddNote(a, j, "2");
+    s.world().Instantiate(a);
+    AddNote(*s.world().Find("B"), j, "2");
+    s.Frames(1);  // the newcomers start in this frame
+    j->clear();
+    s.Frames(1);
+    const std::vector<std::string> order{"A.1", "A.2", "B.1", "B.2", "A(Clone).1", "A(Clone).2"};
+    for (const char* pass : {"Fixed", "Update", "Late"}) {
+        std::vector<std::string> want;
+        for (auto& o : order) want.push_back(o + ":" + pass);
+        EXPECT_EQ(OfPass(j, pass), want) << pass;
+    }
+}
+
+TEST(FramePasses, ChangesDuringAPassReachOnlyTheComponentsTheyConcern) {
+    // Each case: object O carries the notes 1, 2, 3; note 2's Update does something to O.
+    struct Case {
+        const char* what;
+        std::function<void(PassNote&)> act;
+        std::vector<std::string> updates;  // this frame's Update calls on O
+        std::vector<std::string> next;     // the next frame's
+    };
+    const std::vector<Case> cases{
+        {"removes note 1, already called: note 3 still runs",
+         [](PassNote& n) {
+             eng::World::Current().DestroyImmediate(*n.gameObject().GetComponents<PassNote>()[0]);
+         },
+         {"O.1:Update", "O.2:Update", "O.3:Update"},
+         {"O.2:Update", "O.3:Update"}},
+        {"removes itself at once: note 3 still runs",
+         [](PassNote& n) { eng::World::Current().DestroyImmediate(n); },
+         {"O.1:Update", "O.2:Update", "O.3:Update"},
+         {"O.1:Update", "O.3:Update"}},
+        {"disables note 3, then it is enabled again for the next frame",
+         [](PassNote& n) {
+             auto notes = n.gameObject().GetComponents<PassNote>();
+             notes[2]->SetEnabled(!notes[2]->IsEnabled());
+             n.onUpdate = [](PassNote& m) { m.gameObject().GetComponents<PassNote>()[2]->SetEnabled(true); };
+         },
+         {"O.1:Update", "O.2:Update"},
+         {"O.1:Update", "O.2:Update", "O.3:Update"}},
+        {"deactivates its object: nothing after it runs",
+         [](PassNote& n) { n.gameObject().SetActive(false); },
+         {"O.1:Update", "O.2:Update"},
+         {}},
+        {"adds note 4: it runs from the frame after its Start",
+         [](PassNote& n) {
+             AddNote(n.gameObject(), n.journal, "4");
+             n.onUpdate = nullptr;
+         },
+         {"O.1:Update", "O.2:Update", "O.3:Update"},
+         {"O.1:Update", "O.2:Update", "O.3:Update", "O.4:Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j = std::make_shared<std::vector<std::string>>();
+        Scene s([j](eng::World& w) {
+            auto& o = w.CreateGameObject("O");
+            for (const char* l : {"1", "2", "3"}) AddNote(o, j, l);
+        });
+        s.Frames(1);
+        j->clear();
+        s.world().Find("O")->GetComponents<PassNote>()[1]->onUpdate = c.act;
+        s.Frames(1);
+        EXPECT_EQ(OfPass(j, "Update"), c.updates);
+        j->clear();
+        s.Frames(1);
+        // The fourth case's object is inactive now; the others' notes say what stayed.
+        EXPECT_EQ(OfPass(j, "Update"), c.next);
+    }
 }

@@ -19,6 +19,21 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// The pixel size a picture is asked for: its drawn size to the nearest pixel. A picture made
+// at that size is drawn pixel for pixel, neither scaled nor a pixel bigger than drawn.
+int Px(float v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
+
+SDL_Color Rgb(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), 255};
+}
+
+// A text block's tint: only its fade where it was laid out in its colour.
+Color TextTint(const TextRenderer::Block& b, Color c) {
+    return b.inColour ? Color{1, 1, 1, c.a} : c;
+}
+
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -171,14 +186,13 @@ void SdlRenderer::DrawWorld(World& world) {
                     continue;
                 }
             }
-            SDL_Texture* tex =
-                sprites_.Get(s.sprite, static_cast<int>(std::ceil(aw)), static_cast<int>(std::ceil(ah)));
+            SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
             DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
         } else {
             const TextLabel& l = *it.label;
             const float px = l.fontSize * std::abs(scale.y) * ppu;
             if (px < 1) continue;
-            auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment);
+            auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment, Rgb(l.color));
             if (!b.tex) continue;
             // The label's point is the middle of the block's left edge, centre or right edge.
             const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
@@ -187,7 +201,7 @@ void SdlRenderer::DrawWorld(World& world) {
                                                                : 0;
             const float a = tr.rotation() * kDeg2Rad;
             const SDL_FPoint c{centre.x + dx * std::cos(a), centre.y - dx * std::sin(a)};
-            DrawTexture(b.tex, c, bw, bh, tr.rotation(), l.color, false, false);
+            DrawTexture(b.tex, c, bw, bh, tr.rotation(), TextTint(b, l.color), false, false);
         }
     }
 }
@@ -207,8 +221,7 @@ void SdlRenderer::DrawUI() {
         if (auto* img = g.GetComponent<UIImage>(); img && img->IsEnabled()) {
             const Color tint = Mul(img->color, state);
             if (!img->sprite.empty()) {
-                SDL_Texture* tex = sprites_.Get(img->sprite, static_cast<int>(std::ceil(sz.x)),
-                                                static_cast<int>(std::ceil(sz.y)));
+                SDL_Texture* tex = sprites_.Get(img->sprite, Px(sz.x), Px(sz.y));
                 DrawTexture(tex, centre, sz.x, sz.y, angle, tint, false, false);
             } else {
                 FillRect(rect, tint);
@@ -231,14 +244,15 @@ void SdlRenderer::DrawUI() {
             const float px =
                 text->fontSize * (cv ? cv->ScaleFactor() : 1.0f) * std::abs(g.transform().localScale().y);
             if (px < 1) continue;
-            auto b = texts_.Get(text->text, static_cast<int>(std::lround(px)), text->alignment);
+            auto b =
+                texts_.Get(text->text, static_cast<int>(std::lround(px)), text->alignment, Rgb(text->color));
             if (!b.tex) continue;
             // Lines align inside the rectangle; the block sits in its middle vertically.
             const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
             float x = centre.x;
             if (text->alignment == TextAlign::Left) x = rect.x + bw * 0.5f;
             if (text->alignment == TextAlign::Right) x = rect.x + rect.w - bw * 0.5f;
-            DrawTexture(b.tex, {x, centre.y}, bw, bh, angle, text->color, false, false);
+            DrawTexture(b.tex, {x, centre.y}, bw, bh, angle, TextTint(b, text->color), false, false);
         }
     }
 }

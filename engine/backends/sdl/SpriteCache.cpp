@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Assets.h"
@@ -26,10 +30,11 @@ constexpr long long kUnusedFrames = 600;         // about ten seconds at 60 fram
 // frame draws is in proportion to the screen's area).
 constexpr long long kScreensOfTextures = 2;
 constexpr long long kMinBudgetBytes = 24ll << 20, kMaxBudgetBytes = 256ll << 20;
-// A sprite drawn at least this wide is rasterised at its drawn size rather than the next rung
-// (it is big on the screen, and scaling it costs more than its few rasterisations), unless
-// its size keeps changing.
-constexpr int kExactFrom = 256;
+// A sprite drawn at least this wide is rasterised at its drawn size rather than the next rung,
+// unless its size keeps changing: a scaled, blended copy on the software renderer stretches
+// the picture into a new surface on every draw (a button drawn 117 x 44 from its 128 x 47 rung
+// cost three times its unscaled copy), while a sprite at rest is rasterised once.
+constexpr int kExactFrom = 16;
 constexpr long long kSettleFrames = 60;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -125,9 +130,10 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
 }
 
 SpriteCache::~SpriteCache() {
+    FinishWrites();
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
-    for (auto& [k, b] : bigTurns_)
-        if (b.tex) SDL_DestroyTexture(b.tex);
+    for (auto& [k, t] : liveTurns_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
 std::string SpriteCache::FindAssetsDir() {
@@ -206,6 +212,95 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
     return s;
 }
 
+namespace {
+// From this many pixels on, a picture made at its drawn size is rasterised in bands at once.
+constexpr long long kBandsFrom = 256 * 256;
+constexpr int kMaxBands = 4, kMinBandRows = 64;
+
+// The attribute text of a tag without the attribute `name` (every occurrence of it).
+std::string WithoutAttribute(std::string tag, const char* name) {
+    const std::string key = std::string(name) + "=";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at)) {
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
+            at += key.size();
+            continue;
+        }
+        const size_t q = at + key.size();
+        const size_t end =
+            q < tag.size() && (tag[q] == '"' || tag[q] == '\'') ? tag.find(tag[q], q + 1) : std::string::npos;
+        if (end == std::string::npos) return tag;  // not a quoted value: left for the parser
+        tag.erase(at, end + 1 - at);
+    }
+    return tag;
+}
+}  // namespace
+
+SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) const {
+    if (static_cast<long long>(w) * h < kBandsFrom) return nullptr;
+    OuterTag t;
+    if (!FindOuterTag(src.bytes, t)) return nullptr;
+    float box[4] = {0, 0, t.width, t.height};
+    if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
+    if (!(box[2] > 0 && box[3] > 0)) return nullptr;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const int cores = 1;  // a browser page without threads
+#else
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#endif
+    const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
+    if (bands < 2) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+    if (!out) return nullptr;
+    // Each band is the same document looking at its rows only: its size in pixels, the part
+    // of the view box those rows show, and no aspect kept (stretched to the drawn size).
+    std::string attrs = src.bytes.substr(t.begin, t.end - t.begin);
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
+        attrs = " " + WithoutAttribute(attrs, name);
+    const std::string head = src.bytes.substr(0, t.begin), tail = src.bytes.substr(t.end);
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    auto band = [&](int k) {
+        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
+        const double perRow = static_cast<double>(box[3]) / h;
+        char tag[256];
+        std::snprintf(
+            tag, sizeof tag,
+            " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w,
+            y1 - y0, static_cast<double>(box[0]), box[1] + perRow * y0, static_cast<double>(box[2]),
+            perRow * (y1 - y0));
+        std::string doc;
+        try {
+            doc = head + attrs + tag + tail;
+        } catch (const std::bad_alloc&) {
+            return;  // this band fails, and the picture is rasterised whole
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (s && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
+            ok[static_cast<size_t>(k)] =
+                SDL_ConvertPixels(w, y1 - y0, s->format->format, s->pixels, s->pitch, format_,
+                                  static_cast<Uint8*>(out->pixels) +
+                                      static_cast<size_t>(y0) * static_cast<size_t>(out->pitch),
+                                  out->pitch) == 0;
+        if (s) SDL_FreeSurface(s);
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < bands; ++k) {
+        try {
+            helpers.emplace_back(band, k);
+        } catch (const std::system_error&) {
+            band(k);  // no thread to be had: this one does it
+        }
+    }
+    band(0);
+    for (auto& th : helpers) th.join();
+    if (std::count(ok.begin(), ok.end(), 0) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;  // rasterised whole instead
+    }
+    return out;
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || w < 1 || h < 1) return nullptr;
     Source& src = Load(path);
@@ -253,21 +348,27 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     bool opaque = false;
     SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
     if (!tex) {
-        SDL_Surface* raw = Rasterise(path, src, src.svg ? width : 0, 0);
-        if (!raw) return nullptr;
-        // In the renderer's own format: drawing then copies pixels without converting them.
-        // Converted in place where both formats have four bytes a pixel (a big picture then
-        // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
-        SDL_Surface* surf = nullptr;
-        if (raw->format->format == format_) {
-            surf = raw;
-            raw = nullptr;
-        } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 && !SDL_MUSTLOCK(raw) &&
-                   SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, format_,
-                                     raw->pixels, raw->pitch) == 0) {
-            surf = SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
-        } else {
-            surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+        // A big picture at its drawn size: in bands on several threads, already stretched.
+        SDL_Surface* surf = exact && src.svg ? RasteriseInBands(src, w, h) : nullptr;
+        SDL_Surface* raw = nullptr;
+        if (!surf) {
+            raw = Rasterise(path, src, src.svg ? width : 0, 0);
+            if (!raw) return nullptr;
+            // In the renderer's own format: drawing then copies pixels without converting them.
+            // Converted in place where both formats have four bytes a pixel (a big picture then
+            // never holds two copies of itself at once); `surf` may be a view of raw's pixels.
+            if (raw->format->format == format_) {
+                surf = raw;
+                raw = nullptr;
+            } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 &&
+                       !SDL_MUSTLOCK(raw) &&
+                       SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                         format_, raw->pixels, raw->pitch) == 0) {
+                surf =
+                    SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
+            } else {
+                surf = SDL_ConvertSurfaceFormat(raw, format_, 0);
+            }
         }
         auto release = [&raw, &surf] {
             if (surf) SDL_FreeSurface(surf);
@@ -292,7 +393,25 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         }
         opaque = Opaque(surf);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (tex && !cached.empty()) WriteCached(cached, surf, opaque);
+        if (tex && !cached.empty()) {
+            // Written on a thread of its own, which then frees the pixels: the frame that
+            // asked for the picture does not wait for the disk.
+            auto write = [cached, surf, raw, opaque] {
+                try {
+                    WriteCached(cached, surf, opaque);
+                } catch (const std::exception&) {
+                    // not kept: rasterised again next time
+                }
+                SDL_FreeSurface(surf);
+                if (raw) SDL_FreeSurface(raw);
+            };
+            try {
+                writers_.emplace_back(write);
+            } catch (const std::system_error&) {
+                write();  // no thread to be had: written now
+            }
+            surf = raw = nullptr;
+        }
         release();
         if (!tex) {
             Fail(path, std::string("no texture (") + SDL_GetError() + ")");
@@ -318,6 +437,7 @@ constexpr int kCacheFrom = 32 * 32;                   // smaller pictures raster
 
 void SpriteCache::SetDiskCache(std::string dir) {
     namespace fs = std::filesystem;
+    FinishWrites();  // nothing is written into a folder while it is trimmed
     diskCache_ = std::move(dir);
     if (diskCache_.empty()) return;
     std::error_code ec;
@@ -408,88 +528,125 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
 }
 
 namespace {
-constexpr int kBigTurnMaxSide = 4096;
-constexpr long long kBigTurnUnusedFrames = 120;
+constexpr int kTurnMaxSide = 4096;
+// Kept per step up to this side; a bigger sprite would fill the budget with steps of half a
+// megabyte (a cat on a big screen), and is turned live instead.
+constexpr int kTurnedMaxSide = 160;
+constexpr long long kTurnUnusedFrames = 120;  // a turn's source pixels and live textures
 }  // namespace
 
-SDL_Texture* SpriteCache::GetBigTurned(const std::string& path, int w, int h, double stepDeg, long step,
-                                       SDL_RendererFlip flip, int& outW, int& outH) {
-    std::string key = path;
-    key += "#big" + std::to_string(w) + "x" + std::to_string(h) + "f" + std::to_string(static_cast<int>(flip));
-    BigTurn& bt = bigTurns_[key];
-    bt.lastUsed = frame_;
-    if (bt.pixels.empty()) {
-        // The sprite's pixels at its drawn size, read back once through a target texture.
-        SDL_Texture* src = Get(path, w, h);
-        int sw = 0, sh = 0;
-        if (!src || SDL_QueryTexture(src, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
-        SDL_Texture* tmp = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!tmp) return nullptr;
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND;
-        Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
-        SDL_GetTextureBlendMode(src, &srcMode);
-        SDL_GetTextureColorMod(src, &mr, &mg, &mb);
-        SDL_GetTextureAlphaMod(src, &ma);
-        std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-        bool ok = SDL_SetRenderTarget(renderer_, tmp) == 0;
-        if (ok) {
-            SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(src, 255, 255, 255);
-            SDL_SetTextureAlphaMod(src, 255);
-            ok = SDL_RenderCopy(renderer_, src, nullptr, nullptr) == 0 &&
-                 SDL_RenderReadPixels(renderer_, nullptr, format_, pixels.data(), w * 4) == 0;
-        }
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetTextureBlendMode(src, srcMode);
-        SDL_SetTextureColorMod(src, mr, mg, mb);
-        SDL_SetTextureAlphaMod(src, ma);
-        SDL_DestroyTexture(tmp);
-        if (!ok) {
-            bigTurns_.erase(key);
-            return nullptr;
-        }
-        // Mirrored once here, so that the turn never asks.
-        if (flip & SDL_FLIP_HORIZONTAL)
-            for (int y = 0; y < h; ++y) std::reverse(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w);
-        if (flip & SDL_FLIP_VERTICAL)
-            for (int y = 0; y < h / 2; ++y)
-                std::swap_ranges(pixels.begin() + static_cast<long>(y) * w, pixels.begin() + static_cast<long>(y + 1) * w,
-                                 pixels.begin() + static_cast<long>(h - 1 - y) * w);
-        bt.pixels = std::move(pixels);
-        bt.w = w;
-        bt.h = h;
+std::string SpriteCache::TurnKey(const std::string& path, int w, int h, SDL_RendererFlip flip) {
+    return path + "#" + std::to_string(w) + "x" + std::to_string(h) + "f" +
+           std::to_string(static_cast<int>(flip));
+}
+
+const SpriteCache::TurnSource* SpriteCache::TurnPixels(const std::string& path, int w, int h,
+                                                       SDL_RendererFlip flip) {
+    const std::string key = TurnKey(path, w, h, flip);
+    if (auto it = turnSources_.find(key); it != turnSources_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
     }
-    if (bt.step != step || !bt.tex) {
-        const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
-        const double c = std::cos(a), s = std::sin(a);
-        const int bw = static_cast<int>(std::ceil(w * std::abs(c) + h * std::abs(s))) + 2,
-                  bh = static_cast<int>(std::ceil(w * std::abs(s) + h * std::abs(c))) + 2;
-        if (!bt.tex || bt.texW != bw || bt.texH != bh) {
-            if (bt.tex) SDL_DestroyTexture(bt.tex);
-            bt.tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
-            if (!bt.tex) return nullptr;
-            SDL_SetTextureBlendMode(bt.tex, SDL_BLENDMODE_BLEND);
-            bt.texW = bw;
-            bt.texH = bh;
-        }
-        void* out = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(bt.tex, nullptr, &out, &pitch) != 0) return nullptr;
-        TurnBilinear(bt.pixels.data(), w, h, static_cast<Uint32*>(out), pitch / 4, bw, bh, c, s);
-        SDL_UnlockTexture(bt.tex);
-        bt.step = step;
+    // The sprite's pixels at its drawn size, read back once through a target texture.
+    SDL_Texture* src = Get(path, w, h);
+    int sw = 0, sh = 0;
+    if (!src || SDL_QueryTexture(src, nullptr, nullptr, &sw, &sh) != 0) return nullptr;
+    SDL_Texture* tmp = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tmp) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND;
+    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureBlendMode(src, &srcMode);
+    SDL_GetTextureColorMod(src, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(src, &ma);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    bool ok = SDL_SetRenderTarget(renderer_, tmp) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, 255, 255, 255);
+        SDL_SetTextureAlphaMod(src, 255);
+        ok = SDL_RenderCopy(renderer_, src, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, format_, pixels.data(), w * 4) == 0;
     }
-    outW = bt.texW;
-    outH = bt.texH;
-    return bt.tex;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(src, srcMode);
+    SDL_SetTextureColorMod(src, mr, mg, mb);
+    SDL_SetTextureAlphaMod(src, ma);
+    SDL_DestroyTexture(tmp);
+    if (!ok) return nullptr;
+    // Mirrored once here, so that the turn never asks.
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y)
+            std::reverse(pixels.begin() + static_cast<long>(y) * w,
+                         pixels.begin() + static_cast<long>(y + 1) * w);
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(pixels.begin() + static_cast<long>(y) * w,
+                             pixels.begin() + static_cast<long>(y + 1) * w,
+                             pixels.begin() + static_cast<long>(h - 1 - y) * w);
+    TurnSource& s = turnSources_[key];
+    s.pixels = std::move(pixels);
+    s.w = w;
+    s.h = h;
+    s.lastUsed = frame_;
+    return &s;
+}
+
+bool SpriteCache::TurnInto(SDL_Texture* tex, const TurnSource& src, double angleDeg, int bw, int bh) {
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &out, &pitch) != 0) return false;
+    const double a = angleDeg * 3.14159265358979323846 / 180.0;
+    TurnBilinear(src.pixels.data(), src.w, src.h, static_cast<Uint32*>(out), pitch / 4, bw, bh, std::cos(a),
+                 std::sin(a));
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
+SDL_Texture* SpriteCache::GetLiveTurned(const std::string& path, int w, int h, double stepDeg, long step,
+                                        SDL_RendererFlip flip, int& outW, int& outH) {
+    const std::string sourceKey = TurnKey(path, w, h, flip);
+    // The n-th draw of this sprite in a frame has a texture of its own: two planks alike, or
+    // two spinning cats, do not turn one texture back and forth.
+    const int nth = liveAsked_[sourceKey]++;
+    LiveTurn& lt = liveTurns_[sourceKey + "#" + std::to_string(nth)];
+    lt.lastUsed = frame_;
+    // Its pixels stay while it is drawn, however long its angle rests: a plank that moves
+    // again must not wait for a rasterisation.
+    if (auto it = turnSources_.find(sourceKey); it != turnSources_.end()) it->second.lastUsed = frame_;
+    if (lt.step == step && lt.tex) {
+        outW = lt.texW;
+        outH = lt.texH;
+        return lt.tex;
+    }
+    const TurnSource* src = TurnPixels(path, w, h, flip);
+    if (!src) return nullptr;
+    const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
+    const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2,
+              bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    if (!lt.tex || lt.texW != bw || lt.texH != bh) {
+        if (lt.tex) SDL_DestroyTexture(lt.tex);
+        lt.tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+        lt.step = -1;
+        if (!lt.tex) return nullptr;
+        SDL_SetTextureBlendMode(lt.tex, SDL_BLENDMODE_BLEND);
+        lt.texW = bw;
+        lt.texH = bh;
+    }
+    if (!TurnInto(lt.tex, *src, static_cast<double>(step) * stepDeg, bw, bh)) return nullptr;
+    lt.step = step;
+    outW = lt.texW;
+    outH = lt.texH;
+    return lt.tex;
 }
 
 void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int dstStride, int bw, int bh,
                                double cosA, double sinA) {
     // Each pixel of the turned box looks back into the sprite (turned clockwise on a y-down
     // screen) and mixes the four pixels around that point; outside the sprite is clear, so
-    // its edges come out smooth. Fixed point, 16 bits of fraction.
+    // its edges come out smooth. Fixed point, 16 bits of fraction. Only the run of each row
+    // that can reach the sprite is sampled; the rest of the row is cleared.
     constexpr int kOne = 1 << 16;
     const double cx = 0.5 * bw, cy = 0.5 * bh, sx = 0.5 * w, sy = 0.5 * h;
     const auto fx = static_cast<long long>(std::llround(cosA * kOne)), fy = static_cast<long long>(std::llround(sinA * kOne));
@@ -497,24 +654,50 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
         return src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
     };
-    auto mix = [](Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 wu, Uint32 wv) {
-        const Uint32 w00 = (256 - wu) * (256 - wv), w10 = wu * (256 - wv), w01 = (256 - wu) * wv, w11 = wu * wv;
-        Uint32 out = 0;
-        for (int sh = 0; sh < 32; sh += 8) {
-            const Uint32 ch = ((p00 >> sh) & 0xff) * w00 + ((p10 >> sh) & 0xff) * w10 + ((p01 >> sh) & 0xff) * w01 +
-                              ((p11 >> sh) & 0xff) * w11;
-            out |= ((ch + (1u << 15)) >> 16) << sh;
+    // Two channels at a time, each in 16 bits of a 64-bit word: across (weight wu of b), then
+    // down (weight wv of the lower row). Weights are 0..256, so no lane overflows.
+    constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+    auto spread = [](Uint32 p) {
+        return (static_cast<uint64_t>(p) | (static_cast<uint64_t>(p) << 24)) & kLanes;
+    };
+    auto lerp = [](uint64_t a, uint64_t b, uint64_t wt) {
+        return ((a * (256 - wt) + b * wt + 0x0080008000800080ull) >> 8) & kLanes;
+    };
+    auto mix = [&](Uint32 p00, Uint32 p10, Uint32 p01, Uint32 p11, Uint32 wu, Uint32 wv) {
+        const uint64_t top = lerp(spread(p00), spread(p10), wu), bottom = lerp(spread(p01), spread(p11), wu);
+        const uint64_t m = lerp(top, bottom, wv);
+        return static_cast<Uint32>(m | (m >> 24));
+    };
+    // The steps of x over which u (or v, stepping by d) stays within [lo, hi): [first, last).
+    auto within = [](long long at, long long d, long long lo, long long hi, long long& first,
+                     long long& last) {
+        if (d == 0) {
+            if (at < lo || at >= hi) first = last = 0;
+            return;
         }
-        return out;
+        // x with lo <= at + d x < hi; the bounds are widened by a step and checked per pixel.
+        const double a = static_cast<double>(lo - at) / static_cast<double>(d),
+                     b = static_cast<double>(hi - at) / static_cast<double>(d);
+        const double from = std::floor(std::min(a, b)) - 1, to = std::ceil(std::max(a, b)) + 1;
+        first = std::max(first, static_cast<long long>(std::max(from, -1.0)));
+        last = std::min(last, static_cast<long long>(std::min(to, static_cast<double>(last))));
     };
     for (int y = 0; y < bh; ++y) {
         Uint32* row = dst + static_cast<size_t>(y) * static_cast<size_t>(dstStride);
         const double dy = y + 0.5 - cy;
         // Source point of the pixel centre, less half a pixel for the 2 x 2 mix.
         const double dx0 = 0.5 - cx;
-        long long u = std::llround((sx + dx0 * cosA + dy * sinA - 0.5) * kOne);
-        long long v = std::llround((sy - dx0 * sinA + dy * cosA - 0.5) * kOne);
-        for (int x = 0; x < bw; ++x, u += fx, v -= fy) {
+        const long long u0 = std::llround((sx + dx0 * cosA + dy * sinA - 0.5) * kOne);
+        const long long v0 = std::llround((sy - dx0 * sinA + dy * cosA - 0.5) * kOne);
+        long long first = 0, last = bw;
+        within(u0, fx, -1ll * kOne, static_cast<long long>(w) * kOne, first, last);
+        within(v0, -fy, -1ll * kOne, static_cast<long long>(h) * kOne, first, last);
+        first = std::clamp<long long>(first, 0, bw);
+        last = std::clamp<long long>(last, first, bw);
+        std::fill(row, row + first, 0u);
+        std::fill(row + last, row + bw, 0u);
+        long long u = u0 + first * fx, v = v0 - first * fy;
+        for (long long x = first; x < last; ++x, u += fx, v -= fy) {
             const long long iu = u >> 16, iv = v >> 16;
             if (iu < -1 || iv < -1 || iu >= w || iv >= h) {
                 row[x] = 0;
@@ -534,21 +717,22 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
 
 SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
                                     int& outW, int& outH) {
-    constexpr int kTurnedMaxSide = 320;  // bigger: many steps of much memory, for a few draws
-    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kBigTurnMaxSide) return nullptr;
+    if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kTurnMaxSide) return nullptr;
+    // A step turns the corners by half a pixel: the nearest step leaves them a quarter pixel
+    // off at most.
     const double radius = 0.5 * std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h);
-    const double stepDeg = 0.25 / radius * 180.0 / 3.14159265358979323846;
+    const double stepDeg = 0.5 / radius * 180.0 / 3.14159265358979323846;
     double turns = std::fmod(angleDeg, 360.0);
     if (turns < 0) turns += 360.0;
     long step = std::lround(turns / stepDeg);
     if (static_cast<double>(step) * stepDeg >= 360.0 - 0.5 * stepDeg) step = 0;
-    if (std::max(w, h) > kTurnedMaxSide) return GetBigTurned(path, w, h, stepDeg, step, flip, outW, outH);
+    if (std::max(w, h) > kTurnedMaxSide) return GetLiveTurned(path, w, h, stepDeg, step, flip, outW, outH);
     std::string key = path;
     key += "#t";
     key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
     Source& from = Load(path);
     if (frame_ - from.turnWindow >= 60) {
-        if (from.turnMisses > 30 && from.turnMisses * 2 > from.turnDraws) from.noTurnCacheUntil = frame_ + 120;
+        if (from.turnMisses > 30 && from.turnMisses * 2 > from.turnDraws) from.liveTurnUntil = frame_ + 120;
         from.turnDraws = from.turnMisses = 0;
         from.turnWindow = frame_;
     }
@@ -559,45 +743,17 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, doubl
         return it->second.tex;
     }
     ++from.turnMisses;
-    if (frame_ < from.noTurnCacheUntil) return nullptr;
-    SDL_Texture* src = Get(path, w, h);
+    // A sprite that keeps turning to new angles (a spinning cat) would fill the cache with
+    // steps it never shows again: it is turned afresh into a texture of its own instead.
+    if (frame_ < from.liveTurnUntil) return GetLiveTurned(path, w, h, stepDeg, step, flip, outW, outH);
+    const TurnSource* src = TurnPixels(path, w, h, flip);
     if (!src) return nullptr;
     const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
     const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
     const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2, bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
     if (!tex) return nullptr;
-    // Turned once into a clear texture, copying (not blending) so that its see-through edges
-    // stay as they are; drawn later with blending like the sprite itself.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_BlendMode srcMode = SDL_BLENDMODE_BLEND, drawMode = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, al = 0, mr = 255, mg = 255, mb = 255, ma = 255;
-    SDL_GetTextureBlendMode(src, &srcMode);
-    SDL_GetTextureColorMod(src, &mr, &mg, &mb);
-    SDL_GetTextureAlphaMod(src, &ma);
-    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
-    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &al);
-    bool ok = SDL_SetRenderTarget(renderer_, tex) == 0;
-    if (ok) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(src, 255, 255, 255);
-        SDL_SetTextureAlphaMod(src, 255);
-        const SDL_FRect dst{(static_cast<float>(bw) - static_cast<float>(w)) * 0.5f,
-                            (static_cast<float>(bh) - static_cast<float>(h)) * 0.5f, static_cast<float>(w),
-                            static_cast<float>(h)};
-        ok = SDL_RenderCopyExF(renderer_, src, nullptr, &dst, static_cast<double>(step) * stepDeg, nullptr, flip) == 0;
-        SDL_RenderFlush(renderer_);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(src, srcMode);
-    SDL_SetTextureColorMod(src, mr, mg, mb);
-    SDL_SetTextureAlphaMod(src, ma);
-    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
-    SDL_SetRenderDrawColor(renderer_, r, g, b, al);
-    if (!ok) {
+    if (!TurnInto(tex, *src, static_cast<double>(step) * stepDeg, bw, bh)) {
         SDL_DestroyTexture(tex);
         return nullptr;
     }
@@ -643,16 +799,25 @@ bool SpriteCache::Opaque(SDL_Surface* s) {
     return all;
 }
 
+void SpriteCache::FinishWrites() {
+    for (auto& w : writers_) w.join();
+    writers_.clear();
+}
+
 void SpriteCache::EndFrame() {
     ++frame_;
-    for (auto it = bigTurns_.begin(); it != bigTurns_.end();) {
-        if (frame_ - it->second.lastUsed > kBigTurnUnusedFrames) {
+    if (frame_ % 60 == 0) FinishWrites();  // long done by now
+    liveAsked_.clear();
+    for (auto it = liveTurns_.begin(); it != liveTurns_.end();) {
+        if (frame_ - it->second.lastUsed > kTurnUnusedFrames) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = bigTurns_.erase(it);
+            it = liveTurns_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(turnSources_,
+                  [this](const auto& kv) { return frame_ - kv.second.lastUsed > kTurnUnusedFrames; });
     int sw = 0, sh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
     const long long budget =

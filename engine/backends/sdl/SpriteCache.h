@@ -2,13 +2,13 @@
 // SpriteCache: the pictures of SpriteRenderer and UIImage as textures.
 //
 // Sprites are SVG files under assets/, rasterised by SDL_image at the pixel size they are drawn,
-// so they stay sharp in a small window and on a big screen alike. Rasterising is slow next to a
-// frame, so sizes are bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels
-// wide shares one texture, rasterised at the larger size and scaled down a little; a sprite
-// drawn stretched is rasterised at its natural aspect, big enough on both sides) and each
-// (path, bucket) is kept until it goes unused for a while. A big sprite (a wallpaper, a bar) is
-// instead made at exactly its drawn size, stretched if drawn stretched, and drawn pixel for
-// pixel, unless its size keeps changing. Textures are in the renderer's own format, and opaque
+// so they stay sharp in a small window and on a big screen alike. A sprite is made at exactly
+// its drawn size, stretched if drawn stretched, and drawn pixel for pixel. Rasterising is slow
+// next to a frame, so a sprite whose size keeps changing (an animation), and a tiny one, is
+// instead bucketed on a ladder of quarter octaves (a sprite drawn 100 or 110 pixels wide shares
+// one texture, rasterised at the larger size and scaled down a little; a sprite drawn
+// stretched is rasterised at its natural aspect, big enough on both sides). Each texture is
+// kept until it goes unused for a while. Textures are in the renderer's own format, and opaque
 // ones are copied without blending. Other formats (PNG) load once at their natural size. A
 // missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -32,12 +33,13 @@ public:
     // The texture of path for drawing about w x h pixels, or nullptr (nothing to draw).
     SDL_Texture* Get(const std::string& path, int w, int h);
     // On the software renderer, which turns a sprite by building new surfaces on every draw:
-    // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped, made
-    // once per small angle step (its corners stray by at most a quarter pixel) and kept like
-    // any texture. Null where turning is cheaper than keeping (another renderer, a big
-    // sprite); out: the turned texture's size, drawn unturned with its centre on the sprite's.
-    // A big sprite (a plank) is turned here by a smooth sampler of its own into one texture,
-    // turned again only when the angle has moved by a step: SDL's own turn is dear at that size.
+    // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped by a
+    // smooth sampler of the cache's own, at the nearest small angle step (its corners stray by
+    // at most a quarter pixel). A sprite up to a few hundred pixels is kept per step like any
+    // texture; a bigger one (a plank), or one that keeps turning to new angles (a spinning
+    // cat), has a texture of its own per draw in the frame, turned again only when its angle
+    // has moved a step. Null where the renderer turns it cheaper (another renderer) or it is
+    // too big; out: the turned texture's size, drawn unturned with its centre on the sprite's.
     SDL_Texture* GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
                            int& outW, int& outH);
     // Once per frame: textures unused for a while are released.
@@ -78,10 +80,10 @@ private:
         bool resizing = false;
         uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
         // Turned draws and the misses among them in the window starting at turnWindow; a
-        // sprite that keeps turning to new angles (a spinner) is drawn turned by the renderer
-        // until frame noTurnCacheUntil rather than made anew each frame.
+        // sprite that keeps turning to new angles (a spinner) is turned live, not kept per
+        // step, until frame liveTurnUntil.
         int turnDraws = 0, turnMisses = 0;
-        long long turnWindow = 0, noTurnCacheUntil = 0;
+        long long turnWindow = 0, liveTurnUntil = 0;
     };
     struct Entry {
         SDL_Texture* tex = nullptr;
@@ -90,22 +92,35 @@ private:
     };
     Source& Load(const std::string& path);
     SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
+    // A big SVG stretched to w x h in the renderer's format, rasterised in bands on several
+    // threads at once; null where it does not apply or fails (then it is rasterised whole).
+    SDL_Surface* RasteriseInBands(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);
     // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
     std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
     // height 0: any height.
     SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
+    void FinishWrites();  // waits for the pictures still being written
 
-    SDL_Texture* GetBigTurned(const std::string& path, int w, int h, double stepDeg, long step,
-                              SDL_RendererFlip flip, int& outW, int& outH);
+    // The sprite of path at w x h, flipped, as pixels in format_: what a turn samples.
+    struct TurnSource {
+        std::vector<Uint32> pixels;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+    const TurnSource* TurnPixels(const std::string& path, int w, int h, SDL_RendererFlip flip);
+    static std::string TurnKey(const std::string& path, int w, int h, SDL_RendererFlip flip);
+    // A texture turned afresh whenever its angle moves a step (a big sprite, a spinning one).
+    SDL_Texture* GetLiveTurned(const std::string& path, int w, int h, double stepDeg, long step,
+                               SDL_RendererFlip flip, int& outW, int& outH);
+    // tex (streaming, bw x bh) gets src turned by angleDeg clockwise about the centres of both.
+    static bool TurnInto(SDL_Texture* tex, const TurnSource& src, double angleDeg, int bw, int bh);
     // dst (bw x bh, stride in pixels) gets src (w x h) turned by the angle of cosA, sinA about
     // the centres of both, mixed smoothly from its four nearest pixels.
     static void TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int dstStride, int bw, int bh,
                              double cosA, double sinA);
-    struct BigTurn {
-        std::vector<Uint32> pixels;  // the sprite at w x h, in format_
-        int w = 0, h = 0;
+    struct LiveTurn {
         long step = -1;
         SDL_Texture* tex = nullptr;  // owned here
         int texW = 0, texH = 0;
@@ -114,7 +129,9 @@ private:
 
     SDL_Renderer* renderer_;
     std::string dir_;
-    std::unordered_map<std::string, BigTurn> bigTurns_;
+    std::unordered_map<std::string, TurnSource> turnSources_;
+    std::unordered_map<std::string, LiveTurn> liveTurns_;
+    std::unordered_map<std::string, int> liveAsked_;  // draws of each live turn this frame
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
     bool turnsCached_ = false;                   // a software renderer that can draw into textures
@@ -122,6 +139,7 @@ private:
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;
     long long totalBytes_ = 0;
+    std::vector<std::thread> writers_;  // pictures being written to the disk cache
 };
 
 }  // namespace eng::sdl

@@ -43,6 +43,9 @@ std::string TextRenderer::FindFont() {
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), path_(std::move(fontPath)) {
     if (path_.empty()) path_ = FindFont();
+    SDL_RendererInfo info{};
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf does not start (") + TTF_GetError() + "); texts are not drawn");
         fontOk_ = false;
@@ -157,28 +160,62 @@ SDL_Surface* TextRenderer::Layout(const std::string& text, int basePx, TextAlign
     return out;
 }
 
-TextRenderer::Block TextRenderer::Get(const std::string& text, int basePx, TextAlign align) {
+TextRenderer::Block TextRenderer::Get(const std::string& text, int basePx, TextAlign align,
+                                      SDL_Color colour) {
     if (text.empty() || basePx < 1 || !fontOk_) return {};
     std::string key = text;
     key += '\0';
     key += std::to_string(basePx);
     key += static_cast<char>('0' + static_cast<int>(align));
+    if (software_ && !(colour.r == 255 && colour.g == 255 && colour.b == 255)) {
+        std::string inColour = key;
+        inColour += '#';
+        for (const Uint8 c : {colour.r, colour.g, colour.b}) inColour += static_cast<char>(c);
+        if (auto it = blocks_.find(inColour); it != blocks_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.block;
+        }
+        // A text whose colour keeps changing is tinted, not laid out once per colour.
+        if (int& n = colours_[key]; n < kMaxColours) {
+            ++n;
+            Block b = Make(text, basePx, align, &colour);
+            blocks_[inColour] = Entry{b, frame_};
+            return b;
+        }
+    }
     if (auto it = blocks_.find(key); it != blocks_.end()) {
         it->second.lastUsed = frame_;
         return it->second.block;
     }
-    Block b;
-    if (SDL_Surface* s = Layout(text, basePx, align)) {
-        b.tex = SDL_CreateTextureFromSurface(renderer_, s);
-        // A label above the size limit was laid out smaller; it is drawn at the asked size.
-        const float k = basePx > kMaxPx ? static_cast<float>(basePx) / kMaxPx : 1.0f;
-        b.w = static_cast<int>(std::lround(static_cast<float>(s->w) * k));
-        b.h = static_cast<int>(std::lround(static_cast<float>(s->h) * k));
-        SDL_FreeSurface(s);
-        if (b.tex) SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
-    }
     // Kept even when empty, so that a text that cannot be drawn is not laid out every frame.
+    Block b = Make(text, basePx, align, nullptr);
     blocks_[key] = Entry{b, frame_};
+    return b;
+}
+
+TextRenderer::Block TextRenderer::Make(const std::string& text, int basePx, TextAlign align,
+                                       const SDL_Color* colour) {
+    Block b;
+    SDL_Surface* s = Layout(text, basePx, align);
+    if (!s) return b;
+    if (colour && !SDL_MUSTLOCK(s) && s->format->BytesPerPixel == 4) {
+        // The layout is white throughout, its cover in the alpha: the colour goes in under it.
+        const Uint32 rgb = SDL_MapRGBA(s->format, colour->r, colour->g, colour->b, 0), a = s->format->Amask;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                                  static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+            for (int x = 0; x < s->w; ++x) row[x] = (row[x] & a) | rgb;
+        }
+        b.inColour = true;
+    }
+    b.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    // A label above the size limit was laid out smaller; it is drawn at the asked size.
+    const float k = basePx > kMaxPx ? static_cast<float>(basePx) / kMaxPx : 1.0f;
+    b.w = static_cast<int>(std::lround(static_cast<float>(s->w) * k));
+    b.h = static_cast<int>(std::lround(static_cast<float>(s->h) * k));
+    SDL_FreeSurface(s);
+    if (b.tex) SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
+    if (!b.tex) b.inColour = false;
     return b;
 }
 
@@ -190,6 +227,8 @@ void TextRenderer::EndFrame() {
         for (auto& [px, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
     }
+    // Now and then every text may take a few colours again.
+    if (frame_ % kColourWindowFrames == 0) colours_.clear();
     if (frame_ % 30 != 0) return;
     for (auto it = blocks_.begin(); it != blocks_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {

@@ -83,6 +83,7 @@ public:
     }
 
 private:
+    static constexpr float kTipDegrees = 18;  // see Plan, step 1
     static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
 
     // The heap's top has reached into the warning band: act now, not at the next look.
@@ -94,6 +95,10 @@ private:
         //    for it to roll off. Reacting earlier (to a second layer, which on the hump and the
         //    arch already stands that high) spills the cats the next matches need: at 0.4 the
         //    planner passes levels 20, 43 and 44 far more often and sooner than at 0.8.
+        //    The tip goes to 18 degrees (was 22): enough to roll the top cats off that side,
+        //    while the lower layers, the pairs the next cats land on, stay on the board; over
+        //    two sets of 20 seeds level 24 (the arch with ice and diamonds) passes 21 of 40
+        //    instead of 8, and the slow levels 11-44 pass a little sooner.
         const SeenPiece* top = nullptr;
         for (const auto& p : v.pieces)
             if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
@@ -101,7 +106,7 @@ private:
         if (tipping_) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
-            return side > 0 ? -22.0f : 22.0f;
+            return side > 0 ? -kTipDegrees : kTipDegrees;
         }
         const SeenPiece* f = v.Falling();
         if (!f) return Level(v);

@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    static constexpr float kTipDegrees = 18;  // see Plan, step 1
+    static constexpr float kTipDegrees = 18;  // see Plan, step 1; 22 with a magnet ball in play
     static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
 
     // The heap's top has reached into the warning band: act now, not at the next look.
@@ -106,7 +106,11 @@ private:
         if (tipping_) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
-            return side > 0 ? -kTipDegrees : kTipDegrees;
+            // A magnet ball holds its cats in a clump that only the full tip moves.
+            bool magnet = false;
+            for (const auto& p : v.pieces) magnet = magnet || p.magnet;
+            const float tip = magnet ? 22.0f : kTipDegrees;
+            return side > 0 ? -tip : tip;
         }
         const SeenPiece* f = v.Falling();
         if (!f) return Level(v);

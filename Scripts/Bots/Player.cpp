@@ -75,10 +75,17 @@ public:
                 toolReady_ = v.time + 0.3;  // the game's touch lock
             }
         }
+        // A swing of the full 4 degrees a frame moves the plank's end at about 18 units a
+        // second: it throws the cats resting there out of the field like a catapult. Steering
+        // a cat towards its mate turns at 2 a frame, which keeps the heap on the board (fewer
+        // pieces spilled, a pass about 7 % sooner over levels 1-70); only the tip that saves
+        // the heap from the zone turns at full speed.
+        finger_.maxStep = tipping_ ? 4.0f : 2.0f;
         finger_.Towards(want_, v.plankAngle, out);
     }
 
 private:
+    static constexpr float kTipDegrees = 18;  // see Plan, step 1; 22 with a magnet ball in play
     static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
 
     // The heap's top has reached into the warning band: act now, not at the next look.
@@ -90,13 +97,22 @@ private:
         //    for it to roll off. Reacting earlier (to a second layer, which on the hump and the
         //    arch already stands that high) spills the cats the next matches need: at 0.4 the
         //    planner passes levels 20, 43 and 44 far more often and sooner than at 0.8.
+        //    The tip goes to 18 degrees (was 22): enough to roll the top cats off that side,
+        //    while the lower layers, the pairs the next cats land on, stay on the board; over
+        //    two sets of 20 seeds level 24 (the arch with ice and diamonds) passes 21 of 40
+        //    instead of 8, and the slow levels 11-44 pass a little sooner.
         const SeenPiece* top = nullptr;
         for (const auto& p : v.pieces)
             if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
-        if (top && top->at.y > v.zoneBottom - 0.4f) {
+        tipping_ = top && top->at.y > v.zoneBottom - 0.4f;
+        if (tipping_) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
-            return side > 0 ? -22.0f : 22.0f;
+            // A magnet ball holds its cats in a clump that only the full tip moves.
+            bool magnet = false;
+            for (const auto& p : v.pieces) magnet = magnet || p.magnet;
+            const float tip = magnet ? 22.0f : kTipDegrees;
+            return side > 0 ? -tip : tip;
         }
         const SeenPiece* f = v.Falling();
         if (!f) return Level(v);
@@ -204,6 +220,7 @@ private:
     }
     PlankFinger finger_;
     float want_ = 0;
+    mutable bool tipping_ = false;  // the last plan tips the heap off the zone
     double next_ = 0;
     double toolReady_ = 0;
     bool tapping_ = false;
@@ -223,7 +240,7 @@ void PlankFinger::Towards(float want, float now, std::vector<FingerAction>& out)
     if (std::abs(e) < 1.5f) return;  // hold still: the plank stays where it is
     // The plank turns by finger angle x rotateSpeed (20) x frame time (1/60 s) per frame, so a
     // step of e degrees wants a finger angle of 3e; capped at the plank's own step limit.
-    const float step = eng::Mathf::Clamp(e, -4, 4);
+    const float step = eng::Mathf::Clamp(e, -maxStep, maxStep);
     const float a = step * 3.0f;
     y_ += kX * std::tan(a * eng::kDeg2Rad);
     if (y_ > 8 || y_ < -12) {  // out of room: lift, press again low next frame

@@ -40,8 +40,9 @@ public:
 // again when it runs out of screen.
 class PlankFinger {
 public:
-    // Steers towards want degrees (counter-clockwise positive).
+    // Steers towards want degrees (counter-clockwise positive), at most maxStep degrees a frame.
     void Towards(float want, float now, std::vector<FingerAction>& out);
+    float maxStep = 4;  // the plank's own limit with few pieces on it
     void Lift(std::vector<FingerAction>& out);
     bool down() const { return down_; }
 

@@ -5,6 +5,7 @@
 // piece at once, and a fire ball and an ice ball that meet destroy each other.
 #include <vector>
 
+#include "PlayPart/ContactTimer.h"
 #include "PlayPart/KeyTimer2.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -43,6 +44,5 @@ public:
     static bool Affects(const eng::GameObject& g);
 
 private:
-    bool HasRecord(const eng::GameObject& g, bool fire) const;
-    void RemoveRecords(const eng::GameObject& g, bool fire);
+    using Timers = ContactTimer<KeyTimer2, &KeyTimer2::startFire>;
 };

@@ -5,6 +5,8 @@
 
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/HomeControl.h"
+#include "SceneControl/LockedSlots.h"
+#include "SceneControl/SliderLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -23,45 +25,6 @@ const char* const kPaperNames[7] = {"奶油软糖", "甜心草地", "冬日时�
                                     "电磁法则", "时空秘境", "彩虹终章"};
 const char* const kPaperStems[7] = {"0_cream",  "1_sweet",     "2_winter", "3_summer",
                                     "4_magnet", "5_spacetime", "6_finale"};
-
-// The growth slider's look: the engine's own bar is switched off (the slider only shows a
-// value, nobody drags it), and the fill picture follows the value from the left end.
-class SliderLook : public eng::Behaviour {
-    ENGINE_COMPONENT(SliderLook)
-public:
-    eng::Ref<GameObject> fill, knob;
-    float width = 0;
-
-    void LateUpdate() override {
-        auto* s = GetComponent<eng::UISlider>();
-        if (!s) return;
-        const float w = width * s->normalizedValue();
-        if (GameObject* f = fill.Get())
-            if (auto* r = f->GetComponent<eng::UIRect>()) {
-                r->sizeDelta.x = w;
-                r->anchoredPosition.x = -width * 0.5f + w * 0.5f;
-            }
-        if (GameObject* k = knob.Get())
-            if (auto* r = k->GetComponent<eng::UIRect>()) r->anchoredPosition.x = -width * 0.5f + w;
-    }
-};
-
-// A locked slot shows only while its entry is hidden, so that an entry's picture and name
-// never sit over the lock and its words.
-class LockedSlots : public eng::Behaviour {
-    ENGINE_COMPONENT(LockedSlots)
-public:
-    std::vector<std::pair<eng::Ref<GameObject>, eng::Ref<GameObject>>> pairs;  // slot, entry
-
-    void LateUpdate() override {
-        for (auto& [slot, entry] : pairs) {
-            GameObject* s = slot.Get();
-            GameObject* e = entry.Get();
-            if (!s || !e) continue;
-            if (s->activeSelf() == e->activeSelf()) s->SetActive(!e->activeSelf());
-        }
-    }
-};
 
 template <class F>
 std::function<void()> Call(const eng::Ref<HomeControl>& hc, F f) {

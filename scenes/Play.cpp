@@ -241,7 +241,7 @@ eng::GameObject& AddFog(eng::World& w) {
 
 struct ResultPanel {
     eng::GameObject& semi;
-    eng::BoxCollider2D& haode;   // next level
+    eng::BoxCollider2D& haode;  // next level
     eng::BoxCollider2D& replay;
     eng::BoxCollider2D& reborn;  // watch a video to go on
 };

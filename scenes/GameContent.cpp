@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Trace.h"
@@ -23,7 +24,7 @@ namespace game {
 void TellEngineAboutGame() {
     eng::Application::SetGameName("catseesaw");
     eng::Trace::SetTracedTag("Respawn");
-    eng::Trace::SetCopySuffix("(Clone)");
+    eng::Trace::SetCopySuffix(eng::kCopySuffix);
     eng::Assets::Folders folders;
     if (const char* env = std::getenv("CATS_ASSETS"); env && *env) folders.override = env;
 #ifdef CATS_ASSETS_DIR

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/Hazards.h"
 #include "scenes/Sandbox.h"
 #include "scenes/Sounds.h"
 
@@ -76,7 +77,7 @@ void BuildLab(eng::World& w) {
         fx.AddComponent<PlayDisappear>();
     }
     auto& dm = pool.AddComponent<DisappearManager>();
-    dm.fireball = eng::Ref<eng::GameObject>(eng::Templates::FindRoot("02fireball1"));
+    dm.fireball = eng::Ref<eng::GameObject>(eng::Templates::FindRoot(kFireBallTemplate));
     dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
 
     // Spawned pieces go into the container, where the magnets and the tools look for them.

@@ -56,6 +56,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sounds.h"
 
@@ -287,7 +288,7 @@ void AddVanishPool(eng::World& w, eng::GameObject& pieces) {
         fx.AddComponent<PlayDisappear>();
     }
     auto& dm = pool.AddComponent<DisappearManager>();
-    dm.fireball = Root("02fireball1");
+    dm.fireball = Root(kFireBallTemplate);
     dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
 }
 

@@ -82,7 +82,7 @@ void PlayCancel::CompleteMatch(eng::GameObject& b) {
     const bool anyFrozen = !noFrozen || isFrozen;
     if (isCat) {
         EventHandler::CallCancel((forthExist ? 1 : 0) + (anyFrozen ? 2 : 0));
-    } else if (a.name() == kSunName) {
+    } else if (piece::kSun.IsCopy(a.name())) {
         EventHandler::CallSpawnTool();
     }
 

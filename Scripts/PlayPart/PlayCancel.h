@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PieceKinds.h"
 #include "PlayPart/PieceState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -27,10 +28,6 @@ struct Collision2D;
 class PlayCancel : public PieceState {
     ENGINE_COMPONENT(PlayCancel)
 public:
-    // Instance names the matching knows by heart.
-    static constexpr const char* kRainbowName = "rCat(Clone)";
-    static constexpr const char* kSunName = "22sun(Clone)";
-
     // The match's removal effect a piece would point at; never set, never read: a match of three
     // is announced on the hub (EventHandler::Cancel) and LevelControl does the rest. Part of the
     // piece data, so copies carry it (empty).
@@ -60,7 +57,7 @@ public:
     // PieceState's.
     static void DeFreeze(eng::GameObject& piece);
 
-    static bool IsRainbow(const eng::GameObject& piece) { return piece.name() == kRainbowName; }
+    static bool IsRainbow(const eng::GameObject& piece) { return piece::kRainbow.IsCopy(piece.name()); }
 
 private:
     bool IsEqual(const eng::GameObject& other) const;

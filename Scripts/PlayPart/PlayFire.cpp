@@ -1,21 +1,22 @@
 #include "PlayPart/PlayFire.h"
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "PlayPart/PieceState.h"
 #include "engine/core/World.h"
 
 bool PlayFire::Affects(const eng::GameObject& g) {
-    return g.CompareTag("Respawn") && g.name() != kDiamondName && g.name() != kFireBallName;
+    return g.CompareTag("Respawn") && !piece::kDiamond.IsCopy(g.name()) && !piece::kFireBall.IsCopy(g.name());
 }
 
 void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {
     eng::GameObject* p = c.gameObject();
     if (!p || !Affects(*p)) return;
-    if (p->name() == kIceBallName) {
+    if (piece::kIceBall.IsCopy(p->name())) {
         EventHandler::CallPlaySound(1);
         EventHandler::CallDisappear(p->transform().position(), false);
         eng::Destroy(*p);
-        if (name() == kFireBallName) {
+        if (piece::kFireBall.IsCopy(name())) {
             EventHandler::CallDisappear(transform().position(), false);
             eng::Destroy(gameObject());
         }

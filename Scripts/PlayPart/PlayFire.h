@@ -17,10 +17,6 @@ public:
     PlayFire() = default;
     PlayFire(const PlayFire& o) : eng::Behaviour(o), red(o.red), cancel(o.cancel), fireball(o.fireball), t1(o.t1), t2(o.t2) {}
 
-    static constexpr const char* kFireBallName = "02fireball1(Clone)";
-    static constexpr const char* kIceBallName = "01iceball1(Clone)";
-    static constexpr const char* kDiamondName = "21diamond(Clone)";
-
     eng::Color red{1.0f, 0.45f, 0.4f, 1.0f};
     eng::Ref<eng::GameObject> cancel;    // the match's removal effect in the piece data; never set or read
     eng::Ref<eng::GameObject> fireball;  // the fire-ball template in the piece data; a touching fire

@@ -1,20 +1,20 @@
 #include "PlayPart/PlayIce.h"
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "PlayPart/PieceState.h"
-#include "PlayPart/PlayFire.h"
 #include "engine/core/World.h"
 
 bool PlayIce::Affects(const eng::GameObject& g) {
-    return g.CompareTag("Respawn") && g.name() != PlayFire::kDiamondName && g.name() != PlayFire::kIceBallName;
+    return g.CompareTag("Respawn") && !piece::kDiamond.IsCopy(g.name()) && !piece::kIceBall.IsCopy(g.name());
 }
 
 void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!ice) return;
     eng::GameObject* p = c.gameObject();
     if (!p || !Affects(*p)) return;
-    const bool ownIsBall = name() == PlayFire::kIceBallName;
-    if (p->name() == PlayFire::kFireBallName && (ownIsBall || !gameObject().CompareTag("Respawn"))) {
+    const bool ownIsBall = piece::kIceBall.IsCopy(name());
+    if (piece::kFireBall.IsCopy(p->name()) && (ownIsBall || !gameObject().CompareTag("Respawn"))) {
         EventHandler::CallPlaySound(1);
         eng::Destroy(*p);
         EventHandler::CallDisappear(p->transform().position(), false);

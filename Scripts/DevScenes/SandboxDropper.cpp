@@ -15,6 +15,7 @@ eng::Routine SandboxDropper::Drop() {
         auto& copy = eng::World::Current().Instantiate(*prefab, eng::Vector3(x, height, 0), 0, parent);
         if (faces.empty()) continue;
         if (auto* sr = copy.GetComponent<eng::SpriteRenderer>())
-            sr->sprite = faces[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(faces.size()) - 1))];
+            sr->sprite =
+                faces[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(faces.size()) - 1))];
     }
 }

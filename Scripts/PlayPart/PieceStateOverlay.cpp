@@ -2,7 +2,9 @@
 
 #include "PlayPart/PieceState.h"
 
-void PieceStateOverlay::Start() { state_ = PieceState::Of(gameObject()); }
+void PieceStateOverlay::Start() {
+    state_ = PieceState::Of(gameObject());
+}
 
 void PieceStateOverlay::LateUpdate() {
     const PieceState* s = state_.Get();

@@ -12,7 +12,9 @@ void PlayCancel::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
 }
 
-void PlayCancel::Update() { UpdatePiece(rb.Get()); }
+void PlayCancel::Update() {
+    UpdatePiece(rb.Get());
+}
 
 bool PlayCancel::IsEqual(const eng::GameObject& other) const {
     return other.name() == gameObject().name() || IsRainbow(other);

@@ -41,11 +41,11 @@ public:
     eng::Ref<eng::GameObject> forth;  // the fourth member of the match in progress
     bool forthExist = false;
     // isFrozen, isFire, fireTime and isCanceled: the piece's state (PieceState).
-    eng::Ref<eng::GameObject> g;         // the second member of the match in progress
+    eng::Ref<eng::GameObject> g;  // the second member of the match in progress
     // The fire-ball template ("02fireball1") the piece data names; the builders set it, nothing
     // reads it: fire balls are dropped by DisappearManager from its own reference.
     eng::Ref<eng::GameObject> fireball;
-    bool noFrozen = true;                // no other member of the match in progress was thawed
+    bool noFrozen = true;  // no other member of the match in progress was thawed
 
     void Start() override;
     void Update() override;

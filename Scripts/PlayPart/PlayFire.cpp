@@ -40,8 +40,12 @@ void PlayFire::AddGiveupFire(eng::GameObject& g) {
     Timers(*this, timers).End(g, [&] { return GiveupFireRoutine(eng::Ref<eng::GameObject>(&g)); });
 }
 
-void PlayFire::RemoveGiveupFire(eng::GameObject& g) { Timers(*this, timers).Remove(g, false); }
-void PlayFire::RemoveFire(eng::GameObject& g) { Timers(*this, timers).Remove(g, true); }
+void PlayFire::RemoveGiveupFire(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, false);
+}
+void PlayFire::RemoveFire(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, true);
+}
 
 eng::Routine PlayFire::FireRoutine(eng::Ref<eng::GameObject> g) {
     co_await eng::WaitForSeconds{t1};

@@ -42,8 +42,12 @@ void PlayIce::AddGiveupFreeze(eng::GameObject& g) {
     Timers(*this, timers).End(g, [&] { return GiveupFreezeRoutine(eng::Ref<eng::GameObject>(&g)); });
 }
 
-void PlayIce::RemoveGiveupFreeze(eng::GameObject& g) { Timers(*this, timers).Remove(g, false); }
-void PlayIce::RemoveFreeze(eng::GameObject& g) { Timers(*this, timers).Remove(g, true); }
+void PlayIce::RemoveGiveupFreeze(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, false);
+}
+void PlayIce::RemoveFreeze(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, true);
+}
 
 eng::Routine PlayIce::FreezeRoutine(eng::Ref<eng::GameObject> g) {
     co_await eng::WaitForSeconds{t1};

@@ -12,7 +12,9 @@ void RcatSpecial::Start() {
     rb = GetComponent<eng::Rigidbody2D>();
 }
 
-void RcatSpecial::Update() { UpdatePiece(rb.Get()); }
+void RcatSpecial::Update() {
+    UpdatePiece(rb.Get());
+}
 
 bool RcatSpecial::IsMatchable(const eng::GameObject& piece) {
     return piece.GetComponent<PlayCancel>() != nullptr || PlayCancel::IsRainbow(piece);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "PlayPart/DisappearManager.h"
-#include "PlayPart/PlayCancel.h"
+#include "PlayPart/PieceState.h"
 #include "PlayPart/PlayDisappear.h"
 #include "PlayPart/RollingDrag.h"
 #include "engine/anim/Animator.h"
@@ -94,7 +94,8 @@ void BuildLab(eng::World& w) {
 void RegisterLab() {
     eng::SceneManager::Register("Lab", BuildLab);
     eng::ScriptPlayer::SetPieceFields([](const eng::GameObject& g, eng::Trace::Json& e) {
-        const auto* c = g.GetComponent<PlayCancel>();
+        // A cat's, a sun's or the rainbow cat's state; the other pieces have none.
+        const PieceState* c = PieceState::Of(g);
         e["frozen"] = c && c->isFrozen;
         e["burning"] = c && c->isFire;
     });

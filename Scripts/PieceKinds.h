@@ -16,6 +16,10 @@
 
 namespace piece {
 
+// The tag every droppable piece carries: what the fail zone, the drain, the tools and the
+// plank's sweep count as a piece.
+inline constexpr const char* kTag = "Respawn";
+
 // The suffix the engine gives every copy's name.
 inline constexpr std::string_view kCopySuffix = eng::kCopySuffix;
 
@@ -67,7 +71,9 @@ inline constexpr auto kPlusBall = MakeKind("03plus1");
 inline constexpr auto kMinusBall = MakeKind("04minus1");
 
 // One of the twenty cat kinds, by template name.
-constexpr bool IsCatTemplate(std::string_view templateName) { return templateName.starts_with(kCatPrefix); }
+constexpr bool IsCatTemplate(std::string_view templateName) {
+    return templateName.starts_with(kCatPrefix);
+}
 
 // The five special pieces of the drop list: never followed by themselves in the draw of the
 // next piece. The sun and the cat kinds are not special in this sense.
@@ -98,9 +104,10 @@ inline constexpr auto kWindmill = MakeKind("t12_fengche");
 
 inline constexpr int kToolCount = 12;
 inline constexpr std::string_view kToolTemplates[kToolCount] = {
-    kBiscuit.TemplateName(),  kMoneyBag.TemplateName(),   kYellowLaser.TemplateName(), kMask.TemplateName(),
-    kCatnip.TemplateName(),   kGreenLaser.TemplateName(), kFishbone.TemplateName(),    kYarn.TemplateName(),
-    kRedLaser.TemplateName(), kFeather.TemplateName(),    kGodzilla.TemplateName(),    kWindmill.TemplateName()};
+    kBiscuit.TemplateName(),  kMoneyBag.TemplateName(), kYellowLaser.TemplateName(),
+    kMask.TemplateName(),     kCatnip.TemplateName(),   kGreenLaser.TemplateName(),
+    kFishbone.TemplateName(), kYarn.TemplateName(),     kRedLaser.TemplateName(),
+    kFeather.TemplateName(),  kGodzilla.TemplateName(), kWindmill.TemplateName()};
 
 // Entries of the tool list that the level setup removes by number.
 namespace tool {
@@ -155,7 +162,9 @@ constexpr Kind KindOf(int id) {
 }
 
 // The cat-home count a pass with a cat-home reward raises `unlockedhome` to (1 to 20).
-constexpr int HomeCatsOf(int id) { return id - (kFirstCatHome - 1); }
+constexpr int HomeCatsOf(int id) {
+    return id - (kFirstCatHome - 1);
+}
 
 // The result panel's four clips (the controller's `anims`).
 enum class Clip { Gift = 0, NewThing = 1, Tool = 2, HomeCat = 3 };
@@ -165,10 +174,14 @@ constexpr Clip ClipOf(int id) {
     switch (KindOf(id)) {
         case Kind::CatKind:
         case Kind::Special:
-        case Kind::BlackHoleTheme: return Clip::NewThing;
-        case Kind::Tool: return Clip::Tool;
-        case Kind::CatHome: return Clip::HomeCat;
-        default: return Clip::Gift;
+        case Kind::BlackHoleTheme:
+            return Clip::NewThing;
+        case Kind::Tool:
+            return Clip::Tool;
+        case Kind::CatHome:
+            return Clip::HomeCat;
+        default:
+            return Clip::Gift;
     }
 }
 

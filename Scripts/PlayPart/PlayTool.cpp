@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "PlayPart/PlayCancel.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -10,14 +11,6 @@
 #include "engine/platform/Random.h"
 
 namespace {
-
-constexpr const char* kDiamond = "21diamond(Clone)";
-constexpr const char* kSun = "22sun(Clone)";
-constexpr const char* kIceBall = "01iceball1(Clone)";
-constexpr const char* kFireBall = "02fireball1(Clone)";
-constexpr const char* kPlus = "03plus1(Clone)";
-constexpr const char* kMinus = "04minus1(Clone)";
-constexpr const char* kRainbow = "rCat(Clone)";
 
 eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
     eng::GameObject* g = r.Get();
@@ -27,20 +20,21 @@ eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
 }  // namespace
 
 bool PlayTool::IsSpecial(const std::string& n) {
-    return n == kFireBall || n == kDiamond || n == kIceBall || n == kPlus || n == kMinus || n == kSun;
+    return piece::kFireBall.IsCopy(n) || piece::kDiamond.IsCopy(n) || piece::kIceBall.IsCopy(n) || IsMagnet(n) ||
+           piece::kSun.IsCopy(n);
 }
 
 bool PlayTool::IsCat(const std::string& n) {
-    return !IsSpecial(n) && n != kRainbow;
+    return !IsSpecial(n) && !piece::kRainbow.IsCopy(n);
 }
 
 bool PlayTool::IsMagnet(const std::string& n) {
-    return n == kPlus || n == kMinus;
+    return piece::kPlusBall.IsCopy(n) || piece::kMinusBall.IsCopy(n);
 }
 
 void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
     eng::GameObject& p = other.gameObject();
-    if (!p.CompareTag("Respawn") || IsMagnet(p.name())) return;  // magnets are immune
+    if (!p.CompareTag(piece::kTag) || IsMagnet(p.name())) return;  // magnets are immune
     eng::Transform* parent = p.transform().parent();
     kittyParent = parent ? &parent->gameObject() : nullptr;
 

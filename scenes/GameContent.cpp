@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "PieceKinds.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -23,7 +24,7 @@ namespace game {
 
 void TellEngineAboutGame() {
     eng::Application::SetGameName("catseesaw");
-    eng::Trace::SetTracedTag("Respawn");
+    eng::Trace::SetTracedTag(piece::kTag);
     eng::Trace::SetCopySuffix(eng::kCopySuffix);
     eng::Assets::Folders folders;
     if (const char* env = std::getenv("CATS_ASSETS"); env && *env) folders.override = env;

@@ -39,7 +39,7 @@ void SetFireball(PlayCancel& pc) {
 // The body every piece shares: a dynamic circle tagged as a piece, with its picture.
 eng::GameObject& PieceBody(eng::Prefab& p, const std::string& sprite) {
     auto& g = p.root();
-    g.SetTag("Respawn");
+    g.SetTag(piece::kTag);
     g.AddComponent<eng::Rigidbody2D>();
     auto& c = g.AddComponent<eng::CircleCollider2D>();
     c.SetRadius(kPieceRadius);

@@ -6,6 +6,7 @@
 #include "CameraAdjust.h"
 #include "DevScenes/SandboxDropper.h"
 #include "DevScenes/SandboxStatus.h"
+#include "PieceKinds.h"
 #include "PlayPart/PreventPenetration.h"
 #include "PlayPart/RandomlyFly.h"
 #include "PlayPart/RotateWood.h"
@@ -119,7 +120,7 @@ void AddCreamStage(eng::World& w) {
 void RegisterSandbox() {
     eng::Templates::Register("SandboxBall", [](eng::Prefab& p) {
         auto& g = p.root();
-        g.SetTag("Respawn");
+        g.SetTag(piece::kTag);
         g.AddComponent<eng::Rigidbody2D>();
         auto& c = g.AddComponent<eng::CircleCollider2D>();
         c.SetRadius(kBallRadius);

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 
 bool PlayFire::Affects(const eng::GameObject& g) {
-    return g.CompareTag("Respawn") && !piece::kDiamond.IsCopy(g.name()) && !piece::kFireBall.IsCopy(g.name());
+    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) && !piece::kFireBall.IsCopy(g.name());
 }
 
 void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 
 bool PlayIce::Affects(const eng::GameObject& g) {
-    return g.CompareTag("Respawn") && !piece::kDiamond.IsCopy(g.name()) && !piece::kIceBall.IsCopy(g.name());
+    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) && !piece::kIceBall.IsCopy(g.name());
 }
 
 void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
@@ -14,7 +14,7 @@ void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
     eng::GameObject* p = c.gameObject();
     if (!p || !Affects(*p)) return;
     const bool ownIsBall = piece::kIceBall.IsCopy(name());
-    if (piece::kFireBall.IsCopy(p->name()) && (ownIsBall || !gameObject().CompareTag("Respawn"))) {
+    if (piece::kFireBall.IsCopy(p->name()) && (ownIsBall || !gameObject().CompareTag(piece::kTag))) {
         EventHandler::CallPlaySound(1);
         eng::Destroy(*p);
         EventHandler::CallDisappear(p->transform().position(), false);

@@ -48,6 +48,7 @@
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/FogVeil.h"
 #include "SceneControl/LevelControl.h"
+#include "SceneControl/ResultPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
@@ -240,16 +241,17 @@ eng::GameObject& AddFog(eng::World& w) {
     return fog;
 }
 
-struct ResultPanel {
+// What the controller is wired to: the sheet and its three buttons.
+struct ResultPanelParts {
     eng::GameObject& semi;
     eng::BoxCollider2D& haode;  // next level
     eng::BoxCollider2D& replay;
     eng::BoxCollider2D& reborn;  // watch a video to go on
 };
 
-// The result panel and its six children, in the order the controller counts them: pass
+// The result panel (ResultPanel) and its six named parts, also its children in this order: pass
 // heading, reward picture, text, pass buttons, fail buttons, endless-mode score.
-ResultPanel AddResultPanel(eng::World& w) {
+ResultPanelParts AddResultPanel(eng::World& w) {
     auto& semi = Object(w, "ResultPanel", {0, 1.2f});
     Sprite(semi, "play/result_panel.svg", {7.6f, 9}, 120);
     // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
@@ -272,6 +274,13 @@ ResultPanel AddResultPanel(eng::World& w) {
     Label(endless, "", 0.8f, kCocoa, 125);
     for (auto* g : {&passHead, &picture, &notice, &passGroup, &failGroup, &endless}) g->SetActive(false);
     semi.SetActive(false);
+    auto& panel = semi.AddComponent<::ResultPanel>();
+    panel.passHead = &passHead;
+    panel.picture = &picture;
+    panel.notice = &notice;
+    panel.passButtons = &passGroup;
+    panel.failButtons = &failGroup;
+    panel.endlessScore = &endless;
     return {semi, haode, replay, reborn};
 }
 
@@ -363,7 +372,7 @@ void BuildPlay(eng::World& w) {
     auto boxes = AddPreviewBoxes(w);
     auto& banner = AddBeginBanner(w);
     auto& fog = AddFog(w);
-    const ResultPanel result = AddResultPanel(w);
+    const ResultPanelParts result = AddResultPanel(w);
     AddVanishPool(w, field.pieces);
 
     // The level controller, wired to all of it.

@@ -11,7 +11,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
-std::string KindOfInstance(const std::string& name) { return std::string(piece::TemplateNameOf(name)); }
+std::string KindOfInstance(const std::string& name) {
+    return std::string(piece::TemplateNameOf(name));
+}
 
 std::string KindOfFace(const std::string& sprite) {
     // faces/faceNN_stem.svg for the cats, faces/face_<special>.svg for the rest.

@@ -32,7 +32,8 @@ void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!IsBall()) return;
     eng::GameObject* p = c.gameObject();
     if (!p) return;
-    const std::string_view otherBall = plus ? piece::kMinusBall.InstanceName() : piece::kPlusBall.InstanceName();
+    const std::string_view otherBall =
+        plus ? piece::kMinusBall.InstanceName() : piece::kPlusBall.InstanceName();
     if (p->name() == otherBall) {
         EventHandler::CallPlaySound(2);
         MakeDestroy(*p);

@@ -20,8 +20,8 @@ eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
 }  // namespace
 
 bool PlayTool::IsSpecial(const std::string& n) {
-    return piece::kFireBall.IsCopy(n) || piece::kDiamond.IsCopy(n) || piece::kIceBall.IsCopy(n) || IsMagnet(n) ||
-           piece::kSun.IsCopy(n);
+    return piece::kFireBall.IsCopy(n) || piece::kDiamond.IsCopy(n) || piece::kIceBall.IsCopy(n) ||
+           IsMagnet(n) || piece::kSun.IsCopy(n);
 }
 
 bool PlayTool::IsCat(const std::string& n) {

@@ -139,7 +139,8 @@ void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
         faces.push_back(allFaces[static_cast<size_t>(e)]);
     }
     specialDrop = plan.specialDrop;
-    for (int e : plan.missing) eng::Log::Error("LevelControl: no piece template at entry " + std::to_string(e));
+    for (int e : plan.missing)
+        eng::Log::Error("LevelControl: no piece template at entry " + std::to_string(e));
     for (int e : plan.tools) tools.push_back(allTools[static_cast<size_t>(e)]);
 
     eng::World& w = eng::World::Current();

@@ -9,7 +9,8 @@ int LevelControl::GetRandomKitty(int i) {
     const int n = static_cast<int>(kittys.size());
     eng::GameObject* entry = i >= 0 && i < n ? kittys[static_cast<size_t>(i)].Get() : nullptr;
     const bool special = entry && piece::IsSpecialTemplate(entry->name());
-    return LevelPlan::DrawNextPiece(i, n, special, fail, [](int lo, int hi) { return eng::Random::Range(lo, hi); });
+    return LevelPlan::DrawNextPiece(i, n, special, fail,
+                                    [](int lo, int hi) { return eng::Random::Range(lo, hi); });
 }
 
 eng::Routine LevelControl::BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList) {

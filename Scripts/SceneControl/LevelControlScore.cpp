@@ -107,7 +107,9 @@ void LevelControl::ClearLevel(bool b) {
     tools.clear();
 }
 
-eng::Routine LevelControl::ClearCats(bool b) { return b ? ClearCatsAfterPass() : ClearCatsAfterFailure(); }
+eng::Routine LevelControl::ClearCats(bool b) {
+    return b ? ClearCatsAfterPass() : ClearCatsAfterFailure();
+}
 
 void LevelControl::ShowResultButtons(const eng::Ref<eng::GameObject>& group) {
     if (group) StartCoroutine(SetActiveTrueOrFalse(group, true, 1.5f), "ResultButtons");
@@ -138,7 +140,8 @@ eng::Routine LevelControl::ClearCatsAfterPass() {
     if (!panel) co_return;
     panel->Open();
     const bool designed = passed <= 60 && levelData;
-    const std::int32_t r = designed ? levelData->GetItemNum(passed).value_or(reward::kNothing) : reward::kNothing;
+    const std::int32_t r =
+        designed ? levelData->GetItemNum(passed).value_or(reward::kNothing) : reward::kNothing;
     std::optional<std::string> picture;
     if (r >= 0 && r < static_cast<int>(items.size())) picture = items[static_cast<size_t>(r)];
     // Above level 60 nothing new comes: the gift clip, as for reward 0.
@@ -167,8 +170,8 @@ eng::Routine LevelControl::ClearCatsAfterFailure() {
         }
         SaveGame();
         if (panel)
-            panel->ShowEndlessScore("本关得分:" + std::to_string(food) + "\n最高纪录:" +
-                                    std::to_string(gameManager ? gameManager->maxScore : 0));
+            panel->ShowEndlessScore("本关得分:" + std::to_string(food) +
+                                    "\n最高纪录:" + std::to_string(gameManager ? gameManager->maxScore : 0));
     } else if (panel) {
         std::string notice;
         if (fail == 2 || fail == 3 || level > 60)
@@ -241,7 +244,9 @@ void LevelControl::OnGetAdnReward() {
     EventHandler::CallPlayAdn(1);
 }
 
-void LevelControl::OnTestNextLevel() { StartNextAttempt(false); }
+void LevelControl::OnTestNextLevel() {
+    StartNextAttempt(false);
+}
 
 void LevelControl::OnPlaySound(std::int32_t i) {
     SoundManager* s = soundManager.Get();

@@ -4,8 +4,7 @@
 // a glance which cats are frozen or about to burn out.
 #include "engine/core/Behaviour.h"
 
-class PlayCancel;
-class RcatSpecial;
+class PieceState;
 
 class PieceStateOverlay : public eng::Behaviour {
     ENGINE_COMPONENT(PieceStateOverlay)
@@ -17,6 +16,5 @@ public:
     void LateUpdate() override;
 
 private:
-    eng::Ref<PlayCancel> cancel_;
-    eng::Ref<RcatSpecial> rainbow_;
+    eng::Ref<PieceState> state_;  // the piece's PlayCancel or RcatSpecial
 };

@@ -5,7 +5,6 @@
 #include "EventHandler.h"
 #include "PieceKinds.h"
 #include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
@@ -31,23 +30,6 @@ bool PlayTool::IsCat(const std::string& n) {
 
 bool PlayTool::IsMagnet(const std::string& n) {
     return piece::kPlusBall.IsCopy(n) || piece::kMinusBall.IsCopy(n);
-}
-
-bool PlayTool::CheckIfFrozen(const eng::GameObject& g) {
-    if (auto* pc = g.GetComponent<PlayCancel>()) return pc->isFrozen;
-    if (auto* rc = g.GetComponent<RcatSpecial>()) return rc->isFrozen;
-    return false;
-}
-
-void PlayTool::DeFreeze(eng::GameObject& g) {
-    if (auto* pc = g.GetComponent<PlayCancel>()) {
-        pc->isFrozen = false;
-        PlayCancel::SetWhite(g);
-    } else if (auto* rc = g.GetComponent<RcatSpecial>()) {
-        rc->isFrozen = false;
-        PlayCancel::SetWhite(g);
-    }
-    PlayCancel::DisableIce(g);
 }
 
 void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
@@ -117,7 +99,7 @@ eng::Routine PlayTool::ChangeCats(std::string name) {
         if (!candidates.empty()) {
             eng::GameObject* m = candidates[static_cast<size_t>(
                 eng::Random::Range(0, static_cast<int>(candidates.size()) - 1))];
-            if (CheckIfFrozen(*m)) DeFreeze(*m);
+            if (PieceState::CheckIfFrozen(*m)) PieceState::DeFreeze(*m);
             // The copies are made from the live model: they must start with no contacts.
             if (auto* pc = m->GetComponent<PlayCancel>()) {
                 pc->col = 0;

@@ -293,8 +293,17 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
 #endif
     const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
     if (bands < 2) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+    // Every row is written by a band, so the pixels are not cleared first (SDL's own surface
+    // would clear them on this thread, a few milliseconds of a big picture); the surface owns
+    // them as it owns its own, and frees them with itself.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, w, h, 32, w * 4, format_);
     if (!out) return nullptr;
+    out->pixels = SDL_SIMDAlloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (!out->pixels) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    out->flags = (out->flags & ~static_cast<Uint32>(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
     // Each band is the same document looking at its rows only: its size in pixels, the part
     // of the view box those rows show, and no aspect kept (stretched to the drawn size).
     std::string attrs = doc.substr(t.begin, t.end - t.begin);

@@ -64,6 +64,9 @@ TEST(SvgBackdrop, TakesOnlyABackdropItCanFillExactly) {
             Case{R"~(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/>)~"
                  R"~(<stop offset="1" stop-color="#000" stop-opacity="0.5"/></linearGradient></defs>)~",
                  R"~(<rect width="300" height="400" fill="url(#g)"/>)~", false},
+            Case{R"~(<defs><linearGradient x1='id="g"'><stop offset="0" stop-color="#fff"/>)~"
+                 R"~(<stop offset="1" stop-color="#000"/></linearGradient></defs>)~",
+                 R"~(<rect width="300" height="400" fill="url(#g)"/>)~", false},
             Case{R"~(<defs><radialGradient id="g"><stop offset="0" stop-color="#fff"/>)~"
                  R"~(<stop offset="1" stop-color="#000"/></radialGradient></defs>)~",
                  R"~(<rect width="300" height="400" fill="url(#g)"/>)~", false},

@@ -45,9 +45,11 @@ const std::string* Value(const Attributes& a, const char* name) {
 }
 
 bool OnlyNames(const Attributes& a, std::initializer_list<const char*> allowed) {
-    for (const auto& [k, v] : a)
-        if (std::none_of(allowed.begin(), allowed.end(), [&k](const char* n) { return k == n; }))
+    for (const auto& attribute : a) {
+        const std::string& name = attribute.first;
+        if (std::none_of(allowed.begin(), allowed.end(), [&name](const char* n) { return name == n; }))
             return false;
+    }
     return true;
 }
 
@@ -213,8 +215,9 @@ std::optional<SvgBackdrop> SvgBackdrop::Find(const std::string& svg, std::string
         if (!OpenTag(svg, g, "linearGradient", from, to, after, closed) || closed) return std::nullopt;
         Attributes grad;
         if (!ReadAttributes(svg, from, to, grad) ||
-            !OnlyNames(grad, {"id", "x1", "y1", "x2", "y2", "gradientUnits"}) || *Value(grad, "id") != id)
+            !OnlyNames(grad, {"id", "x1", "y1", "x2", "y2", "gradientUnits"}))
             return std::nullopt;
+        if (const std::string* own = Value(grad, "id"); !own || *own != id) return std::nullopt;
         if (const std::string* u = Value(grad, "gradientUnits"); u && *u != "objectBoundingBox")
             return std::nullopt;
         // The ends in percent of the box (the rasteriser's defaults where not given).
@@ -289,8 +292,25 @@ bool SvgBackdrop::PaintUnder(Uint8* rgba, int pitch, int w, int rows, int y0, do
         if (shift[k] >= 32) return false;
     }
     const Uint32 alpha = masks[3];
+    int alphaShift = 0;
+    while (alpha != 0 && alphaShift < 32 && (alpha >> alphaShift) != 0xff) alphaShift += 8;
+    if (alphaShift >= 32) return false;
     auto pack = [&shift, alpha](Uint32 r, Uint32 g, Uint32 b) {
         return (r << shift[0]) | (g << shift[1]) | (b << shift[2]) | alpha;
+    };
+    // The picture ends inside the last column or row when its size is not a whole number of
+    // pixels: there the rasteriser would have covered the backdrop in part, and the pixel is
+    // as see-through as that (the cache then decides, as for any picture, that it is opaque).
+    const double rightEdge = (box_[2]) / sx, bottomEdge = box_[3] / sy;
+    auto partly = [&](const Uint8* px, Uint32 c, double cover) {
+        const double a = px[3] / 255.0, under = cover * (1 - a), all = a + under;
+        if (all <= 0) return Uint32{0};
+        Uint32 ch[3];
+        for (int k = 0; k < 3; ++k)
+            ch[k] = static_cast<Uint32>(std::lround((px[k] * a + ((c >> (8 * k)) & 0xff) * under) / all));
+        const auto opacity = static_cast<Uint32>(std::lround(all * 255));
+        return (ch[0] << shift[0]) | (ch[1] << shift[1]) | (ch[2] << shift[2]) |
+               (alpha != 0 ? opacity << alphaShift : 0);
     };
     std::array<Uint32, 256> packed{};
     for (size_t k = 0; k < packed.size(); ++k)
@@ -304,11 +324,14 @@ bool SvgBackdrop::PaintUnder(Uint8* rgba, int pitch, int w, int rows, int y0, do
         double u = gradient_ ? ((box_[0] - x1_) * dx_ + (py - y1_) * dy_) / len2 : 0;
         const double du = gradient_ ? sx * dx_ / len2 : 0;
         const size_t rowIndex = index(u);  // all of the row, when the gradient runs down
+        const double rowCover = std::clamp(bottomEdge - (y0 + y), 0.0, 1.0);
         for (int x = 0; x < w; ++x, p += 4, u += du) {
             const int a = p[3];
             const size_t i = du == 0 ? rowIndex : index(u);
             Uint32 out = packed[i];
-            if (a == 255) {
+            if (const double cover = rowCover * std::clamp(rightEdge - x, 0.0, 1.0); cover < 1) {
+                out = partly(p, colours_[i], cover);
+            } else if (a == 255) {
                 out = pack(p[0], p[1], p[2]);
             } else if (a != 0) {
                 // Over the backdrop as the rasteriser blends a shape: premultiplied, rounded.

@@ -221,8 +221,12 @@ void SdlRenderer::DrawUI() {
         if (auto* img = g.GetComponent<UIImage>(); img && img->IsEnabled()) {
             const Color tint = Mul(img->color, state);
             if (!img->sprite.empty()) {
-                SDL_Texture* tex = sprites_.Get(img->sprite, Px(sz.x), Px(sz.y));
-                DrawTexture(tex, centre, sz.x, sz.y, angle, tint, false, false);
+                // A picture drawn no pixels wide or high (a bar at zero) shows nothing: it is
+                // not rasterised for it (the boot's first frame has one).
+                if (sz.x > 0 && sz.y > 0) {
+                    SDL_Texture* tex = sprites_.Get(img->sprite, Px(sz.x), Px(sz.y));
+                    DrawTexture(tex, centre, sz.x, sz.y, angle, tint, false, false);
+                }
             } else {
                 FillRect(rect, tint);
             }

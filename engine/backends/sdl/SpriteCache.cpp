@@ -184,6 +184,8 @@ SpriteCache::Source& SpriteCache::Load(const std::string& path) {
         return s;
     }
     if (s.svg) {
+        s.backdrop = SvgBackdrop::Find(s.bytes, s.rest);
+        if (!s.backdrop) s.rest.clear();
         // SDL_image keeps an SVG's aspect and fits it in the asked box, so a sprite drawn
         // stretched must be rasterised by its longer demand; for that we need the file's
         // aspect. The file states it (its width and height, or its viewBox); only a file that
@@ -200,10 +202,50 @@ SpriteCache::Source& SpriteCache::Load(const std::string& path) {
     return s;
 }
 
-SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    SDL_Surface* s = src.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
+SDL_Surface* SpriteCache::RasteriseSvg(const std::string& doc, const Source& src, int w, int h,
+                                       bool* inFormat) const {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s || !src.backdrop || &doc != &src.rest) return s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // SDL_image's scale: the picture fitted in the asked box, keeping its aspect.
+    const SvgBackdrop& b = *src.backdrop;
+    double scale = 1;
+    if (w > 0 && h > 0)
+        scale = std::min(w / static_cast<double>(b.width()), h / static_cast<double>(b.height()));
+    else if (w > 0)
+        scale = w / static_cast<double>(b.width());
+    else if (h > 0)
+        scale = h / static_cast<double>(b.height());
+    const double sx = b.box()[2] / (b.width() * scale), sy = b.box()[3] / (b.height() * scale);
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    if (inFormat && b.PaintUnder(pixels, s->pitch, s->w, s->h, 0, sx, sy, format_)) {
+        *inFormat = true;
+    } else if (!b.PaintUnder(pixels, s->pitch, s->w, s->h, 0, sx, sy)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, int w, int h,
+                                    bool* inFormat) {
+    SDL_Surface* s = nullptr;
+    if (inFormat) *inFormat = false;
+    if (src.svg) {
+        // Without its backdrop where it has one (filled here, much faster); the whole
+        // document should that fail.
+        if (src.backdrop) s = RasteriseSvg(src.rest, src, w, h, inFormat);
+        if (!s) s = RasteriseSvg(src.bytes, src, w, h, nullptr);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+        s = IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!s || s->w <= 0 || s->h <= 0) {
         if (s) SDL_FreeSurface(s);
         Fail(path, std::string("cannot be read (") + IMG_GetError() + ")");
@@ -237,8 +279,10 @@ std::string WithoutAttribute(std::string tag, const char* name) {
 
 SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) const {
     if (static_cast<long long>(w) * h < kBandsFrom) return nullptr;
+    // Without its backdrop where it has one: each band is laid over it.
+    const std::string& doc = src.backdrop ? src.rest : src.bytes;
     OuterTag t;
-    if (!FindOuterTag(src.bytes, t)) return nullptr;
+    if (!FindOuterTag(doc, t)) return nullptr;
     float box[4] = {0, 0, t.width, t.height};
     if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
     if (!(box[2] > 0 && box[3] > 0)) return nullptr;
@@ -249,14 +293,23 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
 #endif
     const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
     if (bands < 2) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
+    // Every row is written by a band, so the pixels are not cleared first (SDL's own surface
+    // would clear them on this thread, a few milliseconds of a big picture); the surface owns
+    // them as it owns its own, and frees them with itself.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, w, h, 32, w * 4, format_);
     if (!out) return nullptr;
+    out->pixels = SDL_SIMDAlloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (!out->pixels) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    out->flags = (out->flags & ~static_cast<Uint32>(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
     // Each band is the same document looking at its rows only: its size in pixels, the part
     // of the view box those rows show, and no aspect kept (stretched to the drawn size).
-    std::string attrs = src.bytes.substr(t.begin, t.end - t.begin);
+    std::string attrs = doc.substr(t.begin, t.end - t.begin);
     for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
         attrs = " " + WithoutAttribute(attrs, name);
-    const std::string head = src.bytes.substr(0, t.begin), tail = src.bytes.substr(t.end);
+    const std::string head = doc.substr(0, t.begin), tail = doc.substr(t.end);
     std::vector<char> ok(static_cast<size_t>(bands), 0);
     auto band = [&](int k) {
         const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
@@ -276,9 +329,20 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
         SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
         if (rw) SDL_RWclose(rw);
-        if (s && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
+        // Laid over the backdrop straight into the texture's format (a band that cannot be
+        // fails, and the picture is rasterised whole).
+        bool laid = !src.backdrop;
+        Uint32 from = s ? s->format->format : 0;
+        if (s && src.backdrop && from == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) &&
+            src.backdrop->PaintUnder(static_cast<Uint8*>(s->pixels), s->pitch, s->w, s->h, y0,
+                                     static_cast<double>(box[2]) / w, static_cast<double>(box[3]) / h,
+                                     format_)) {
+            laid = true;
+            from = format_;
+        }
+        if (s && laid && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
             ok[static_cast<size_t>(k)] =
-                SDL_ConvertPixels(w, y1 - y0, s->format->format, s->pixels, s->pitch, format_,
+                SDL_ConvertPixels(w, y1 - y0, from, s->pixels, s->pitch, format_,
                                   static_cast<Uint8*>(out->pixels) +
                                       static_cast<size_t>(y0) * static_cast<size_t>(out->pitch),
                                   out->pitch) == 0;
@@ -352,7 +416,8 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         SDL_Surface* surf = exact && src.svg ? RasteriseInBands(src, w, h) : nullptr;
         SDL_Surface* raw = nullptr;
         if (!surf) {
-            raw = Rasterise(path, src, src.svg ? width : 0, 0);
+            bool inFormat = false;
+            raw = Rasterise(path, src, src.svg ? width : 0, 0, &inFormat);
             if (!raw) return nullptr;
             // In the renderer's own format: drawing then copies pixels without converting them.
             // Converted in place where both formats have four bytes a pixel (a big picture then
@@ -362,8 +427,8 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
                 raw = nullptr;
             } else if (raw->format->BytesPerPixel == 4 && SDL_BYTESPERPIXEL(format_) == 4 &&
                        !SDL_MUSTLOCK(raw) &&
-                       SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
-                                         format_, raw->pixels, raw->pitch) == 0) {
+                       (inFormat || SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels,
+                                                      raw->pitch, format_, raw->pixels, raw->pitch) == 0)) {
                 surf =
                     SDL_CreateRGBSurfaceWithFormatFrom(raw->pixels, raw->w, raw->h, 32, raw->pitch, format_);
             } else {
@@ -469,8 +534,10 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
         return "";
     const SDL_version* v = IMG_Linked_Version();
     char name[128];
-    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d-%d.%d.%d.px", static_cast<unsigned long long>(src.hash), width,
-                  fitW, fitH, v ? v->major : 0, v ? v->minor : 0, v ? v->patch : 0);
+    // "b": laid over a backdrop filled here, which another version of this file may fill otherwise.
+    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d-%d.%d.%d%s.px",
+                  static_cast<unsigned long long>(src.hash), width, fitW, fitH, v ? v->major : 0,
+                  v ? v->minor : 0, v ? v->patch : 0, src.backdrop ? "b1" : "");
     return diskCache_ + name;
 }
 

@@ -16,10 +16,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/backends/sdl/SvgBackdrop.h"
 
 namespace eng::sdl {
 
@@ -79,6 +82,9 @@ private:
         long long exactFrame = 0;
         bool resizing = false;
         uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
+        // A full-bleed backdrop filled here, and the document without it (what is rasterised).
+        std::optional<SvgBackdrop> backdrop;
+        std::string rest;
         // Turned draws and the misses among them in the window starting at turnWindow; a
         // sprite that keeps turning to new angles (a spinner) is turned live, not kept per
         // step, until frame liveTurnUntil.
@@ -91,7 +97,13 @@ private:
         long long lastUsed = 0;
     };
     Source& Load(const std::string& path);
-    SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h);
+    // inFormat (where given): set when the pixels are already in format_, whatever the
+    // surface says (laid over a backdrop straight into the texture's format).
+    SDL_Surface* Rasterise(const std::string& path, const Source& src, int w, int h,
+                           bool* inFormat = nullptr);
+    // The SVG document doc at w x h (as SDL_image sizes it), laid over the source's backdrop
+    // when doc is its rest; null when it cannot be read.
+    SDL_Surface* RasteriseSvg(const std::string& doc, const Source& src, int w, int h, bool* inFormat) const;
     // A big SVG stretched to w x h in the renderer's format, rasterised in bands on several
     // threads at once; null where it does not apply or fails (then it is rasterised whole).
     SDL_Surface* RasteriseInBands(const Source& src, int w, int h) const;

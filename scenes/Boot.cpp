@@ -25,6 +25,7 @@ class BootProgress : public eng::Behaviour {
     ENGINE_COMPONENT(BootProgress)
 public:
     eng::Ref<BeginningControl> boot;
+    void ForEachRef(eng::RefVisitor& v) override { v(boot); }
     float fullWidth = 0;
     float left = 0;
 

@@ -30,6 +30,7 @@ class SliderLook : public eng::Behaviour {
     ENGINE_COMPONENT(SliderLook)
 public:
     eng::Ref<GameObject> fill, knob;
+    void ForEachRef(eng::RefVisitor& v) override { v(fill, knob); }
     float width = 0;
 
     void LateUpdate() override {
@@ -52,6 +53,7 @@ class LockedSlots : public eng::Behaviour {
     ENGINE_COMPONENT(LockedSlots)
 public:
     std::vector<std::pair<eng::Ref<GameObject>, eng::Ref<GameObject>>> pairs;  // slot, entry
+    void ForEachRef(eng::RefVisitor& v) override { v(pairs); }
 
     void LateUpdate() override {
         for (auto& [slot, entry] : pairs) {

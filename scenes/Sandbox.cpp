@@ -42,6 +42,7 @@ public:
     float interval = 0.5f;
     int limit = 40;
     eng::Ref<eng::GameObject> pieces;
+    void ForEachRef(eng::RefVisitor& v) override { v(pieces); }
 
     void Start() override { StartCoroutine(Drop(), "Drop"); }
 
@@ -68,6 +69,7 @@ class SandboxStatus : public eng::Behaviour {
     ENGINE_COMPONENT(SandboxStatus)
 public:
     eng::Ref<eng::GameObject> plank;
+    void ForEachRef(eng::RefVisitor& v) override { v(plank); }
 
     void Update() override {
         auto* text = GetComponent<eng::UIText>();

@@ -17,6 +17,7 @@ class CoverHint : public eng::Behaviour {
 public:
     eng::Ref<StartControl> control;
     eng::Ref<eng::GameObject> hint;
+    void ForEachRef(eng::RefVisitor& v) override { v(control, hint); }
 
     void Update() override {
         StartControl* c = control.Get();
@@ -34,6 +35,7 @@ class PlatesFollowLetters : public eng::Behaviour {
     ENGINE_COMPONENT(PlatesFollowLetters)
 public:
     std::vector<std::pair<eng::Ref<eng::UIImage>, eng::Ref<eng::UIText>>> plates;
+    void ForEachRef(eng::RefVisitor& v) override { v(plates); }
 
     void LateUpdate() override {
         for (auto& [plate, text] : plates) {

@@ -12,6 +12,7 @@ class PieceStateOverlay : public eng::Behaviour {
 public:
     eng::Ref<eng::GameObject> frozenOverlay;
     eng::Ref<eng::GameObject> burningOverlay;
+    void ForEachRef(eng::RefVisitor& v) override { v(frozenOverlay, burningOverlay, cancel_, rainbow_); }
 
     void Start() override;
     void LateUpdate() override;

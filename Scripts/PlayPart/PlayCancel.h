@@ -55,6 +55,7 @@ public:
     eng::Ref<eng::GameObject> fireball;
     bool isCanceled = false;             // taken by a match being carried out
     bool noFrozen = true;                // no other member of the match in progress was thawed
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, colFirst, rb, forth, g, fireball); }
 
     void Start() override;
     void Update() override;

@@ -29,6 +29,7 @@ public:
     eng::Ref<eng::GameObject> cancel;
     std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
     eng::Ref<eng::Rigidbody2D> rb;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, cats, rb); }
     bool isFrozen = false;
     bool isFire = false;
     float fireTime = 0;

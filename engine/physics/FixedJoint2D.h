@@ -17,6 +17,7 @@ public:
     ~FixedJoint2D() override;
 
     Ref<Rigidbody2D> connectedBody;
+    void ForEachRef(RefVisitor& v) override { v(connectedBody); }
     bool enableCollision = false;
     bool IsConnected() const { return joint_ != nullptr; }
 

@@ -15,6 +15,7 @@ public:
     Ref<Linker> peer;                  // a component inside the tree
     std::vector<Ref<GameObject>> list;  // references in a container are redirected too
     int value = 0;
+    void ForEachRef(eng::RefVisitor& v) override { v(inside, outside, peer, list); }
 };
 }  // namespace
 

@@ -26,11 +26,11 @@ public:
     PlayVexaAdn(const PlayVexaAdn& o);
 
     eng::Ref<eng::UIText> testtext;  // status line of the adapter
-    void ForEachRef(eng::RefVisitor& v) override { v(testtext); }
     const std::int32_t PORTRAIT_REWARD_ID;
     std::shared_ptr<eng::ads::RewardVideoAd> _vexaRewardAd;
     static inline std::atomic<std::thread::id> mainThreadId{};
     bool isPlaying = false;
+    void ForEachRef(eng::RefVisitor& v) override { v(testtext); }
 
     void Awake() override;
     void Update() override;

@@ -25,9 +25,9 @@ class BootProgress : public eng::Behaviour {
     ENGINE_COMPONENT(BootProgress)
 public:
     eng::Ref<BeginningControl> boot;
-    void ForEachRef(eng::RefVisitor& v) override { v(boot); }
     float fullWidth = 0;
     float left = 0;
+    void ForEachRef(eng::RefVisitor& v) override { v(boot); }
 
     void Update() override {
         auto* r = GetComponent<eng::UIRect>();

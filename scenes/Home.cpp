@@ -30,8 +30,8 @@ class SliderLook : public eng::Behaviour {
     ENGINE_COMPONENT(SliderLook)
 public:
     eng::Ref<GameObject> fill, knob;
-    void ForEachRef(eng::RefVisitor& v) override { v(fill, knob); }
     float width = 0;
+    void ForEachRef(eng::RefVisitor& v) override { v(fill, knob); }
 
     void LateUpdate() override {
         auto* s = GetComponent<eng::UISlider>();

@@ -26,11 +26,11 @@ public:
     // The eight effect clips, set in the scene (by name from eng::AudioClips).
     eng::AudioClipPtr miao, miao2, wave, sun, ice, fire, magn, win;
     eng::Ref<GameManager> gameManager;         // found at start-up
-    void ForEachRef(eng::RefVisitor& v) override { v(audioSource, gameManager); }
     std::deque<eng::AudioClipPtr> audioQueue;  // waiting clips, first in first out
     eng::RoutineHandle playRoutine;            // the running play-out routine
     std::int32_t playing = 0;                  // requested clips not yet finished
     eng::AudioClipPtr nextClip;                // the clip most recently taken from the queue
+    void ForEachRef(eng::RefVisitor& v) override { v(audioSource, gameManager); }
 
     void Awake() override;
     void Start() override;

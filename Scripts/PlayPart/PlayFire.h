@@ -25,9 +25,9 @@ public:
     eng::Ref<eng::GameObject> fireball;  // the fire-ball template in the piece data; a touching fire
                                          // ball is known by its copy name, so this stays unread
     std::vector<KeyTimer2> timers;
-    void ForEachRef(eng::RefVisitor& v) override { v(cancel, fireball, timers); }
     float t1 = 36;
     float t2 = 0.8f;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, fireball, timers); }
 
     void OnCollisionEnter2D(const eng::Collision2D& c) override;
     void OnCollisionExit2D(const eng::Collision2D& c) override;

@@ -20,10 +20,10 @@ public:
     eng::Color blue{0.55f, 0.8f, 1.0f, 1.0f};
     eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the piece data; never set or read
     std::vector<KeyTimer> timers;
-    void ForEachRef(eng::RefVisitor& v) override { v(cancel, timers); }
     float t1 = 15;
     float t2 = 0.8f;
     bool ice = false;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, timers); }
 
     void OnEnable() override { ice = true; }
     void OnDisable() override {

@@ -29,11 +29,11 @@ public:
     eng::Ref<eng::GameObject> cancel;
     std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
     eng::Ref<eng::Rigidbody2D> rb;
-    void ForEachRef(eng::RefVisitor& v) override { v(cancel, cats, rb); }
     bool isFrozen = false;
     bool isFire = false;
     float fireTime = 0;
     bool isCanceled = false;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, cats, rb); }
 
     void Start() override;
     void Update() override;

@@ -86,10 +86,8 @@ private:
         Field(p.second);
     }
     template <class Record>
-        requires requires(Record& r, RefVisitor& v) { r.ForEachRef(v); }
-    void Field(Record& record) {
-        record.ForEachRef(*this);
-    }
+    requires requires(Record& r, RefVisitor& v) { r.ForEachRef(v); }
+    void Field(Record& record) { record.ForEachRef(*this); }
 };
 
 template <class T>

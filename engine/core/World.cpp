@@ -17,7 +17,8 @@ World* gCurrent = nullptr;
 // of the original) at that part's copy, and counts the Refs it was shown.
 class IntoTheCopy final : public RefVisitor {
 public:
-    explicit IntoTheCopy(const std::unordered_map<const Object*, std::shared_ptr<Object>>& copyOf) : copyOf_(copyOf) {}
+    explicit IntoTheCopy(const std::unordered_map<const Object*, std::shared_ptr<Object>>& copyOf)
+        : copyOf_(copyOf) {}
     uint64_t walked = 0;
 
 private:
@@ -119,8 +120,8 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
         IntoTheCopy redirect(map);
         cc->ForEachRef(redirect);
         if (copied > redirect.walked)
-            Log::Error("copy of '" + original.name() + "': a " + cc->TypeName() + " copies " + std::to_string(copied) +
-                       " references but states " + std::to_string(redirect.walked) +
+            Log::Error("copy of '" + original.name() + "': a " + cc->TypeName() + " copies " +
+                       std::to_string(copied) + " references but states " + std::to_string(redirect.walked) +
                        " in ForEachRef; the others still point into the original");
     }
 

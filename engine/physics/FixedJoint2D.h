@@ -17,8 +17,8 @@ public:
     ~FixedJoint2D() override;
 
     Ref<Rigidbody2D> connectedBody;
-    void ForEachRef(RefVisitor& v) override { v(connectedBody); }
     bool enableCollision = false;
+    void ForEachRef(RefVisitor& v) override { v(connectedBody); }
     bool IsConnected() const { return joint_ != nullptr; }
 
     void OnEnable() override;

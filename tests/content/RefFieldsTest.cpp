@@ -39,7 +39,8 @@ private:
 
 void Collect(const eng::GameObject& g, std::vector<const eng::GameObject*>& out) {
     out.push_back(&g);
-    for (int i = 0; i < g.transform().childCount(); ++i) Collect(g.transform().GetChild(i)->gameObject(), out);
+    for (int i = 0; i < g.transform().childCount(); ++i)
+        Collect(g.transform().GetChild(i)->gameObject(), out);
 }
 
 // Types whose copy carries other than the Refs they state, each with the first place seen.
@@ -52,8 +53,9 @@ struct Faults {
         Census census;
         copy->ForEachRef(census);
         if (made != census.stated)
-            byType.emplace(c.TypeName(), "its copy makes " + std::to_string(made) + " Refs, ForEachRef states " +
-                                             std::to_string(census.stated) + " (" + where + ")");
+            byType.emplace(c.TypeName(), "its copy makes " + std::to_string(made) +
+                                             " Refs, ForEachRef states " + std::to_string(census.stated) +
+                                             " (" + where + ")");
     }
     std::string Text() const {
         std::string out;
@@ -138,7 +140,8 @@ TEST(RefFields, ACopyOfEveryTemplateNamesNothingOfTheTemplate) {
                 Census census;
                 c->ForEachRef(census);
                 for (const auto& t : census.targets)
-                    if (parts.count(t.get())) stillInTemplate.insert(std::string(c->TypeName()) + " (copy of " + name + ")");
+                    if (parts.count(t.get()))
+                        stillInTemplate.insert(std::string(c->TypeName()) + " (copy of " + name + ")");
             }
     }
     std::string text;

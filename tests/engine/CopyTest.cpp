@@ -167,7 +167,8 @@ TEST(Copy, AJointToABodyOfTheTreeHoldsTheCopysBody) {
     s.Frames(1);
     auto* joint = copy.GetComponent<eng::FixedJoint2D>();
     ASSERT_NE(joint, nullptr);
-    EXPECT_EQ(joint->connectedBody.Get(), copy.transform().GetChild(0)->gameObject().GetComponent<eng::Rigidbody2D>());
+    EXPECT_EQ(joint->connectedBody.Get(),
+              copy.transform().GetChild(0)->gameObject().GetComponent<eng::Rigidbody2D>());
     EXPECT_TRUE(joint->IsConnected());
 }
 

@@ -2,6 +2,7 @@
 
 #include "PlayVexaAdn.h"
 #include "SceneControl/BeginningControl.h"
+#include "SceneControl/BootProgress.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -19,25 +20,6 @@ constexpr float kCardScale = 2844.0f / 1600.0f;
 constexpr float CardY(float fromTop) {
     return (800.0f - fromTop) * kCardScale;
 }
-
-// Fills the bar from its left end as the boot wait passes.
-class BootProgress : public eng::Behaviour {
-    ENGINE_COMPONENT(BootProgress)
-public:
-    eng::Ref<BeginningControl> boot;
-    float fullWidth = 0;
-    float left = 0;
-    void ForEachRef(eng::RefVisitor& v) override { v(boot); }
-
-    void Update() override {
-        auto* r = GetComponent<eng::UIRect>();
-        BeginningControl* b = boot.Get();
-        if (!r || !b) return;
-        const float w = fullWidth * b->Progress();
-        r->sizeDelta.x = w;
-        r->anchoredPosition.x = left + w * 0.5f;
-    }
-};
 
 }  // namespace
 

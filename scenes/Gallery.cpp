@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "DevScenes/GalleryPager.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
@@ -36,18 +35,6 @@ std::vector<std::string> AllPictures() {
     if (out.empty()) eng::Log::Error("gallery: no pictures under " + root.string());
     return out;
 }
-
-// Shows one page after the other, each for a second of real time.
-class GalleryPager : public eng::Behaviour {
-    ENGINE_COMPONENT(GalleryPager)
-public:
-    void Update() override {
-        const int page = static_cast<int>(eng::Time::unscaledTime());
-        auto& t = transform();
-        const int pages = t.childCount();
-        for (int i = 0; i < pages; ++i) t.GetChild(i)->gameObject().SetActive(i == page % std::max(1, pages));
-    }
-};
 
 eng::GameObject& Rect(eng::World& w, const std::string& name, eng::Transform* parent, eng::Vector2 at, eng::Vector2 size) {
     auto& g = w.CreateGameObject(name, parent);

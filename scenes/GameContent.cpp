@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "PieceKinds.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Trace.h"
@@ -22,8 +24,8 @@ namespace game {
 
 void TellEngineAboutGame() {
     eng::Application::SetGameName("catseesaw");
-    eng::Trace::SetTracedTag("Respawn");
-    eng::Trace::SetCopySuffix("(Clone)");
+    eng::Trace::SetTracedTag(piece::kTag);
+    eng::Trace::SetCopySuffix(eng::kCopySuffix);
     eng::Assets::Folders folders;
     if (const char* env = std::getenv("CATS_ASSETS"); env && *env) folders.override = env;
 #ifdef CATS_ASSETS_DIR

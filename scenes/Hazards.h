@@ -5,14 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "PieceKinds.h"
 #include "engine/core/GameObject.h"
 
 namespace game {
 
-inline constexpr const char* kIceBallTemplate = "01iceball1";
-inline constexpr const char* kFireBallTemplate = "02fireball1";
-inline constexpr const char* kPlusBallTemplate = "03plus1";
-inline constexpr const char* kMinusBallTemplate = "04minus1";
+// The four balls' template names, from the piece vocabulary.
+inline constexpr const char* kIceBallTemplate = piece::kIceBall.templateText;
+inline constexpr const char* kFireBallTemplate = piece::kFireBall.templateText;
+inline constexpr const char* kPlusBallTemplate = piece::kPlusBall.templateText;
+inline constexpr const char* kMinusBallTemplate = piece::kMinusBall.templateText;
 // Radius of a magnet ball's field, world units (was 3.2). A minus ball is pushed back by every
 // cat in its field; with the wide field four cats on the plank held it up at the height of the
 // fail zone, where it failed the level by itself. Within 2.2 it rests on the heap's top instead.

@@ -5,6 +5,8 @@
 
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/HomeControl.h"
+#include "SceneControl/LockedSlots.h"
+#include "SceneControl/SliderLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -24,47 +26,6 @@ const char* const kPaperNames[7] = {"奶油软糖", "甜心草地", "冬日时�
 const char* const kPaperStems[7] = {"0_cream",  "1_sweet",     "2_winter", "3_summer",
                                     "4_magnet", "5_spacetime", "6_finale"};
 
-// The growth slider's look: the engine's own bar is switched off (the slider only shows a
-// value, nobody drags it), and the fill picture follows the value from the left end.
-class SliderLook : public eng::Behaviour {
-    ENGINE_COMPONENT(SliderLook)
-public:
-    eng::Ref<GameObject> fill, knob;
-    float width = 0;
-    void ForEachRef(eng::RefVisitor& v) override { v(fill, knob); }
-
-    void LateUpdate() override {
-        auto* s = GetComponent<eng::UISlider>();
-        if (!s) return;
-        const float w = width * s->normalizedValue();
-        if (GameObject* f = fill.Get())
-            if (auto* r = f->GetComponent<eng::UIRect>()) {
-                r->sizeDelta.x = w;
-                r->anchoredPosition.x = -width * 0.5f + w * 0.5f;
-            }
-        if (GameObject* k = knob.Get())
-            if (auto* r = k->GetComponent<eng::UIRect>()) r->anchoredPosition.x = -width * 0.5f + w;
-    }
-};
-
-// A locked slot shows only while its entry is hidden, so that an entry's picture and name
-// never sit over the lock and its words.
-class LockedSlots : public eng::Behaviour {
-    ENGINE_COMPONENT(LockedSlots)
-public:
-    std::vector<std::pair<eng::Ref<GameObject>, eng::Ref<GameObject>>> pairs;  // slot, entry
-    void ForEachRef(eng::RefVisitor& v) override { v(pairs); }
-
-    void LateUpdate() override {
-        for (auto& [slot, entry] : pairs) {
-            GameObject* s = slot.Get();
-            GameObject* e = entry.Get();
-            if (!s || !e) continue;
-            if (s->activeSelf() == e->activeSelf()) s->SetActive(!e->activeSelf());
-        }
-    }
-};
-
 template <class F>
 std::function<void()> Call(const eng::Ref<HomeControl>& hc, F f) {
     return [hc, f] {
@@ -80,31 +41,23 @@ void PanelTitle(eng::World& w, GameObject& panel, const char* title) {
     AddText(w, panel, panel.name() + "Title", {0, 806}, {560, 110}, title, 70, kLetterLight);
 }
 
-}  // namespace
+// ---- the areas of the scene, each built by one function, in the order the scene makes them ----
 
-void BuildHome(eng::World& w) {
-    AddStateAndAudio(w);
-    AddFrontCamera(w);
-    auto& wallpaper = AddWallpaper(w);
-
+// The scene's controller, with the wallpapers and cover cats it chooses from.
+HomeControl& AddHomeControl(eng::World& w, GameObject& wallpaper) {
     auto& controlObject = w.CreateGameObject("HomeControl");
     auto& hc = controlObject.AddComponent<HomeControl>();
-    eng::Ref<HomeControl> ref(&hc);
     hc.background = &wallpaper;
     hc.fatcats = HomeCatTemplateNames();
     for (const char* stem : kPaperStems)
         hc.papers.push_back(std::string("wallpapers/wallpaper") + stem + ".svg");
-    std::vector<eng::Ref<eng::UIText>> themed;
+    return hc;
+}
 
-    auto& canvas = AddCanvas(w, "Canvas");
-    auto& menu = AddRect(w, canvas, "Menu", {0, 0}, {1260, 2844});
-    hc.menu = &menu;
-
-    // ---- the top bar ----
-    AddButton(w, menu, "BackButton", {-505, 1255}, {170, 170}, "ui/btn_back.svg",
-              Call(ref, [](HomeControl& h) { h.LoadMainPage(); }));
-
-    // ---- panel: cat-home list ----
+// Panel: the cat-home list. Child 0 is the word shown while no home is open, child 1 the list
+// of the twenty homes.
+GameObject& AddHomePanel(eng::World& w, GameObject& menu, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
     auto& homePanel = Panel(w, menu, "HomePanel");
     hc.home = &homePanel;
     auto& empty = AddRect(w, homePanel, "HomeEmpty", {0, 0}, {1000, 1200});  // child 0
@@ -138,8 +91,12 @@ void BuildHome(eng::World& w) {
         hc.homes.emplace_back(&entry);
         homeSlots.pairs[static_cast<size_t>(i)].second = &entry;
     }
+    return homePanel;
+}
 
-    // ---- panel: wallpapers ----
+// Panel: the wallpapers, the first two open from the start, the others each behind its lock.
+GameObject& AddPaperPanel(eng::World& w, GameObject& menu, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
     auto& paperPanel = Panel(w, menu, "PaperPanel");
     hc.paper = &paperPanel;
     auto& paperList = AddRect(w, paperPanel, "PaperList", {0, -40}, {1080, 1500});   // child 0
@@ -176,8 +133,11 @@ void BuildHome(eng::World& w) {
             paperSlots.pairs.emplace_back(paperLocks[static_cast<size_t>(n)], &frame);
         }
     }
+    return paperPanel;
+}
 
-    // ---- panel: store ----
+// Panel: the store, a rewarded video for food up to three times a day.
+GameObject& AddStorePanel(eng::World& w, GameObject& menu, HomeControl& hc) {
     auto& storePanel = Panel(w, menu, "StorePanel");
     hc.store = &storePanel;
     auto& card = AddImage(w, storePanel, "StoreCard", {0, 330}, {560, 653}, "ui/store_card.svg");
@@ -187,32 +147,44 @@ void BuildHome(eng::World& w) {
         AddWideButton(w, storePanel, "StoreGetFood", {0, -440}, {560, 202}, "green", "看广告领猫粮", 60, {});
     hc.getFood = watchButton.GetComponent<eng::UIButton>();
     hc.haode = &AddText(w, storePanel, "StoreHaode", {0, -620}, {900, 100}, "每天可以领取3次哦", 50);
+    return storePanel;
+}
 
-    // ---- panel: settings ----
+// One on/off choice of the settings: its label, then the two ticks, each a button with its
+// picture and word beside it.
+void AddOnOffPair(eng::World& w, GameObject& settingPanel, const char* what, float y, const char* onPic,
+                  const char* offPic, eng::Ref<GameObject>& on, eng::Ref<GameObject>& off,
+                  std::function<void()> turnOn, std::function<void()> turnOff) {
+    AddText(w, settingPanel, std::string(what) + "Label", {-360, y}, {300, 120}, what, 66);
+    auto make = [&](const char* name, float x, const char* pic, const char* label, std::function<void()> f) {
+        // The object is the tick (its image) and the button; the picture sits beside it.
+        auto& b = AddButton(w, settingPanel, name, {x + 95, y}, {110, 114}, "ui/tick_on.svg", std::move(f));
+        AddImage(w, b, std::string(name) + "Picture", {-150, 0}, {150, 150}, pic);
+        AddText(w, b, std::string(name) + "Text", {-150, -105}, {200, 60}, label, 40);
+        return &b;
+    };
+    on = make((std::string(what) + "On").c_str(), -40, onPic, "开", std::move(turnOn));
+    off = make((std::string(what) + "Off").c_str(), 330, offPic, "关", std::move(turnOff));
+}
+
+// A box over the settings that dims everything behind it and keeps touches off it.
+GameObject& AddVeil(eng::World& w, GameObject& settingPanel, const char* name) {
+    auto& v = AddImage(w, settingPanel, name, {0, -90}, {1400, 3000}, "", true);
+    v.GetComponent<eng::UIImage>()->color = {0.16f, 0.1f, 0.09f, 0.55f};
+    return v;
+}
+
+// Panel: the settings: music and sound, the level reset with its two boxes, quitting.
+GameObject& AddSettingPanel(eng::World& w, GameObject& menu, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
     auto& settingPanel = Panel(w, menu, "SettingPanel");
     hc.setting = &settingPanel;
-    auto pair = [&](const char* what, float y, const char* onPic, const char* offPic,
-                    eng::Ref<GameObject>& on, eng::Ref<GameObject>& off, std::function<void()> turnOn,
-                    std::function<void()> turnOff) {
-        AddText(w, settingPanel, std::string(what) + "Label", {-360, y}, {300, 120}, what, 66);
-        auto make = [&](const char* name, float x, const char* pic, const char* label,
-                        std::function<void()> f) {
-            // The object is the tick (its image) and the button; the picture sits beside it.
-            auto& b =
-                AddButton(w, settingPanel, name, {x + 95, y}, {110, 114}, "ui/tick_on.svg", std::move(f));
-            AddImage(w, b, std::string(name) + "Picture", {-150, 0}, {150, 150}, pic);
-            AddText(w, b, std::string(name) + "Text", {-150, -105}, {200, 60}, label, 40);
-            return &b;
-        };
-        on = make((std::string(what) + "On").c_str(), -40, onPic, "开", std::move(turnOn));
-        off = make((std::string(what) + "Off").c_str(), 330, offPic, "关", std::move(turnOff));
-    };
-    pair("音乐", 480, "ui/btn_music.svg", "ui/btn_music_off.svg", hc.musicOn, hc.musicOff,
-         Call(ref, [](HomeControl& h) { h.TurnOnMusic(); }),
-         Call(ref, [](HomeControl& h) { h.TurnOffMusic(); }));
-    pair("音效", 160, "ui/btn_sound.svg", "ui/btn_sound_off.svg", hc.soundOn, hc.soundOff,
-         Call(ref, [](HomeControl& h) { h.TurnOnSound(); }),
-         Call(ref, [](HomeControl& h) { h.TurnOffSound(); }));
+    AddOnOffPair(w, settingPanel, "音乐", 480, "ui/btn_music.svg", "ui/btn_music_off.svg", hc.musicOn,
+                 hc.musicOff, Call(ref, [](HomeControl& h) { h.TurnOnMusic(); }),
+                 Call(ref, [](HomeControl& h) { h.TurnOffMusic(); }));
+    AddOnOffPair(w, settingPanel, "音效", 160, "ui/btn_sound.svg", "ui/btn_sound_off.svg", hc.soundOn,
+                 hc.soundOff, Call(ref, [](HomeControl& h) { h.TurnOnSound(); }),
+                 Call(ref, [](HomeControl& h) { h.TurnOffSound(); }));
     // The "off" ticks start hidden: the scene shows "on" chosen until the state says otherwise.
     for (GameObject* off : {hc.musicOff.Get(), hc.soundOff.Get()})
         off->GetComponent<eng::UIImage>()->color.a = 0;
@@ -222,13 +194,7 @@ void BuildHome(eng::World& w) {
                   Call(ref, [](HomeControl& h) { h.ResetLevel(); }));
     AddWideButton(w, settingPanel, "QuitButton", {0, -470}, {560, 202}, "grey", "退出游戏", 62,
                   Call(ref, [](HomeControl& h) { h.QuitGame(); }));
-    // The two boxes dim everything behind them and keep touches off it.
-    auto veil = [&](const char* name) -> GameObject& {
-        auto& v = AddImage(w, settingPanel, name, {0, -90}, {1400, 3000}, "", true);
-        v.GetComponent<eng::UIImage>()->color = {0.16f, 0.1f, 0.09f, 0.55f};
-        return v;
-    };
-    auto& really = veil("ReallyReset");
+    auto& really = AddVeil(w, settingPanel, "ReallyReset");
     auto& reallyBox = AddImage(w, really, "ReallyResetBox", {0, 60}, {1000, 629}, "ui/reset_box.svg", true);
     AddText(w, reallyBox, "ReallyResetText", {0, 60}, {900, 240},
             "确定要从第1关重新开始吗？\n<size=7>猫粮、猫咪和壁纸都会保留</size>", 60);
@@ -238,7 +204,7 @@ void BuildHome(eng::World& w) {
                   Call(ref, [](HomeControl& h) { h.ResetNo(); }));
     really.SetActive(false);
     hc.reallyReset = &really;
-    auto& done = veil("ResetSuccessful");
+    auto& done = AddVeil(w, settingPanel, "ResetSuccessful");
     auto& doneBox = AddImage(w, done, "ResetSuccessfulBox", {0, 60}, {1000, 629}, "ui/reset_box.svg", true);
     AddText(w, doneBox, "ResetSuccessfulText", {0, 60}, {900, 200},
             "关卡已重置\n<size=7>下一局从第1关开始</size>", 64);
@@ -248,8 +214,11 @@ void BuildHome(eng::World& w) {
     });
     done.SetActive(false);
     hc.resetSuccessful = &done;
+    return settingPanel;
+}
 
-    // ---- panel: copyright ----
+// Panel: about the game.
+GameObject& AddCopyrightPanel(eng::World& w, GameObject& menu, HomeControl& hc) {
     auto& copyright =
         AddImage(w, menu, "CopyrightPanel", {0, 90}, {1180, 1727}, "ui/copyright_panel.svg", true);
     AddText(w, copyright, "CopyrightTitle", {0, 806}, {560, 110}, "关于游戏", 70, kLetterLight);
@@ -261,15 +230,14 @@ void BuildHome(eng::World& w) {
             "板制作组</size>\n© 2026 保留所有权利",
             62);
     hc.copyright = &copyright;
+    return copyright;
+}
 
-    PanelTitle(w, homePanel, "猫咪小屋");
-    PanelTitle(w, paperPanel, "更换壁纸");
-    PanelTitle(w, storePanel, "猫粮商店");
-    PanelTitle(w, settingPanel, "设置");
-    for (GameObject* p : {&homePanel, &paperPanel, &storePanel, &settingPanel, &copyright})
-        p->SetActive(false);
-
-    // ---- the tab bar ----
+// The tab bar along the bottom, one tab per panel; returns the tab labels, which take the
+// wallpaper's letter colour.
+std::vector<eng::Ref<eng::UIText>> AddTabBar(eng::World& w, GameObject& menu, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
+    std::vector<eng::Ref<eng::UIText>> themed;
     struct Tab {
         const char* name;
         const char* sprite;
@@ -288,8 +256,12 @@ void BuildHome(eng::World& w) {
         themed.emplace_back(
             &AddText(w, b, std::string(tabs[t].name) + "Label", {0, -135}, {220, 70}, tabs[t].label, 50));
     }
+    return themed;
+}
 
-    // ---- the wallpaper preview, over everything of the menu ----
+// The wallpaper preview, over everything of the menu.
+void AddPaperPreview(eng::World& w, GameObject& menu, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
     // A dim veil over the menu that also keeps touches off it while the preview is open.
     auto& preview = AddImage(w, menu, "PaperPreview", {0, 0}, {1400, 3000}, "", true);
     preview.GetComponent<eng::UIImage>()->color = {0.16f, 0.1f, 0.09f, 0.6f};
@@ -301,65 +273,105 @@ void BuildHome(eng::World& w) {
                   Call(ref, [](HomeControl& h) { h.ClosePaperPreview(); }));
     preview.SetActive(false);
     hc.paperPreview = &preview;
+}
 
-    // ---- the cat home ----
+// The cat home's three feed buttons (children 6, 7, 8), small to large, each with its price
+// and the clips that show it fed or short of food.
+void AddFeedButtons(eng::World& w, GameObject& house, const eng::Ref<HomeControl>& ref) {
+    const char* feedPics[3] = {"ui/feed_small.svg", "ui/feed_medium.svg", "ui/feed_large.svg"};
+    const char* feedNames[3] = {"FeedSmall", "FeedMedium", "FeedLarge"};
+    const char* feedPrices[3] = {"300", "2000", "1万"};
+    for (int i = 0; i < 3; ++i) {
+        auto& b = AddButton(w, house, feedNames[i], {-400.0f + 400.0f * static_cast<float>(i), -1060},
+                            {260, 260}, feedPics[i], Call(ref, [i](HomeControl& h) { h.FeedCat(i); }));
+        auto& clipsOn = b.AddComponent<eng::ClipPlayer>();
+        clipsOn.playAutomatically = false;
+        clipsOn.unscaledTime = true;
+        clipsOn.clips = {
+            {"fed", {"ui/icon_food.svg", feedPics[i], "ui/icon_food.svg", feedPics[i]}, 0.12f, false, {}},
+            {"short", {"ui/icon_lock.svg", feedPics[i], "ui/icon_lock.svg", feedPics[i]}, 0.12f, false, {}}};
+        auto& plate =
+            AddImage(w, b, std::string(feedNames[i]) + "Plate", {0, -175}, {260, 80}, "ui/label_bg.svg");
+        AddText(w, plate, std::string(feedNames[i]) + "Price", {0, 0}, {260, 80},
+                std::string(feedPrices[i]) + "猫粮", 42);
+    }
+}
+
+// The cat home: the growth label and slider, the cover button, the food label, the notice box,
+// the close button, the three feed buttons and the room, as children 0 to 9 in that order.
+void AddCatHome(eng::World& w, GameObject& canvas, HomeControl& hc) {
+    eng::Ref<HomeControl> ref(&hc);
     auto& house = AddRect(w, canvas, "House", {0, 0}, {1260, 2844});
     hc.house = &house;
-    {
-        auto& grow = AddImage(w, house, "GrowLabel", {0, 1040}, {760, 150}, "ui/label_bg.svg");  // 0
-        auto& gt = grow.AddComponent<eng::UIText>();
-        gt.fontSize = 62;
-        gt.color = kLetterCocoa;
-        auto& slider = AddImage(w, house, "GrowSlider", {0, 890}, {760, 76}, "ui/slider_track.svg");  // 1
-        auto& s = slider.AddComponent<eng::UISlider>();
-        s.interactable = false;
-        s.SetEnabled(false);  // drawn by SliderLook
-        auto& fill = AddImage(w, slider, "GrowSliderFill", {-380, 0}, {0, 76}, "ui/slider_fill.svg");
-        auto& knob = AddImage(w, slider, "GrowSliderKnob", {-380, 0}, {110, 110}, "ui/slider_knob.svg");
-        auto& look = slider.AddComponent<SliderLook>();
-        look.fill = &fill;
-        look.knob = &knob;
-        look.width = 760;
-        auto& cover = AddWideButton(w, house, "CoverButton", {390, 1255}, {380, 137}, "orange", "设为封面",
-                                    54, Call(ref, [](HomeControl& h) { h.SetFatcat(); }));  // 2
-        (void)cover;
-        auto& food = AddImage(w, house, "FoodLabel", {0, 750}, {640, 120}, "ui/label_bg.svg");  // 3
-        auto& ft = food.AddComponent<eng::UIText>();
-        ft.fontSize = 54;
-        ft.color = kLetterCocoa;
-        auto& notice = AddImage(w, house, "NoticeBox", {0, 330}, {900, 397}, "ui/notice_box.svg");  // 4
-        AddText(w, notice, "NoticeText", {0, 0}, {820, 300}, "", 62);
-        notice.SetActive(false);
-        AddButton(w, house, "CloseCatHome", {-505, 1255}, {170, 170}, "ui/btn_close.svg",
-                  Call(ref, [](HomeControl& h) { h.CloseCatHome(); }));  // 5
-        const char* feedPics[3] = {"ui/feed_small.svg", "ui/feed_medium.svg", "ui/feed_large.svg"};
-        const char* feedNames[3] = {"FeedSmall", "FeedMedium", "FeedLarge"};
-        const char* feedPrices[3] = {"300", "2000", "1万"};
-        for (int i = 0; i < 3; ++i) {  // 6, 7, 8
-            auto& b = AddButton(w, house, feedNames[i], {-400.0f + 400.0f * static_cast<float>(i), -1060},
-                                {260, 260}, feedPics[i], Call(ref, [i](HomeControl& h) { h.FeedCat(i); }));
-            auto& clipsOn = b.AddComponent<eng::ClipPlayer>();
-            clipsOn.playAutomatically = false;
-            clipsOn.unscaledTime = true;
-            clipsOn.clips = {
-                {"fed", {"ui/icon_food.svg", feedPics[i], "ui/icon_food.svg", feedPics[i]}, 0.12f, false, {}},
-                {"short", {"ui/icon_lock.svg", feedPics[i], "ui/icon_lock.svg", feedPics[i]}, 0.12f, false, {}}};
-            auto& plate =
-                AddImage(w, b, std::string(feedNames[i]) + "Plate", {0, -175}, {260, 80}, "ui/label_bg.svg");
-            AddText(w, plate, std::string(feedNames[i]) + "Price", {0, 0}, {260, 80},
-                    std::string(feedPrices[i]) + "猫粮", 42);
-        }
-        // 9: the room, drawn in the world between the wallpaper and the cat.
-        auto& room = w.CreateGameObject("Room", &house.transform());
-        auto& rs = room.AddComponent<eng::SpriteRenderer>();
-        rs.sprite = "ui/room_bg.svg";
-        rs.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
-        rs.sortingOrder = -50;
-    }
+    auto& grow = AddImage(w, house, "GrowLabel", {0, 1040}, {760, 150}, "ui/label_bg.svg");  // 0
+    auto& gt = grow.AddComponent<eng::UIText>();
+    gt.fontSize = 62;
+    gt.color = kLetterCocoa;
+    auto& slider = AddImage(w, house, "GrowSlider", {0, 890}, {760, 76}, "ui/slider_track.svg");  // 1
+    auto& s = slider.AddComponent<eng::UISlider>();
+    s.interactable = false;
+    s.SetEnabled(false);  // drawn by SliderLook
+    auto& fill = AddImage(w, slider, "GrowSliderFill", {-380, 0}, {0, 76}, "ui/slider_fill.svg");
+    auto& knob = AddImage(w, slider, "GrowSliderKnob", {-380, 0}, {110, 110}, "ui/slider_knob.svg");
+    auto& look = slider.AddComponent<SliderLook>();
+    look.fill = &fill;
+    look.knob = &knob;
+    look.width = 760;
+    AddWideButton(w, house, "CoverButton", {390, 1255}, {380, 137}, "orange", "设为封面", 54,
+                  Call(ref, [](HomeControl& h) { h.SetFatcat(); }));                        // 2
+    auto& food = AddImage(w, house, "FoodLabel", {0, 750}, {640, 120}, "ui/label_bg.svg");  // 3
+    auto& ft = food.AddComponent<eng::UIText>();
+    ft.fontSize = 54;
+    ft.color = kLetterCocoa;
+    auto& notice = AddImage(w, house, "NoticeBox", {0, 330}, {900, 397}, "ui/notice_box.svg");  // 4
+    AddText(w, notice, "NoticeText", {0, 0}, {820, 300}, "", 62);
+    notice.SetActive(false);
+    AddButton(w, house, "CloseCatHome", {-505, 1255}, {170, 170}, "ui/btn_close.svg",
+              Call(ref, [](HomeControl& h) { h.CloseCatHome(); }));  // 5
+    AddFeedButtons(w, house, ref);                                   // 6, 7, 8
+    // 9: the room, drawn in the world between the wallpaper and the cat.
+    auto& room = w.CreateGameObject("Room", &house.transform());
+    auto& rs = room.AddComponent<eng::SpriteRenderer>();
+    rs.sprite = "ui/room_bg.svg";
+    rs.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
+    rs.sortingOrder = -50;
     hc.clips = {{"fed", {}, 0.1f, false, {}}, {"short", {}, 0.1f, false, {}}};
     house.SetActive(false);
+}
 
-    auto& colours = AddThemeColours(controlObject, wallpaper);
+}  // namespace
+
+void BuildHome(eng::World& w) {
+    AddStateAndAudio(w);
+    AddFrontCamera(w);
+    auto& wallpaper = AddWallpaper(w);
+    HomeControl& hc = AddHomeControl(w, wallpaper);
+    eng::Ref<HomeControl> ref(&hc);
+
+    auto& canvas = AddCanvas(w, "Canvas");
+    auto& menu = AddRect(w, canvas, "Menu", {0, 0}, {1260, 2844});
+    hc.menu = &menu;
+    AddButton(w, menu, "BackButton", {-505, 1255}, {170, 170}, "ui/btn_back.svg",
+              Call(ref, [](HomeControl& h) { h.LoadMainPage(); }));
+
+    auto& homePanel = AddHomePanel(w, menu, hc);
+    auto& paperPanel = AddPaperPanel(w, menu, hc);
+    auto& storePanel = AddStorePanel(w, menu, hc);
+    auto& settingPanel = AddSettingPanel(w, menu, hc);
+    auto& copyright = AddCopyrightPanel(w, menu, hc);
+    // The titles go on last, after the children the controller finds by index.
+    PanelTitle(w, homePanel, "猫咪小屋");
+    PanelTitle(w, paperPanel, "更换壁纸");
+    PanelTitle(w, storePanel, "猫粮商店");
+    PanelTitle(w, settingPanel, "设置");
+    for (GameObject* p : {&homePanel, &paperPanel, &storePanel, &settingPanel, &copyright})
+        p->SetActive(false);
+
+    const auto themed = AddTabBar(w, menu, hc);
+    AddPaperPreview(w, menu, hc);
+    AddCatHome(w, canvas, hc);
+
+    auto& colours = AddThemeColours(hc.gameObject(), wallpaper);
     colours.home = themed;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "PlayPart/DisappearManager.h"
-#include "PlayPart/PlayCancel.h"
+#include "PlayPart/PieceState.h"
 #include "PlayPart/PlayDisappear.h"
 #include "PlayPart/RollingDrag.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/Hazards.h"
 #include "scenes/Sandbox.h"
 #include "scenes/Sounds.h"
 
@@ -76,7 +77,7 @@ void BuildLab(eng::World& w) {
         fx.AddComponent<PlayDisappear>();
     }
     auto& dm = pool.AddComponent<DisappearManager>();
-    dm.fireball = eng::Ref<eng::GameObject>(eng::Templates::FindRoot("02fireball1"));
+    dm.fireball = eng::Ref<eng::GameObject>(eng::Templates::FindRoot(kFireBallTemplate));
     dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
 
     // Spawned pieces go into the container, where the magnets and the tools look for them.
@@ -93,7 +94,8 @@ void BuildLab(eng::World& w) {
 void RegisterLab() {
     eng::SceneManager::Register("Lab", BuildLab);
     eng::ScriptPlayer::SetPieceFields([](const eng::GameObject& g, eng::Trace::Json& e) {
-        const auto* c = g.GetComponent<PlayCancel>();
+        // A cat's, a sun's or the rainbow cat's state; the other pieces have none.
+        const PieceState* c = PieceState::Of(g);
         e["frozen"] = c && c->isFrozen;
         e["burning"] = c && c->isFire;
     });

@@ -2,6 +2,7 @@
 
 #include "PlayPart/PlayCancel.h"
 #include "PlayPart/RcatSpecial.h"
+#include "scenes/Hazards.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -30,7 +31,7 @@ std::string Two(int i) {
 
 void SetFireball(PlayCancel& pc) {
     // Held only; the fire ball template arrives with the hazards and may not be there yet.
-    if (auto* fb = eng::Templates::FindRoot("02fireball1")) pc.fireball = fb;
+    if (auto* fb = eng::Templates::FindRoot(kFireBallTemplate)) pc.fireball = fb;
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ void SetFireball(PlayCancel& pc) {
 // The body every piece shares: a dynamic circle tagged as a piece, with its picture.
 eng::GameObject& PieceBody(eng::Prefab& p, const std::string& sprite) {
     auto& g = p.root();
-    g.SetTag("Respawn");
+    g.SetTag(piece::kTag);
     g.AddComponent<eng::Rigidbody2D>();
     auto& c = g.AddComponent<eng::CircleCollider2D>();
     c.SetRadius(kPieceRadius);
@@ -53,7 +54,7 @@ eng::GameObject& PieceBody(eng::Prefab& p, const std::string& sprite) {
 const std::vector<std::string>& CatTemplateNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (int i = 0; i < 20; ++i) out.push_back("cat" + Two(i) + "_" + kCats[i].stem);
+        for (int i = 0; i < 20; ++i) out.push_back(std::string(piece::kCatPrefix) + Two(i) + "_" + kCats[i].stem);
         return out;
     }();
     return names;

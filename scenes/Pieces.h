@@ -1,10 +1,13 @@
 #pragma once
-#include "engine/core/Prefab.h"
 // The piece templates (Prototype pattern): the twenty cat kinds in the order in which they
 // unlock, the sun and the rainbow cat. A piece's kind is its instance name, the template name
-// followed by "(Clone)", so these names are the kinds the matching compares.
+// followed by the engine's copy suffix, so these names are the kinds the matching compares
+// (PieceKinds.h spells both).
 #include <string>
 #include <vector>
+
+#include "PieceKinds.h"
+#include "engine/core/Prefab.h"
 
 namespace game {
 
@@ -14,8 +17,8 @@ void RegisterPieceTemplates();
 
 // The cat templates, index 0 to 19 in unlock order (index 0 to 2 are the kinds of level 1).
 const std::vector<std::string>& CatTemplateNames();
-inline constexpr const char* kSunTemplate = "22sun";
-inline constexpr const char* kRainbowTemplate = "rCat";
+inline constexpr const char* kSunTemplate = piece::kSun.templateText;
+inline constexpr const char* kRainbowTemplate = piece::kRainbow.templateText;
 
 // A piece's body, as its picture draws it (assets/README.md): a circle of radius 0.75 at
 // the centre of a 2.6-unit picture drawn at scale 1; ears and tufts stick out past it.

@@ -48,6 +48,7 @@
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/FogVeil.h"
 #include "SceneControl/LevelControl.h"
+#include "SceneControl/ResultPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
@@ -56,6 +57,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sounds.h"
 
@@ -120,8 +122,10 @@ eng::GameObject& Wall(eng::World& w, const std::string& name, eng::Vector2 at, e
 
 eng::Ref<eng::GameObject> Root(const std::string& templ) { return eng::Ref<eng::GameObject>(eng::Templates::FindRoot(templ)); }
 
-void BuildPlay(eng::World& w) {
-    // Persistent objects, so that the scene can be started directly: the first of each stays.
+// ---- the areas of the scene, each built by one function, in the order the scene makes them ----
+
+// Persistent objects, so that the scene can be started directly: the first of each stays.
+void AddPersistentObjects(eng::World& w) {
     auto& state = w.CreateGameObject("GameManager");
     state.AddComponent<GameManager>();
     w.CreateGameObject("DataPersistenceManager").AddComponent<DataPersistenceManager>().fileName =
@@ -129,7 +133,10 @@ void BuildPlay(eng::World& w) {
     AddSoundManager();
     AddMusicManager();
     PlayVexaAdn::EnsureExists(w);
+}
 
+// The fitted camera and the wallpaper behind everything; returns the wallpaper.
+eng::GameObject& AddCameraAndWallpaper(eng::World& w) {
     auto& cam = Object(w, "Main Camera", {0, 0});
     cam.SetTag("MainCamera");
     cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
@@ -137,8 +144,17 @@ void BuildPlay(eng::World& w) {
 
     auto& bg = Object(w, "Wallpaper", {0, 0});
     Sprite(bg, "wallpapers/wallpaper0_cream.svg", {15.75f, 28}, -100);
+    return bg;
+}
 
-    // Side walls above the plank's height, and the drain under the field.
+struct Field {
+    eng::GameObject& pieces;  // "KittyParent": every piece is put under it
+    eng::GameObject& tools;   // "ToolParent"
+};
+
+// Side walls above the plank's height, the drain under the field, and the parents of the
+// pieces and the tools.
+Field AddField(eng::World& w) {
     Wall(w, "WallLeft", {-6.5f, 9.3f}, {0.6f, 13.4f});
     Wall(w, "WallRight", {6.5f, 9.3f}, {0.6f, 13.4f});
     auto& drain = Object(w, "Drain", {0, kDrainY});
@@ -152,8 +168,20 @@ void BuildPlay(eng::World& w) {
     // conveyor that sorts the cats for a player who does nothing; a real tilt still moves them.
     pieces.AddComponent<RollingDrag>().angularDrag = 20;
     auto& toolsRoot = Object(w, "ToolParent", {0, 0});
+    return {pieces, toolsRoot};
+}
 
-    // Top bar: back, heading, pause and drop speed; under it the food and the target.
+struct TopBar {
+    eng::BoxCollider2D& back;
+    eng::TextLabel& levelText;
+    eng::BoxCollider2D& stop;
+    eng::BoxCollider2D& speed;
+    eng::TextLabel& score;
+    eng::TextLabel& aim;
+};
+
+// Top bar: back, heading, pause and drop speed; under it the food and the target.
+TopBar AddTopBar(eng::World& w) {
     auto& back = Button(w, "BackButton", {-5.3f, kTopRow}, {1.2f, 1.2f}, "ui/btn_back.svg", "", nullptr, 110);
     auto& heading = Object(w, "LevelText", {-2.3f, kTopRow});
     auto& levelText = Label(heading, "第1关", 0.85f, kCocoa);
@@ -165,8 +193,11 @@ void BuildPlay(eng::World& w) {
     auto& score = Label(scoreObj, "猫粮:0", 0.7f, kCocoa);
     auto& aimObj = Object(w, "AimText", {2.9f, kScoreRow});
     auto& aim = Label(aimObj, "目标:10", 0.7f, kCocoa);
+    return {back, levelText, stop, speed, score, aim};
+}
 
-    // Preview boxes over the three lanes; box 0 drops next.
+// Preview boxes over the three lanes; box 0 drops next. Returns the boxes, left to right.
+std::vector<eng::Ref<eng::GameObject>> AddPreviewBoxes(eng::World& w) {
     std::vector<eng::Ref<eng::GameObject>> boxes;
     for (int i = 0; i < 3; ++i) {
         const float x = LevelControl::kLanes[i].x;
@@ -178,15 +209,21 @@ void BuildPlay(eng::World& w) {
         Sprite(mark, "play/lane_mark.svg", {0.7f, 0.7f}, 3);
         boxes.emplace_back(&box);
     }
+    return boxes;
+}
 
-    // The start banner.
+// The start banner with the level's target, hidden until an attempt begins.
+eng::GameObject& AddBeginBanner(eng::World& w) {
     auto& banner = Object(w, "BeginBanner", {0, 3.2f});
     Sprite(banner, "play/start_banner.svg", {7, 1.5f}, 80);
     auto& bannerText = Object(w, "BeginText", {0, 3.2f}, &banner);
-    auto& bannerLabel = Label(bannerText, "目标: ", 0.75f, kCocoa, 81);
+    Label(bannerText, "目标: ", 0.75f, kCocoa, 81);
     banner.SetActive(false);
+    return banner;
+}
 
-    // The fog over the field.
+// The fog over the field: open, closing, closed and clearing, on the controller's triggers.
+eng::GameObject& AddFog(eng::World& w) {
     auto& fog = Object(w, "Fog", {0, 0});
     Sprite(fog, "", {15.75f, 28}, 60);
     auto& anim = fog.AddComponent<eng::Animator>();
@@ -201,8 +238,20 @@ void BuildPlay(eng::World& w) {
                         {"fogClose", "fogClearing", W::Trigger, "open"},
                         {"fogClearing", "fogOpen", W::Finished, ""}};
     fog.AddComponent<FogVeil>();
+    return fog;
+}
 
-    // The result panel and its six children.
+// What the controller is wired to: the sheet and its three buttons.
+struct ResultPanelParts {
+    eng::GameObject& semi;
+    eng::BoxCollider2D& haode;  // next level
+    eng::BoxCollider2D& replay;
+    eng::BoxCollider2D& reborn;  // watch a video to go on
+};
+
+// The result panel (ResultPanel) and its six named parts, also its children in this order: pass
+// heading, reward picture, text, pass buttons, fail buttons, endless-mode score.
+ResultPanelParts AddResultPanel(eng::World& w) {
     auto& semi = Object(w, "ResultPanel", {0, 1.2f});
     Sprite(semi, "play/result_panel.svg", {7.6f, 9}, 120);
     // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
@@ -215,7 +264,7 @@ void BuildPlay(eng::World& w) {
     player.playAutomatically = true;
     player.unscaledTime = true;  // the panel also shows while the game is paused
     auto& notice = Object(w, "ResultText", {0, -0.4f}, &semi);
-    auto& noticeLabel = Label(notice, "", 0.72f, kCocoa, 125);
+    Label(notice, "", 0.72f, kCocoa, 125);
     auto& passGroup = Object(w, "PassButtons", {0, -2.3f}, &semi);
     auto& haode = Button(w, "NextButton", {0, -2.3f}, {3.6f, 1.3f}, "ui/btn_wide_green.svg", "下一关", &passGroup, 126, 0.6f);
     auto& failGroup = Object(w, "FailButtons", {0, -2.3f}, &semi);
@@ -225,8 +274,18 @@ void BuildPlay(eng::World& w) {
     Label(endless, "", 0.8f, kCocoa, 125);
     for (auto* g : {&passHead, &picture, &notice, &passGroup, &failGroup, &endless}) g->SetActive(false);
     semi.SetActive(false);
+    auto& panel = semi.AddComponent<::ResultPanel>();
+    panel.passHead = &passHead;
+    panel.picture = &picture;
+    panel.notice = &notice;
+    panel.passButtons = &passGroup;
+    panel.failButtons = &failGroup;
+    panel.endlessScore = &endless;
+    return {semi, haode, replay, reborn};
+}
 
-    // The vanish pool, parked right of the field.
+// The vanish pool, parked right of the field.
+void AddVanishPool(eng::World& w, eng::GameObject& pieces) {
     auto& pool = Object(w, "DisappearManager", {0, 0});
     for (int i = 0; i < 12; ++i) {
         auto& fx = Object(w, "Vanish" + std::to_string(i), DisappearManager::ParkingPosition(i), &pool);
@@ -238,11 +297,13 @@ void BuildPlay(eng::World& w) {
         fx.AddComponent<PlayDisappear>();
     }
     auto& dm = pool.AddComponent<DisappearManager>();
-    dm.fireball = Root("02fireball1");
+    dm.fireball = Root(kFireBallTemplate);
     dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
+}
 
-    // The level controller: its object carries the level table, the theme colours and the
-    // fail zone; its first child is the warning sign.
+// The level controller's object: its first child is the warning sign, then the fail zone's
+// mark; it carries the fail zone itself, the level table and the theme colours.
+eng::GameObject& AddControllerObject(eng::World& w, eng::GameObject& bg, eng::TextLabel& levelText) {
     auto& ctrlObj = Object(w, "LevelControl", {0, 0});
     auto& sign = Object(w, "FailWarning", {0, (kFailZoneBottom + kFailZoneTop) / 2}, &ctrlObj);
     Sprite(sign, "play/fail_warning.svg", {2.1f, 2.0f}, 50);
@@ -264,23 +325,12 @@ void BuildPlay(eng::World& w) {
     colors.bg = eng::Ref<eng::GameObject>(&bg);
     colors.playTop = {eng::Ref<eng::TextLabel>(&levelText)};
     colors.playMid = {};
-    auto& lc = ctrlObj.AddComponent<LevelControl>();
-    lc.levelText = eng::Ref<eng::TextLabel>(&levelText);
-    lc.begin = eng::Ref<eng::GameObject>(&banner);
-    lc.stop = eng::Ref<eng::Collider2D>(&stop);
-    lc.back = eng::Ref<eng::Collider2D>(&back);
-    lc.interval = eng::Ref<eng::Collider2D>(&speed);
-    lc.haode = eng::Ref<eng::Collider2D>(&haode);
-    lc.replay = eng::Ref<eng::Collider2D>(&replay);
-    lc.reborn = eng::Ref<eng::Collider2D>(&reborn);
-    lc.score = eng::Ref<eng::TextLabel>(&score);
-    lc.aim = eng::Ref<eng::TextLabel>(&aim);
-    lc.semi = eng::Ref<eng::GameObject>(&semi);
-    lc.kittyParent = eng::Ref<eng::GameObject>(&pieces);
-    lc.toolParent = eng::Ref<eng::GameObject>(&toolsRoot);
-    lc.tutorial = Root("tutorial");
-    lc.fog = eng::Ref<eng::GameObject>(&fog);
-    lc.blackhole = Root("blackhole");
+    return ctrlObj;
+}
+
+// The level controller's lists of templates and pictures: every piece with its preview face,
+// every tool and plank, the reward pictures and the reward picture's clips.
+void FillLevelLists(LevelControl& lc) {
     for (const auto& n : PlayPieceNames()) lc.allKitty.push_back(Root(n));
     const auto& cats = CatTemplateNames();
     for (size_t i = 0; i < cats.size(); ++i) {
@@ -289,7 +339,6 @@ void BuildPlay(eng::World& w) {
     }
     for (const char* f : {"face_sun", "face_diamond", "face_iceball", "face_fireball", "face_magnet_plus", "face_magnet_minus"})
         lc.allFaces.push_back(std::string("faces/") + f + ".svg");
-    lc.boxFaces = boxes;
     for (const auto& n : PlayToolNames()) lc.allTools.push_back(Root(n));
     for (const auto& n : PlayPlankNames()) lc.allDowns.push_back(Root(n));
     static const char* const kRewardStems[58] = {
@@ -313,9 +362,41 @@ void BuildPlay(eng::World& w) {
         {"newthing", {}, 0.07f, false, {0.2f, 1.25f, 0.9f, 1.1f, 0.97f, 1.0f}},   // a bouncy arrival
         {"tool", {}, 0.06f, false, {0.5f, 1.2f, 0.9f, 1.15f, 0.95f, 1.0f}},       // a quick double pop
         {"homecat", {}, 0.1f, false, {0.6f, 1.1f, 1.0f, 1.06f, 1.0f}}};          // a gentle nod
-    (void)bannerLabel;
-    (void)noticeLabel;
+}
 
+void BuildPlay(eng::World& w) {
+    AddPersistentObjects(w);
+    auto& bg = AddCameraAndWallpaper(w);
+    const Field field = AddField(w);
+    const TopBar top = AddTopBar(w);
+    auto boxes = AddPreviewBoxes(w);
+    auto& banner = AddBeginBanner(w);
+    auto& fog = AddFog(w);
+    const ResultPanelParts result = AddResultPanel(w);
+    AddVanishPool(w, field.pieces);
+
+    // The level controller, wired to all of it.
+    auto& lc = AddControllerObject(w, bg, top.levelText).AddComponent<LevelControl>();
+    lc.levelText = eng::Ref<eng::TextLabel>(&top.levelText);
+    lc.begin = eng::Ref<eng::GameObject>(&banner);
+    lc.stop = eng::Ref<eng::Collider2D>(&top.stop);
+    lc.back = eng::Ref<eng::Collider2D>(&top.back);
+    lc.interval = eng::Ref<eng::Collider2D>(&top.speed);
+    lc.haode = eng::Ref<eng::Collider2D>(&result.haode);
+    lc.replay = eng::Ref<eng::Collider2D>(&result.replay);
+    lc.reborn = eng::Ref<eng::Collider2D>(&result.reborn);
+    lc.score = eng::Ref<eng::TextLabel>(&top.score);
+    lc.aim = eng::Ref<eng::TextLabel>(&top.aim);
+    lc.semi = eng::Ref<eng::GameObject>(&result.semi);
+    lc.kittyParent = eng::Ref<eng::GameObject>(&field.pieces);
+    lc.toolParent = eng::Ref<eng::GameObject>(&field.tools);
+    lc.tutorial = Root("tutorial");
+    lc.fog = eng::Ref<eng::GameObject>(&fog);
+    lc.blackhole = Root("blackhole");
+    lc.boxFaces = boxes;
+    FillLevelLists(lc);
+
+    // Pieces that the runner's scripts spawn go where the controller puts its own.
     eng::HeadlessHost::SetSpawnParentFinder([] () -> eng::Transform* {
         if (auto* c = eng::World::Current().FindObjectOfType<LevelControl>())
             if (auto* kp = c->kittyParent.Get()) return &kp->transform();

@@ -222,7 +222,7 @@ const std::vector<std::string>& PlayPieceNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out = CatTemplateNames();
         out.push_back(kSunTemplate);
-        out.push_back("21diamond");
+        out.push_back(piece::kDiamond.templateText);
         out.push_back(kIceBallTemplate);
         out.push_back(kFireBallTemplate);
         out.push_back(kPlusBallTemplate);
@@ -252,7 +252,7 @@ const std::vector<std::string>& PlayPlankNames() {
 
 void RegisterPlayTemplates() {
     // The diamond: a piece that no match takes; the money bag collects it.
-    eng::Templates::Register("21diamond", [](eng::Prefab& p) {
+    eng::Templates::Register(piece::kDiamond.templateText, [](eng::Prefab& p) {
         auto& g = PieceBody(p, "pieces/diamond.svg");
         auto& clip = g.AddComponent<eng::ClipPlayer>();
         clip.clips = {{"shine", {"pieces/diamond.svg"}, 0.1f, true, {}}};

@@ -1,19 +1,19 @@
 #include "scenes/Sandbox.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "CameraAdjust.h"
+#include "DevScenes/SandboxDropper.h"
+#include "DevScenes/SandboxStatus.h"
+#include "PieceKinds.h"
 #include "PlayPart/PreventPenetration.h"
 #include "PlayPart/RandomlyFly.h"
 #include "PlayPart/RotateWood.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
@@ -34,54 +34,6 @@ constexpr float kBallPicture = 2.2f * kBallRadius / 0.75f;
 const std::array<const char*, 5> kBallPictures = {"cats/cat00_black.svg", "cats/cat01_white.svg",
                                                   "cats/cat02_blue.svg", "cats/cat03_calico.svg",
                                                   "cats/cat04_cheese.svg"};
-
-// Drops a ball from a random lane every interval seconds of game time, up to a limit.
-class SandboxDropper : public eng::Behaviour {
-    ENGINE_COMPONENT(SandboxDropper)
-public:
-    float interval = 0.5f;
-    int limit = 40;
-    eng::Ref<eng::GameObject> pieces;
-    void ForEachRef(eng::RefVisitor& v) override { v(pieces); }
-
-    void Start() override { StartCoroutine(Drop(), "Drop"); }
-
-private:
-    eng::Routine Drop() {
-        for (int i = 0; i < limit; ++i) {
-            co_await eng::WaitForSeconds{interval};
-            const eng::Prefab* ball = eng::Templates::Find("SandboxBall");
-            if (!ball) co_return;
-            float x = static_cast<float>(eng::Random::Range(-1, 1)) * 2.5f + eng::Random::Range(-0.2f, 0.2f);
-            auto* parent = pieces ? &pieces->transform() : nullptr;
-            auto& copy = eng::World::Current().Instantiate(*ball, eng::Vector3(x, kDropHeight, 0), 0, parent);
-            // One template, a few faces, so that the heap reads as a heap of cats.
-            if (auto* sr = copy.GetComponent<eng::SpriteRenderer>())
-                sr->sprite = kBallPictures[static_cast<size_t>(
-                    eng::Random::Range(0, static_cast<int>(kBallPictures.size()) - 1))];
-        }
-    }
-};
-
-// The status line under the hint: the plank's tilt and the number of pieces, which sets how
-// fast the plank may turn. Written only when it changes, so the label is not drawn anew.
-class SandboxStatus : public eng::Behaviour {
-    ENGINE_COMPONENT(SandboxStatus)
-public:
-    eng::Ref<eng::GameObject> plank;
-    void ForEachRef(eng::RefVisitor& v) override { v(plank); }
-
-    void Update() override {
-        auto* text = GetComponent<eng::UIText>();
-        if (!text || !plank) return;
-        float tilt = plank->transform().eulerZ();
-        if (tilt > 180) tilt -= 360;
-        const int count = eng::World::Current().CountGameObjectsWithTag("Respawn");
-        std::string line = "倾角 " + std::to_string(static_cast<int>(std::lround(tilt))) + "°   猫咪 " +
-                           std::to_string(count) + "\n<size=7>猫咪越多，木板转得越慢</size>";
-        if (line != text->text) text->text = std::move(line);
-    }
-};
 
 eng::GameObject& BuildStatic(eng::World& w, const char* name, eng::Vector2 pos, eng::Vector2 size,
                              const char* sprite) {
@@ -168,7 +120,7 @@ void AddCreamStage(eng::World& w) {
 void RegisterSandbox() {
     eng::Templates::Register("SandboxBall", [](eng::Prefab& p) {
         auto& g = p.root();
-        g.SetTag("Respawn");
+        g.SetTag(piece::kTag);
         g.AddComponent<eng::Rigidbody2D>();
         auto& c = g.AddComponent<eng::CircleCollider2D>();
         c.SetRadius(kBallRadius);
@@ -191,7 +143,12 @@ void RegisterSandbox() {
 
         auto& pieces = w.CreateGameObject("Pieces");
         auto& dropper = w.CreateGameObject("Dropper");
-        dropper.AddComponent<SandboxDropper>().pieces = eng::Ref<eng::GameObject>(&pieces);
+        // One template, a few faces, so that the heap reads as a heap of cats.
+        auto& drops = dropper.AddComponent<SandboxDropper>();
+        drops.pieces = eng::Ref<eng::GameObject>(&pieces);
+        drops.ball = "SandboxBall";
+        drops.height = kDropHeight;
+        drops.faces.assign(kBallPictures.begin(), kBallPictures.end());
 
         // A tool drifting over the field towards the far side, as the level's tools do.
         auto& tool = w.CreateGameObject("Tool");

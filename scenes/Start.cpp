@@ -1,6 +1,8 @@
 #include "scenes/Start.h"
 
 #include "SceneControl/ColorControl.h"
+#include "SceneControl/CoverHint.h"
+#include "SceneControl/PlatesFollowLetters.h"
 #include "SceneControl/StartControl.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -10,45 +12,6 @@
 namespace game {
 
 namespace {
-
-// Where the cover cat would sit, a word on how to get one while there is none.
-class CoverHint : public eng::Behaviour {
-    ENGINE_COMPONENT(CoverHint)
-public:
-    eng::Ref<StartControl> control;
-    eng::Ref<eng::GameObject> hint;
-    void ForEachRef(eng::RefVisitor& v) override { v(control, hint); }
-
-    void Update() override {
-        StartControl* c = control.Get();
-        eng::GameObject* h = hint.Get();
-        if (!c || !h) return;
-        const bool show = c->fatcat.Get() == nullptr;
-        if (h->activeSelf() != show) h->SetActive(show);
-    }
-};
-
-// The title's labels follow the wallpaper's letter colour (white on most, cocoa on the light
-// winter, summer and space wallpapers); each plate follows its label so the words stay
-// readable: dark under white letters, light under dark ones.
-class PlatesFollowLetters : public eng::Behaviour {
-    ENGINE_COMPONENT(PlatesFollowLetters)
-public:
-    std::vector<std::pair<eng::Ref<eng::UIImage>, eng::Ref<eng::UIText>>> plates;
-    void ForEachRef(eng::RefVisitor& v) override { v(plates); }
-
-    void LateUpdate() override {
-        for (auto& [plate, text] : plates) {
-            eng::UIImage* p = plate.Get();
-            eng::UIText* t = text.Get();
-            if (!p || !t) continue;
-            const eng::Color c = t->color;
-            const bool lightLetters = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.5f;
-            const char* want = lightLetters ? "ui/label_plate_dark.svg" : "ui/label_bg.svg";
-            if (p->sprite != want) p->sprite = want;
-        }
-    }
-};
 
 struct TitleButton {
     eng::GameObject* first;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PieceKinds.h"
 #include "SceneControl/LevelControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,11 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 std::string KindOfInstance(const std::string& name) {
-    const std::string clone = "(Clone)";
-    std::string k = name;
-    while (k.size() >= clone.size() && k.compare(k.size() - clone.size(), clone.size(), clone) == 0)
-        k.erase(k.size() - clone.size());
-    return k;
+    return std::string(piece::TemplateNameOf(name));
 }
 
 std::string KindOfFace(const std::string& sprite) {
@@ -25,15 +22,15 @@ std::string KindOfFace(const std::string& sprite) {
     if (s.size() > 4 && s.compare(s.size() - 4, 4, ".svg") == 0) s.erase(s.size() - 4);
     if (s.rfind("face_", 0) == 0) {
         const std::string what = s.substr(5);
-        if (what == "sun") return "22sun";
-        if (what == "diamond") return "21diamond";
-        if (what == "iceball") return "01iceball1";
-        if (what == "fireball") return "02fireball1";
-        if (what == "magnet_plus") return "03plus1";
-        if (what == "magnet_minus") return "04minus1";
+        if (what == "sun") return std::string(piece::kSun.TemplateName());
+        if (what == "diamond") return std::string(piece::kDiamond.TemplateName());
+        if (what == "iceball") return std::string(piece::kIceBall.TemplateName());
+        if (what == "fireball") return std::string(piece::kFireBall.TemplateName());
+        if (what == "magnet_plus") return std::string(piece::kPlusBall.TemplateName());
+        if (what == "magnet_minus") return std::string(piece::kMinusBall.TemplateName());
         return what;
     }
-    if (s.rfind("face", 0) == 0) return "cat" + s.substr(4);
+    if (s.rfind("face", 0) == 0) return std::string(piece::kCatPrefix) + s.substr(4);
     return s;
 }
 
@@ -54,14 +51,14 @@ namespace {
 void ReadPieces(eng::Transform& t, std::vector<SeenPiece>& out) {
     for (int k = 0; k < t.childCount(); ++k) {
         eng::GameObject& g = t.GetChild(k)->gameObject();
-        if (g.IsPendingDestroy() || !g.CompareTag("Respawn")) continue;
+        if (g.IsPendingDestroy() || !g.CompareTag(piece::kTag)) continue;
         SeenPiece p;
         p.kind = KindOfInstance(g.name());
         const eng::Vector3 at = g.transform().position();
         p.at = {at.x, at.y};
         if (auto* rb = g.GetComponent<eng::Rigidbody2D>()) p.velocity = rb->velocity();
-        p.magnet = p.kind == "03plus1" || p.kind == "04minus1";
-        p.cat = p.kind.rfind("cat", 0) == 0 || p.kind == "22sun";
+        p.magnet = piece::IsMagnetTemplate(p.kind);
+        p.cat = piece::IsCatTemplate(p.kind) || p.kind == piece::kSun.TemplateName();
         const bool magnet = p.magnet;
         out.push_back(std::move(p));
         if (magnet) ReadPieces(g.transform(), out);

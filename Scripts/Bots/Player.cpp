@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "PieceKinds.h"
+
 namespace {
 
 constexpr float kPieceRadius = 0.75f;
@@ -159,15 +161,15 @@ private:
             if (p.at.y > 6 || p.at.y < -2) continue;
             const float dx = std::abs(p.at.x - t.at.x), dy = std::abs(p.at.y - t.at.y);
             bool in;
-            if (t.kind == "t2_yellow")
+            if (t.kind == piece::kYellowLaser.TemplateName())
                 in = dy < 1.2f;  // a row
-            else if (t.kind == "t5_green")
+            else if (t.kind == piece::kGreenLaser.TemplateName())
                 in = dx < 1.2f;  // a column
-            else if (t.kind == "t8_red")
+            else if (t.kind == piece::kRedLaser.TemplateName())
                 in = std::abs(dx - dy) < 1.2f;  // the two diagonals
-            else if (t.kind == "t9_feather")
+            else if (t.kind == piece::kFeather.TemplateName())
                 in = Dist(p.at, t.at) < 3.5f;  // a wide circle
-            else if (t.kind == "t1_biscuit")
+            else if (t.kind == piece::kBiscuit.TemplateName())
                 in = Dist(p.at, t.at) < 2.1f;
             else
                 in = Dist(p.at, t.at) < 1.9f;  // mask, fish bone, yarn
@@ -183,14 +185,14 @@ private:
         for (const auto& t : v.tools) {
             if (!t.touchable) continue;
             int value = 0;
-            if (t.kind == "t11_pocket") {
-                for (const auto& p : v.pieces) value += p.kind == "21diamond";
+            if (t.kind == piece::kMoneyBag.TemplateName()) {
+                for (const auto& p : v.pieces) value += p.kind == piece::kDiamond.TemplateName();
                 value *= 3;
-            } else if (t.kind == "t12_fengche") {
+            } else if (t.kind == piece::kWindmill.TemplateName()) {
                 value = v.fog ? 10 : 0;
-            } else if (t.kind == "t10_gosila") {
+            } else if (t.kind == piece::kGodzilla.TemplateName()) {
                 value = crowd >= 10 || v.warning ? 10 : 0;
-            } else if (t.kind == "t4_leaf") {
+            } else if (t.kind == piece::kCatnip.TemplateName()) {
                 value = crowd >= 8 ? 4 : 0;
             } else {
                 const int r = Reach(v, t);

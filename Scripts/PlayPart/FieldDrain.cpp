@@ -1,13 +1,14 @@
 #include "PlayPart/FieldDrain.h"
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 
 void FieldDrain::OnTriggerEnter2D(eng::Collider2D& other) {
     eng::GameObject& piece = other.gameObject();
     // Only pieces; a magnet's field child overlaps first and belongs to its ball.
-    if (!piece.CompareTag("Respawn") || piece.IsPendingDestroy()) return;
+    if (!piece.CompareTag(piece::kTag) || piece.IsPendingDestroy()) return;
     EventHandler::CallDisappear(piece.transform().position(), false);
     eng::Destroy(piece);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // KeyTimer: one timer of an ice behaviour about one touching piece: the freeze timer that counts
-// the contact, or the grace timer that cancels it when the contact stays broken.
+// the contact, or the grace timer that cancels it when the contact stays broken. The
+// bookkeeping over a list of them is ContactTimer's, shared with the fire ball's KeyTimer2.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

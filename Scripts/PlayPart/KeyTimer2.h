@@ -1,6 +1,7 @@
 #pragma once
 // KeyTimer2: one timer of a fire ball about one touching piece: the fire timer that counts the
 // contact up to catching fire, or the grace timer that cancels it when the contact stays broken.
+// The bookkeeping over a list of them is ContactTimer's, shared with the ice's KeyTimer.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

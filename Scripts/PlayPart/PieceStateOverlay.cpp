@@ -1,22 +1,15 @@
 #include "PlayPart/PieceStateOverlay.h"
 
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
+#include "PlayPart/PieceState.h"
 
 void PieceStateOverlay::Start() {
-    cancel_ = GetComponent<PlayCancel>();
-    rainbow_ = GetComponent<RcatSpecial>();
+    state_ = PieceState::Of(gameObject());
 }
 
 void PieceStateOverlay::LateUpdate() {
-    bool frozen = false, burning = false;
-    if (auto* pc = cancel_.Get()) {
-        frozen = pc->isFrozen;
-        burning = pc->isFire;
-    } else if (auto* rc = rainbow_.Get()) {
-        frozen = rc->isFrozen;
-        burning = rc->isFire;
-    }
+    const PieceState* s = state_.Get();
+    const bool frozen = s && s->isFrozen;
+    const bool burning = s && s->isFire;
     if (auto* f = frozenOverlay.Get(); f && f->activeSelf() != frozen) f->SetActive(frozen);
     if (auto* b = burningOverlay.Get(); b && b->activeSelf() != burning) b->SetActive(burning);
 }

@@ -4,20 +4,18 @@
 // a glance which cats are frozen or about to burn out.
 #include "engine/core/Behaviour.h"
 
-class PlayCancel;
-class RcatSpecial;
+class PieceState;
 
 class PieceStateOverlay : public eng::Behaviour {
     ENGINE_COMPONENT(PieceStateOverlay)
 public:
     eng::Ref<eng::GameObject> frozenOverlay;
     eng::Ref<eng::GameObject> burningOverlay;
-    void ForEachRef(eng::RefVisitor& v) override { v(frozenOverlay, burningOverlay, cancel_, rainbow_); }
+    void ForEachRef(eng::RefVisitor& v) override { v(frozenOverlay, burningOverlay, state_); }
 
     void Start() override;
     void LateUpdate() override;
 
 private:
-    eng::Ref<PlayCancel> cancel_;
-    eng::Ref<RcatSpecial> rainbow_;
+    eng::Ref<PieceState> state_;  // the piece's PlayCancel or RcatSpecial
 };

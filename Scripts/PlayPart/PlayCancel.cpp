@@ -3,12 +3,9 @@
 #include <string>
 
 #include "EventHandler.h"
-#include "PlayPart/RcatSpecial.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/SpriteRenderer.h"
 
 void PlayCancel::Start() {
     col = 0;
@@ -16,16 +13,7 @@ void PlayCancel::Start() {
 }
 
 void PlayCancel::Update() {
-    DampSpeed(rb.Get());
-    // A piece already taken by a match this frame is on its way out: it does not burn out
-    // on top of that, which would report its removal twice and leave a fire ball behind.
-    if (!isFire || gameObject().IsPendingDestroy()) return;
-    fireTime += eng::Time::deltaTime();
-    if (fireTime >= kBurnSeconds) {
-        EventHandler::CallPlaySound(1);
-        EventHandler::CallDisappear(transform().position(), true);
-        eng::Destroy(gameObject());
-    }
+    UpdatePiece(rb.Get());
 }
 
 bool PlayCancel::IsEqual(const eng::GameObject& other) const {
@@ -96,7 +84,7 @@ void PlayCancel::CompleteMatch(eng::GameObject& b) {
     const bool anyFrozen = !noFrozen || isFrozen;
     if (isCat) {
         EventHandler::CallCancel((forthExist ? 1 : 0) + (anyFrozen ? 2 : 0));
-    } else if (a.name() == kSunName) {
+    } else if (piece::kSun.IsCopy(a.name())) {
         EventHandler::CallSpawnTool();
     }
 
@@ -121,44 +109,10 @@ void PlayCancel::TakeMember(eng::GameObject& member, eng::Vector3 at) {
     EventHandler::CallDisappear(at, false);
 }
 
-bool PlayCancel::CheckIfFrozen(const eng::GameObject& piece) {
-    if (auto* pc = piece.GetComponent<PlayCancel>()) return pc->isFrozen;
-    if (auto* rc = piece.GetComponent<RcatSpecial>()) return rc->isFrozen;
-    return false;
-}
-
-void PlayCancel::SetIsCanceled(eng::GameObject& piece, bool b) {
-    if (auto* pc = piece.GetComponent<PlayCancel>()) {
-        pc->isCanceled = b;
-    } else if (auto* rc = piece.GetComponent<RcatSpecial>()) {
-        rc->isCanceled = b;
-    }
-}
-
 void PlayCancel::DeFreeze(eng::GameObject& piece) {
     if (auto* pc = piece.GetComponent<PlayCancel>()) {
-        pc->isFrozen = false;
         pc->col = 0;
         pc->colFirst = nullptr;
-        SetWhite(piece);
-    } else if (auto* rc = piece.GetComponent<RcatSpecial>()) {
-        rc->isFrozen = false;
-        SetWhite(piece);
     }
-    DisableIce(piece);
-}
-
-void PlayCancel::SetWhite(eng::GameObject& piece) {
-    if (auto* sr = piece.GetComponent<eng::SpriteRenderer>()) sr->color = eng::Color::white();
-}
-
-void PlayCancel::DisableIce(eng::GameObject& piece) {
-    for (const auto& c : piece.components())
-        if (!c->IsPendingDestroy() && c->TypeName() == std::string("PlayIce")) c->SetEnabled(false);
-}
-
-void PlayCancel::DampSpeed(eng::Rigidbody2D* body) {
-    if (!body) return;
-    const eng::Vector2 v = body->velocity();
-    if (v.magnitude() >= kDampingSpeed) body->SetVelocity(v * kDampingFactor);
+    PieceState::DeFreeze(piece);
 }

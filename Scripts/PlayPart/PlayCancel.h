@@ -10,12 +10,13 @@
 // SpawnTool() for suns between the D and the A report, and PlaySound(1) when a burning piece
 // burns out after 5 s of game time.
 //
-// The behaviour also holds the piece's frozen and burning state, which the ice ball, the fire
-// ball and the tools read and set.
+// The piece's frozen and burning state, which the ice ball, the fire ball and the tools read
+// and set, is its PieceState, shared with the rainbow cat.
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "PieceKinds.h"
+#include "PlayPart/PieceState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -24,16 +25,9 @@ class Rigidbody2D;
 struct Collision2D;
 }  // namespace eng
 
-class PlayCancel : public eng::Behaviour {
+class PlayCancel : public PieceState {
     ENGINE_COMPONENT(PlayCancel)
 public:
-    // Instance names the matching knows by heart.
-    static constexpr const char* kRainbowName = "rCat(Clone)";
-    static constexpr const char* kSunName = "22sun(Clone)";
-    static constexpr float kBurnSeconds = 5.0f;
-    static constexpr float kDampingSpeed = 40.0f;  // units per second
-    static constexpr float kDampingFactor = 0.9f;
-
     // The match's removal effect a piece would point at; never set, never read: a match of three
     // is announced on the hub (EventHandler::Cancel) and LevelControl does the rest. Part of the
     // piece data, so copies carry it (empty).
@@ -46,15 +40,12 @@ public:
     eng::Vector3 pos2{};              // where the second member of the match stood
     eng::Ref<eng::GameObject> forth;  // the fourth member of the match in progress
     bool forthExist = false;
-    bool isFrozen = false;
-    bool isFire = false;
-    float fireTime = 0;                  // seconds of game time spent burning
-    eng::Ref<eng::GameObject> g;         // the second member of the match in progress
+    // isFrozen, isFire, fireTime and isCanceled: the piece's state (PieceState).
+    eng::Ref<eng::GameObject> g;  // the second member of the match in progress
     // The fire-ball template ("02fireball1") the piece data names; the builders set it, nothing
     // reads it: fire balls are dropped by DisappearManager from its own reference.
     eng::Ref<eng::GameObject> fireball;
-    bool isCanceled = false;             // taken by a match being carried out
-    bool noFrozen = true;                // no other member of the match in progress was thawed
+    bool noFrozen = true;  // no other member of the match in progress was thawed
     void ForEachRef(eng::RefVisitor& v) override { v(cancel, colFirst, rb, forth, g, fireball); }
 
     void Start() override;
@@ -62,24 +53,12 @@ public:
     void OnCollisionEnter2D(const eng::Collision2D& c) override;
     void OnCollisionExit2D(const eng::Collision2D& c) override;
 
-    void ResetFireTime() { fireTime = 0; }
-
-    // Shared operations on a piece that carries PlayCancel, RcatSpecial, or neither.
-    static bool CheckIfFrozen(const eng::GameObject& piece);
-    static void SetIsCanceled(eng::GameObject& piece, bool b);
-    // Thaw: not frozen, colour opaque white, and the piece's own PlayIce switched off; a
-    // PlayCancel piece also loses its partner and its count.
+    // A match's thaw (PieceState::DeFreeze); a PlayCancel piece also loses its partner and its
+    // count, so that it survives the match unpaired. CheckIfFrozen and SetIsCanceled are
+    // PieceState's.
     static void DeFreeze(eng::GameObject& piece);
 
-    // Helpers shared with RcatSpecial.
-    static bool IsRainbow(const eng::GameObject& piece) { return piece.name() == kRainbowName; }
-    static void SetWhite(eng::GameObject& piece);
-    // Switches off the piece's ice behaviour, found by its type name so that this code needs
-    // nothing from the ice ball's own files.
-    static void DisableIce(eng::GameObject& piece);
-    // Damps a fast body: 40 units per second or more loses a tenth of its velocity per frame.
-    // (A harder brake above 70 units per second would never be reached after this test.)
-    static void DampSpeed(eng::Rigidbody2D* body);
+    static bool IsRainbow(const eng::GameObject& piece) { return piece::kRainbow.IsCopy(piece.name()); }
 
 private:
     bool IsEqual(const eng::GameObject& other) const;

@@ -1,45 +1,30 @@
 #include "PlayPart/PlayFire.h"
 
 #include "EventHandler.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
+#include "PieceKinds.h"
+#include "PlayPart/PieceState.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
-
-namespace {
-bool Same(const eng::Ref<eng::GameObject>& r, const eng::GameObject& g) { return r.Get() == &g; }
-
-// The thaw of a fire contact: not frozen, white, its own ice switched off. Unlike a match's
-// thaw it leaves the matching state (count, partner) alone.
-void Thaw(eng::GameObject& p) {
-    if (auto* pc = p.GetComponent<PlayCancel>())
-        pc->isFrozen = false;
-    else if (auto* rc = p.GetComponent<RcatSpecial>())
-        rc->isFrozen = false;
-    if (auto* sr = p.GetComponent<eng::SpriteRenderer>()) sr->color = eng::Color::white();
-    PlayCancel::DisableIce(p);
-}
-}  // namespace
 
 bool PlayFire::Affects(const eng::GameObject& g) {
-    return g.CompareTag("Respawn") && g.name() != kDiamondName && g.name() != kFireBallName;
+    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) && !piece::kFireBall.IsCopy(g.name());
 }
 
 void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {
     eng::GameObject* p = c.gameObject();
     if (!p || !Affects(*p)) return;
-    if (p->name() == kIceBallName) {
+    if (piece::kIceBall.IsCopy(p->name())) {
         EventHandler::CallPlaySound(1);
         EventHandler::CallDisappear(p->transform().position(), false);
         eng::Destroy(*p);
-        if (name() == kFireBallName) {
+        if (piece::kFireBall.IsCopy(name())) {
             EventHandler::CallDisappear(transform().position(), false);
             eng::Destroy(gameObject());
         }
         return;
     }
     AddFire(*p);
-    if (PlayCancel::CheckIfFrozen(*p)) Thaw(*p);
+    // Fire thaws at once; unlike a match's thaw it leaves the matching state alone.
+    if (PieceState::CheckIfFrozen(*p)) PieceState::DeFreeze(*p);
 }
 
 void PlayFire::OnCollisionExit2D(const eng::Collision2D& c) {
@@ -47,46 +32,24 @@ void PlayFire::OnCollisionExit2D(const eng::Collision2D& c) {
     if (p && Affects(*p)) AddGiveupFire(*p);
 }
 
-bool PlayFire::HasRecord(const eng::GameObject& g, bool fire) const {
-    for (auto it = timers.rbegin(); it != timers.rend(); ++it)
-        if (it->startFire == fire && Same(it->go, g)) return true;
-    return false;
-}
-
-void PlayFire::RemoveRecords(const eng::GameObject& g, bool fire) {
-    for (int i = static_cast<int>(timers.size()) - 1; i >= 0; --i) {
-        if (timers[i].startFire != fire || !Same(timers[i].go, g)) continue;
-        StopCoroutine(timers[i].routine);
-        timers.erase(timers.begin() + i);
-    }
-}
-
 void PlayFire::AddFire(eng::GameObject& g) {
-    if (!HasRecord(g, true)) {
-        auto h = StartCoroutine(FireRoutine(eng::Ref<eng::GameObject>(&g)));
-        timers.emplace_back(eng::Ref<eng::GameObject>(&g), h, true);
-    }
-    RemoveGiveupFire(g);
+    Timers(*this, timers).Begin(g, [&] { return FireRoutine(eng::Ref<eng::GameObject>(&g)); });
 }
 
 void PlayFire::AddGiveupFire(eng::GameObject& g) {
-    RemoveGiveupFire(g);
-    auto h = StartCoroutine(GiveupFireRoutine(eng::Ref<eng::GameObject>(&g)));
-    timers.emplace_back(eng::Ref<eng::GameObject>(&g), h, false);
+    Timers(*this, timers).End(g, [&] { return GiveupFireRoutine(eng::Ref<eng::GameObject>(&g)); });
 }
 
-void PlayFire::RemoveGiveupFire(eng::GameObject& g) { RemoveRecords(g, false); }
-void PlayFire::RemoveFire(eng::GameObject& g) { RemoveRecords(g, true); }
+void PlayFire::RemoveGiveupFire(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, false);
+}
+void PlayFire::RemoveFire(eng::GameObject& g) {
+    Timers(*this, timers).Remove(g, true);
+}
 
 eng::Routine PlayFire::FireRoutine(eng::Ref<eng::GameObject> g) {
     co_await eng::WaitForSeconds{t1};
-    eng::GameObject* p = g.Get();
-    if (!p) co_return;
-    if (auto* sr = p->GetComponent<eng::SpriteRenderer>()) sr->color = red;
-    if (auto* pc = p->GetComponent<PlayCancel>())
-        pc->isFire = true;
-    else if (auto* rc = p->GetComponent<RcatSpecial>())
-        rc->isFire = true;
+    if (eng::GameObject* p = g.Get()) PieceState::SetOnFire(*p, red);
 }
 
 eng::Routine PlayFire::GiveupFireRoutine(eng::Ref<eng::GameObject> g) {

@@ -5,6 +5,7 @@
 // piece at once, and a fire ball and an ice ball that meet destroy each other.
 #include <vector>
 
+#include "PlayPart/ContactTimer.h"
 #include "PlayPart/KeyTimer2.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -15,10 +16,6 @@ class PlayFire : public eng::Behaviour {
 public:
     PlayFire() = default;
     PlayFire(const PlayFire& o) : eng::Behaviour(o), red(o.red), cancel(o.cancel), fireball(o.fireball), t1(o.t1), t2(o.t2) {}
-
-    static constexpr const char* kFireBallName = "02fireball1(Clone)";
-    static constexpr const char* kIceBallName = "01iceball1(Clone)";
-    static constexpr const char* kDiamondName = "21diamond(Clone)";
 
     eng::Color red{1.0f, 0.45f, 0.4f, 1.0f};
     eng::Ref<eng::GameObject> cancel;    // the match's removal effect in the piece data; never set or read
@@ -44,6 +41,5 @@ public:
     static bool Affects(const eng::GameObject& g);
 
 private:
-    bool HasRecord(const eng::GameObject& g, bool fire) const;
-    void RemoveRecords(const eng::GameObject& g, bool fire);
+    using Timers = ContactTimer<KeyTimer2, &KeyTimer2::startFire>;
 };

@@ -6,6 +6,7 @@
 // every contact (the engine still reports them) and its timers stop; the records stay.
 #include <vector>
 
+#include "PlayPart/ContactTimer.h"
 #include "PlayPart/KeyTimer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -44,6 +45,5 @@ public:
     static bool Affects(const eng::GameObject& g);
 
 private:
-    bool HasRecord(const eng::GameObject& g, bool freeze) const;
-    void RemoveLast(const eng::GameObject& g, bool freeze);
+    using Timers = ContactTimer<KeyTimer, &KeyTimer::startFreeze>;
 };

@@ -1,6 +1,7 @@
 #include "PlayPart/PlayMagnet.h"
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -31,7 +32,8 @@ void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!IsBall()) return;
     eng::GameObject* p = c.gameObject();
     if (!p) return;
-    const char* otherBall = plus ? kMinusName : kPlusName;
+    const std::string_view otherBall =
+        plus ? piece::kMinusBall.InstanceName() : piece::kPlusBall.InstanceName();
     if (p->name() == otherBall) {
         EventHandler::CallPlaySound(2);
         MakeDestroy(*p);

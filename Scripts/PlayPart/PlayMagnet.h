@@ -4,14 +4,13 @@
 // 30 s of game time, and a plus ball and a minus ball that touch destroy each other; a ball
 // that touches a fixture of the other sign is destroyed. A ball's gripped pieces are its
 // further children; they are released whenever the ball goes.
+#include "PieceKinds.h"
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collision2D.h"
 
 class PlayMagnet : public eng::Behaviour {
     ENGINE_COMPONENT(PlayMagnet)
 public:
-    static constexpr const char* kPlusName = "03plus1(Clone)";
-    static constexpr const char* kMinusName = "04minus1(Clone)";
     static constexpr float kLifeSeconds = 30;
 
     bool plus = true;
@@ -27,5 +26,5 @@ public:
     // Lets the gripped pieces of ball g go, into the container this ball lies in.
     void Release(eng::GameObject& g);
 
-    bool IsBall() const { return gameObject().CompareTag("Respawn"); }
+    bool IsBall() const { return gameObject().CompareTag(piece::kTag); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PieceKinds.h"
 #include "PlayPart/PlayMagnet.h"
 #include "engine/core/World.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -30,7 +31,7 @@ bool PlayMagnetTrigger::Counts(eng::Collider2D& x) const {
     eng::Rigidbody2D* rb = x.attachedRigidbody();
     eng::GameObject* m = Magnet();
     eng::Rigidbody2D* own = m ? m->GetComponent<eng::Rigidbody2D>() : nullptr;
-    return rb && rb != own && x.gameObject().CompareTag("Respawn");
+    return rb && rb != own && x.gameObject().CompareTag(piece::kTag);
 }
 
 void PlayMagnetTrigger::OnTriggerEnter2D(eng::Collider2D& x) {
@@ -51,7 +52,7 @@ void PlayMagnetTrigger::FixedUpdate() {
             if (!x) ++gone;
             continue;
         }
-        const bool xIsPlusBall = x->gameObject().name() == PlayMagnet::kPlusName;
+        const bool xIsPlusBall = piece::kPlusBall.IsCopy(x->gameObject().name());
         // Like signs push, unlike pull; every piece that is not a plus ball counts as minus.
         if (plus == xIsPlusBall)
             Repel(*x);
@@ -72,7 +73,7 @@ void PlayMagnetTrigger::Repel(eng::Collider2D& x) {
     eng::Vector2 d = eng::Vector2(x.transform().position()) - eng::Vector2(m->transform().position());
     const float r = d.magnitude();
     const eng::Vector2 u = r > kTiny ? d / r : eng::Vector2{};
-    if (m->CompareTag("Respawn")) {
+    if (m->CompareTag(piece::kTag)) {
         if (r <= kTiny) return;
         xrb->AddForce(u * (force / std::ceil(r)));
         if (auto* own = m->GetComponent<eng::Rigidbody2D>()) own->AddForce(-u * (force / r));
@@ -90,7 +91,7 @@ void PlayMagnetTrigger::Adsorb(eng::Collider2D& x) {
     eng::Vector2 d = eng::Vector2(m->transform().position()) - eng::Vector2(x.transform().position());
     const float r = d.magnitude();
     const eng::Vector2 u = r > kTiny ? d / r : eng::Vector2{};
-    const bool ball = m->CompareTag("Respawn");
+    const bool ball = m->CompareTag(piece::kTag);
     if (ball && x.transform().localScale().x == 1.0f) {
         // A piece already gripped is not gripped again: one joint and one entry per piece, and
         // it feels no force while it is held.

@@ -3,22 +3,14 @@
 #include <vector>
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 
 namespace {
-
-constexpr const char* kDiamond = "21diamond(Clone)";
-constexpr const char* kSun = "22sun(Clone)";
-constexpr const char* kIceBall = "01iceball1(Clone)";
-constexpr const char* kFireBall = "02fireball1(Clone)";
-constexpr const char* kPlus = "03plus1(Clone)";
-constexpr const char* kMinus = "04minus1(Clone)";
-constexpr const char* kRainbow = "rCat(Clone)";
 
 eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
     eng::GameObject* g = r.Get();
@@ -28,37 +20,21 @@ eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
 }  // namespace
 
 bool PlayTool::IsSpecial(const std::string& n) {
-    return n == kFireBall || n == kDiamond || n == kIceBall || n == kPlus || n == kMinus || n == kSun;
+    return piece::kFireBall.IsCopy(n) || piece::kDiamond.IsCopy(n) || piece::kIceBall.IsCopy(n) ||
+           IsMagnet(n) || piece::kSun.IsCopy(n);
 }
 
 bool PlayTool::IsCat(const std::string& n) {
-    return !IsSpecial(n) && n != kRainbow;
+    return !IsSpecial(n) && !piece::kRainbow.IsCopy(n);
 }
 
 bool PlayTool::IsMagnet(const std::string& n) {
-    return n == kPlus || n == kMinus;
-}
-
-bool PlayTool::CheckIfFrozen(const eng::GameObject& g) {
-    if (auto* pc = g.GetComponent<PlayCancel>()) return pc->isFrozen;
-    if (auto* rc = g.GetComponent<RcatSpecial>()) return rc->isFrozen;
-    return false;
-}
-
-void PlayTool::DeFreeze(eng::GameObject& g) {
-    if (auto* pc = g.GetComponent<PlayCancel>()) {
-        pc->isFrozen = false;
-        PlayCancel::SetWhite(g);
-    } else if (auto* rc = g.GetComponent<RcatSpecial>()) {
-        rc->isFrozen = false;
-        PlayCancel::SetWhite(g);
-    }
-    PlayCancel::DisableIce(g);
+    return piece::kPlusBall.IsCopy(n) || piece::kMinusBall.IsCopy(n);
 }
 
 void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
     eng::GameObject& p = other.gameObject();
-    if (!p.CompareTag("Respawn") || IsMagnet(p.name())) return;  // magnets are immune
+    if (!p.CompareTag(piece::kTag) || IsMagnet(p.name())) return;  // magnets are immune
     eng::Transform* parent = p.transform().parent();
     kittyParent = parent ? &parent->gameObject() : nullptr;
 
@@ -123,7 +99,7 @@ eng::Routine PlayTool::ChangeCats(std::string name) {
         if (!candidates.empty()) {
             eng::GameObject* m = candidates[static_cast<size_t>(
                 eng::Random::Range(0, static_cast<int>(candidates.size()) - 1))];
-            if (CheckIfFrozen(*m)) DeFreeze(*m);
+            if (PieceState::CheckIfFrozen(*m)) PieceState::DeFreeze(*m);
             // The copies are made from the live model: they must start with no contacts.
             if (auto* pc = m->GetComponent<PlayCancel>()) {
                 pc->col = 0;

@@ -35,11 +35,6 @@ public:
     eng::Routine ChangeCats(std::string name);
     eng::Routine ReplaceRcat(eng::Vector3 v, float q);
 
-    // Frozen state of a piece carrying PlayCancel (asked first) or RcatSpecial; false otherwise.
-    static bool CheckIfFrozen(const eng::GameObject& g);
-    // Thaw: not frozen, opaque white, and its own ice behaviour switched off.
-    static void DeFreeze(eng::GameObject& g);
-
     // Pieces that are not cats, by instance name; the first six are spared by effects 1 and 2.
     static bool IsSpecial(const std::string& name);  // the six below, rainbow cat excluded
     static bool IsCat(const std::string& name);      // none of the seven non-cat names

@@ -1,5 +1,6 @@
 #include "PlayPart/PreventPenetration.h"
 
+#include "PieceKinds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 
@@ -7,7 +8,7 @@ void PreventPenetration::OnTriggerStay2D(eng::Collider2D& other) {
     // Reports reach disabled behaviours too; switched off in scene data means no push.
     if (!IsEnabled()) return;
     eng::GameObject& piece = other.gameObject();
-    if (!piece.CompareTag("Respawn")) return;
+    if (!piece.CompareTag(piece::kTag)) return;
     // Through the transform, past the body: the next step takes the new place over as it
     // stands, so the piece is out at once instead of being squeezed up through the solid.
     eng::Transform& t = piece.transform();

@@ -4,7 +4,6 @@
 
 #include "EventHandler.h"
 #include "PlayPart/PlayCancel.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,15 +13,7 @@ void RcatSpecial::Start() {
 }
 
 void RcatSpecial::Update() {
-    PlayCancel::DampSpeed(rb.Get());
-    // As for the cats: a rainbow cat already taken this frame does not burn out as well.
-    if (!isFire || gameObject().IsPendingDestroy()) return;
-    fireTime += eng::Time::deltaTime();
-    if (fireTime >= PlayCancel::kBurnSeconds) {
-        EventHandler::CallPlaySound(1);
-        EventHandler::CallDisappear(transform().position(), true);
-        eng::Destroy(gameObject());
-    }
+    UpdatePiece(rb.Get());
 }
 
 bool RcatSpecial::IsMatchable(const eng::GameObject& piece) {
@@ -103,24 +94,4 @@ void RcatSpecial::OnDestroy() {
         if (!cat || PlayCancel::IsRainbow(*cat)) continue;
         if (auto* pc = cat->GetComponent<PlayCancel>(); pc && pc->col > 0) pc->col -= 1;
     }
-}
-
-bool RcatSpecial::CheckIfFrozen(const eng::GameObject& piece) {
-    return PlayCancel::CheckIfFrozen(piece);
-}
-
-void RcatSpecial::SetIsCanceled(eng::GameObject& piece, bool b) {
-    PlayCancel::SetIsCanceled(piece, b);
-}
-
-void RcatSpecial::DeFreeze(eng::GameObject& piece) {
-    if (auto* pc = piece.GetComponent<PlayCancel>()) {
-        pc->isFrozen = false;
-    } else if (auto* rc = piece.GetComponent<RcatSpecial>()) {
-        rc->isFrozen = false;
-    } else {
-        return;
-    }
-    PlayCancel::SetWhite(piece);
-    PlayCancel::DisableIce(piece);
 }

@@ -11,7 +11,7 @@
 // engine's own contact-end reports is decided in PlayCancel::OnCollisionExit2D.
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "PlayPart/PieceState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -20,7 +20,7 @@ class Rigidbody2D;
 struct Collision2D;
 }  // namespace eng
 
-class RcatSpecial : public eng::Behaviour {
+class RcatSpecial : public PieceState {
     ENGINE_COMPONENT(RcatSpecial)
 public:
     // The match's removal effect this special piece would point at. No template sets it and no
@@ -29,10 +29,7 @@ public:
     eng::Ref<eng::GameObject> cancel;
     std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
     eng::Ref<eng::Rigidbody2D> rb;
-    bool isFrozen = false;
-    bool isFire = false;
-    float fireTime = 0;
-    bool isCanceled = false;
+    // isFrozen, isFire, fireTime and isCanceled: the piece's state (PieceState).
     void ForEachRef(eng::RefVisitor& v) override { v(cancel, cats, rb); }
 
     void Start() override;
@@ -41,14 +38,8 @@ public:
     void OnCollisionExit2D(const eng::Collision2D& c) override;
     void OnDestroy() override;
 
-    void ResetFireTime() { fireTime = 0; }
-
-    // Shared operations, as PlayCancel's.
-    static bool CheckIfFrozen(const eng::GameObject& piece);
-    static void SetIsCanceled(eng::GameObject& piece, bool b);
-    // The rainbow cat's thaw: not frozen and white, ice switched off; unlike PlayCancel's it
-    // leaves a cat's count and partner alone. A piece with neither behaviour is left as it is.
-    static void DeFreeze(eng::GameObject& piece);
+    // CheckIfFrozen, SetIsCanceled and the thaw DeFreeze are PieceState's: the rainbow cat's
+    // thaw, unlike PlayCancel's, leaves a cat's count and partner alone.
 
     // A piece that carries PlayCancel (cats, suns) or is itself a rainbow cat.
     static bool IsMatchable(const eng::GameObject& piece);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "PieceKinds.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -51,7 +52,7 @@ void RotateWood::Update() {
         if (w.x < 0) a = -a;
         if (TiltAllows(transform().eulerZ(), a)) {
             // Counted only in frames that turn, which is cheap: a tag count, nothing stored.
-            const float limit = StepLimit(eng::World::Current().CountGameObjectsWithTag("Respawn"));
+            const float limit = StepLimit(eng::World::Current().CountGameObjectsWithTag(piece::kTag));
             Turn(eng::Mathf::Clamp(a * rotateSpeed * dt, -limit, limit));
         }
     }

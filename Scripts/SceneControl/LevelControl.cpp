@@ -1,15 +1,16 @@
-// LevelControl: start-up, the level setup and the clean-up.
+// LevelControl: start-up, the level setup (applying the level's plan) and the clean-up.
 #include "SceneControl/LevelControl.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/GameDataRanges.h"
 #include "DataAndSave/GameManager.h"
 #include "DataAndSave/LevelData.h"
 #include "EventHandler.h"
 #include "MusicAndSound/MusicManager.h"
 #include "MusicAndSound/SoundManager.h"
+#include "SceneControl/LevelPlan.h"
+#include "SceneControl/ResultPanel.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,21 +23,12 @@
 
 LevelControl::LevelControl() { eng::Application::SetTargetFrameRate(60); }
 
-// Both formulas are defined for the levels a save can hold; any other number is taken as the
-// nearest of them, so that no level number can make a logarithm of nothing or an overflow.
-std::int32_t LevelControl::AddForLevel(std::int32_t i) {
-    i = gamedata::kLevel.Clamp(i);
-    const double x = static_cast<double>(i) / 5.0 + 0.9;
-    return 10 * static_cast<std::int32_t>(std::trunc(std::log(x) / std::log(1.02)));
-}
-
-std::int32_t LevelControl::TimesForLevel(std::int32_t i) {
-    i = gamedata::kLevel.Clamp(i);
-    if (i > 17) return 13;
-    return static_cast<std::int32_t>(std::trunc(std::log(static_cast<double>(i)) / std::log(1.3))) + 3;
-}
-
 void LevelControl::Start() {
+    if (eng::GameObject* s = semi.Get()) {
+        ResultPanel* panel = s->GetComponent<ResultPanel>();
+        if (!panel) panel = &s->AddComponent<ResultPanel>();
+        panel->BindChildren();
+    }
     eng::World& w = eng::World::Current();
     gameManager = eng::Ref<GameManager>(w.FindObjectOfType<GameManager>());
     soundManager = eng::Ref<SoundManager>(w.FindObjectOfType<SoundManager>());
@@ -48,12 +40,7 @@ void LevelControl::Start() {
     }
     mode = gameManager->mode;
     intervalTime = gameManager->interval;
-    if (auto* c = interval.Get())
-        if (auto* label = c->gameObject().GetComponent<eng::TextLabel>()) {
-            if (intervalTime == 1.8f) label->text = "快速";
-            else if (intervalTime == 2.5f) label->text = "中速";
-            else if (intervalTime == 3.5f) label->text = "慢速";
-        }
+    LabelSpeedButton();
     if (!mode) {
         level = gameManager->level;
         fail = gameManager->fail;
@@ -93,10 +80,9 @@ void LevelControl::AddKitty(int i) {
 
 void LevelControl::RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1,
                                                 std::vector<std::string>& list2, int count, int keepCount) {
+    const RandomDraw draw = [](int lo, int hi) { return eng::Random::Range(lo, hi); };
     for (int n = 0; n < count && !list1.empty(); ++n) {
-        const int hi = static_cast<int>(list1.size()) - keepCount - 1;
-        // An empty range gives 0, as the endless mode's sixth removal relies on.
-        const int k = hi < 0 ? 0 : eng::Random::Range(0, hi);
+        const int k = LevelPlan::DrawRemoval(static_cast<int>(list1.size()), keepCount, draw);
         list1.erase(list1.begin() + k);
         if (k < static_cast<int>(list2.size())) list2.erase(list2.begin() + k);
     }
@@ -113,33 +99,33 @@ void LevelControl::ShowFace(int box, int entry) {
     if (auto* sr = g->GetComponent<eng::SpriteRenderer>()) sr->sprite = faces[static_cast<size_t>(entry)];
 }
 
+ResultPanel* LevelControl::Panel() const {
+    eng::GameObject* s = semi.Get();
+    return s ? s->GetComponent<ResultPanel>() : nullptr;
+}
+
 void LevelControl::BeginNewLevel(std::int32_t i, bool refood) {
     if (!refood) food = 0;
-    int d = 0;
-    if (mode) {
-        SetText(levelText, "无限模式");
-        SetText(score, "猫粮:" + std::to_string(food));
-        add = 100;
-        kittyNum = 20;
-        toolNum = 12;
-        d = eng::Random::Range(0, 14);
-    } else {
-        SetText(levelText, "第" + std::to_string(i) + "关");
-        SetText(score, "猫粮:" + std::to_string(food));
-        add = AddForLevel(i);
-        times = TimesForLevel(i);
-        target = times * add;
-        if (i > 60) {
-            kittyNum = 20;
-            toolNum = 12;
-            d = eng::Random::Range(0, 14);
-        } else if (levelData) {
-            kittyNum = levelData->GetKittyNum(i).value_or(3);
-            toolNum = levelData->GetToolNum(i).value_or(0);
-            d = levelData->GetDown(i).value_or(0);
-        }
-    }
-    downNum = d;
+    LevelPlan::Input in;
+    in.level = i;
+    in.endless = mode;
+    in.table = levelData.Get();
+    in.fail = fail;
+    in.maxCatNum = maxCatNum;
+    in.pieceTemplates = static_cast<int>(std::min(allKitty.size(), allFaces.size()));
+    in.toolTemplates = static_cast<int>(allTools.size());
+    ApplyPlan(i, LevelPlan::For(in, [](int lo, int hi) { return eng::Random::Range(lo, hi); }));
+}
+
+void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
+    SetText(levelText, mode ? std::string("无限模式") : "第" + std::to_string(i) + "关");
+    SetText(score, "猫粮:" + std::to_string(food));
+    add = plan.add;
+    if (plan.times) times = *plan.times;
+    if (plan.target) target = *plan.target;
+    kittyNum = plan.kittyNum;
+    toolNum = plan.toolNum;
+    downNum = plan.downNum;
     isPlaying = true;
     isFirstTool = true;
     rebornAsked = false;
@@ -147,36 +133,18 @@ void LevelControl::BeginNewLevel(std::int32_t i, bool refood) {
     if (eng::Trace::Enabled())
         eng::Trace::Emit({{"ev", "level"}, {"level", i}, {"target", target}, {"mode", mode ? "endless" : "normal"}});
 
-    for (int k = 0; k < kittyNum && k < static_cast<int>(allKitty.size()) && k < static_cast<int>(allFaces.size()); ++k) {
-        kittys.push_back(allKitty[static_cast<size_t>(k)]);
-        faces.push_back(allFaces[static_cast<size_t>(k)]);
+    // The plan's entries are all within the template lists it was told the length of.
+    for (int e : plan.kinds) {
+        kittys.push_back(allKitty[static_cast<size_t>(e)]);
+        faces.push_back(allFaces[static_cast<size_t>(e)]);
     }
-    const bool generated = mode || i > 60;
-    if (generated) {
-        RemoveRandomElementsFromList(kittys, faces, 20 - maxCatNum, 0);
-    } else if (static_cast<int>(kittys.size()) > maxCatNum) {
-        RemoveRandomElementsFromList(kittys, faces, static_cast<int>(kittys.size()) - maxCatNum, 1);
-    }
-    specialDrop = 0;
-    if (mode || i > 10) AddKitty(20);
-    if (!generated) {
-        if (levelData) {
-            if (levelData->GetDiamond(i).value_or(0) == 1) AddKitty(21);
-            if (levelData->GetIceball(i).value_or(0) == 1) AddKitty(22);
-            if (levelData->GetFireball(i).value_or(0) == 1) AddKitty(23);
-            if (levelData->GetPlus(i).value_or(0) == 1) AddKitty(24);
-            if (levelData->GetMinus(i).value_or(0) == 1) AddKitty(25);
-        }
-    } else {
-        for (int e : {21, 22, 23, 24, 25})
-            if (eng::Random::Range(0, 6) <= 1) AddKitty(e);
-    }
-    if (specialDrop > 0) RemoveRandomElementsFromList(kittys, faces, specialDrop, i <= 60 ? specialDrop + 1 : specialDrop);
-    if (toolNum > 0)
-        for (int k = 0; k < toolNum && k < static_cast<int>(allTools.size()); ++k) tools.push_back(allTools[static_cast<size_t>(k)]);
+    specialDrop = plan.specialDrop;
+    for (int e : plan.missing)
+        eng::Log::Error("LevelControl: no piece template at entry " + std::to_string(e));
+    for (int e : plan.tools) tools.push_back(allTools[static_cast<size_t>(e)]);
 
     eng::World& w = eng::World::Current();
-    if (level == 1 && !mode)
+    if (plan.tutorial)
         if (eng::GameObject* t = tutorial.Get()) {
             eng::GameObject& copy = w.Instantiate(*t, eng::Vector3{0, 0, 0}, 0);
             w.Destroy(copy, 3);
@@ -191,12 +159,12 @@ void LevelControl::BeginNewLevel(std::int32_t i, bool refood) {
             down = eng::Ref<eng::GameObject>(&copy);
         }
 
-    if (kittys.empty()) {
+    if (!plan.preview) {
         eng::Log::Error("LevelControl: the drop list is empty");
     } else {
-        r1 = eng::Random::Range(0, static_cast<int>(kittys.size()) - 1);
-        r2 = GetRandomKitty(r1);
-        r3 = GetRandomKitty(r2);
+        r1 = (*plan.preview)[0];
+        r2 = (*plan.preview)[1];
+        r3 = (*plan.preview)[2];
     }
     for (auto& b : boxFaces)
         if (auto* g = b.Get()) g->SetActive(true);
@@ -204,42 +172,24 @@ void LevelControl::BeginNewLevel(std::int32_t i, bool refood) {
     ShowFace(1, r2);
     ShowFace(2, r3);
 
-    if (mode) {
-        SetText(aim, "纪录:" + std::to_string(gameManager ? gameManager->maxScore : 0));
-    } else {
+    if (plan.banner) {
         if (eng::GameObject* b = begin.Get()) {
             if (auto* t = b->GetComponentInChildren<eng::TextLabel>(true)) t->text = "目标: " + std::to_string(target);
             b->SetActive(true);
             StartCoroutine(SetActiveTrueOrFalse(begin, false, 3), "BeginBanner");
         }
         SetText(aim, "目标:" + std::to_string(target));
+    } else {
+        SetText(aim, "纪录:" + std::to_string(gameManager ? gameManager->maxScore : 0));
     }
 
     for (auto* c : gameObject().GetComponents<eng::Collider2D>())
         if (c->isTrigger()) c->SetEnabled(true);
 
     if (!kittys.empty()) StartCoroutine(BuildKitty(kittys, faces), "BuildKitty");
-    if (level >= 4 && level <= 10 && !mode) StartCoroutine(BuildTool(), "BuildTool");
-
-    if (generated) {
-        if (eng::Random::Range(0, 6) <= 1) StartCoroutine(ShowBlackhole(), "ShowBlackhole");
-        if (eng::Random::Range(0, 6) <= 1)
-            StartCoroutine(ShowFog(), "ShowFog");
-        else if (tools.size() > 11)
-            tools.erase(tools.begin() + 11);
-    } else if (levelData) {
-        if (levelData->GetBlackhole(i).value_or(0) == 1) StartCoroutine(ShowBlackhole(), "ShowBlackhole");
-        if (levelData->GetFog(i).value_or(0) == 1) StartCoroutine(ShowFog(), "ShowFog");
-    }
-
-    if (level > 6 || mode) {
-        bool hasCollectable = false;
-        for (int e : {21, 22, 23})
-            if (e < static_cast<int>(allKitty.size()))
-                for (auto& k : kittys)
-                    if (k == allKitty[static_cast<size_t>(e)]) hasCollectable = true;
-        if (!hasCollectable && tools.size() > 1) tools.erase(tools.begin() + 1);
-    }
+    if (plan.toolClock) StartCoroutine(BuildTool(), "BuildTool");
+    if (plan.blackHole) StartCoroutine(ShowBlackhole(), "ShowBlackhole");
+    if (plan.fog) StartCoroutine(ShowFog(), "ShowFog");
 }
 
 void LevelControl::SaveGame() {

@@ -6,14 +6,23 @@
 // trigger collider on this object) for 1.7 s, and the result panel offers the next attempt.
 // Touches work the scene's buttons and the drifting tools.
 //
-// The implementation is split by concern:
-//   LevelControl.cpp        start-up, BeginNewLevel and the drop-list helpers, clean-up
-//   LevelControlDrops.cpp   the drop routine, the next-piece draw and the tool supply
-//   LevelControlScore.cpp   scoring, pass and fail, the result panel, revive, sounds
-//   LevelControlTouch.cpp   touch handling, the touch lock and the tools' dispatch
-//   LevelControlFog.cpp     the fog and black-hole routines
+// The controller is the front over its parts; its fields and operations keep the names the
+// scene data and the tests use:
+//   LevelPlan.h/.cpp          what an attempt of a level is: a plain function of the level,
+//                             the mode, the level table, the failure counter and the random
+//                             source (score, kinds, tools, plank, special pieces, hazards)
+//   LevelControl.cpp          start-up, BeginNewLevel (which applies the plan), clean-up
+//   LevelControlDrops.cpp     the drop routine and the draw of the next piece
+//   LevelControlTools.cpp     the tool supply and what a touched tool does
+//   LevelControlButtons.cpp   touch handling, the touch lock and the scene's buttons
+//                             (DropSpeed.h: the speed button's three states)
+//   LevelControlScore.cpp     scoring, pass and fail, the clean-up after each, the revive,
+//                             the sounds
+//   ResultPanel.h/.cpp        the result panel's parts and its pass, failure and endless faces
+//   LevelControlFog.cpp       the fog and black-hole routines
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +34,8 @@
 
 class GameManager;
 class LevelData;
+struct LevelPlan;
+class ResultPanel;
 class SoundManager;
 class MusicManager;
 namespace eng {
@@ -36,12 +47,6 @@ class TextLabel;
 class LevelControl : public eng::Behaviour {
     ENGINE_COMPONENT(LevelControl)
 public:
-    // Template names by which special pieces are told apart in the drop list.
-    static constexpr const char* kDiamondTemplate = "21diamond";
-    static constexpr const char* kMoneyBagName = "t11_pocket(Clone)";
-    static constexpr const char* kWindmillName = "t12_fengche(Clone)";
-    static constexpr const char* kCatnipName = "t4_leaf(Clone)";
-    static constexpr const char* kGodzillaName = "t10_gosila(Clone)";
     static constexpr int kMaxCatNum = 6;
     // The drop lanes, fed by preview boxes 0, 1 and 2.
     static constexpr eng::Vector3 kLanes[3] = {{-4.22f, 6.7f, 0}, {-0.02f, 6.7f, 0}, {4.16f, 6.7f, 0}};
@@ -57,7 +62,7 @@ public:
     eng::Ref<eng::Collider2D> reborn;
     eng::Ref<eng::TextLabel> score;
     eng::Ref<eng::TextLabel> aim;
-    eng::Ref<eng::GameObject> semi;  // the result panel with its six children
+    eng::Ref<eng::GameObject> semi;  // the result panel (ResultPanel) with its six children
     eng::Ref<eng::GameObject> kittyParent;
     eng::Ref<eng::GameObject> toolParent;
     eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the scene data; matches come in
@@ -131,51 +136,56 @@ public:
     void OnTriggerEnter2D(eng::Collider2D& other) override;
     void OnTriggerExit2D(eng::Collider2D& other) override;
 
-    // Level setup.
+    // Level setup (LevelControl.cpp; what the attempt is comes from LevelPlan).
     void BeginNewLevel(std::int32_t i, bool refood);
     void AddKitty(int i);
     void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1, std::vector<std::string>& list2,
                                       int count, int keepCount);
 
-    // Cat supply.
+    // Cat supply (LevelControlDrops.cpp).
     eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList);
     int GetRandomKitty(int i);
+
+    // Tools (LevelControlTools.cpp).
     eng::Routine BuildTool();
     void OnSpawnTool();
+    void TouchTool(eng::GameObject& g);
+    eng::Routine DealTool(eng::Ref<eng::GameObject> g);
+    eng::Routine ChangeAllCats();
 
-    // Scoring, pass and fail.
+    // Scoring, pass and fail (LevelControlScore.cpp).
     void OnCancel(std::int32_t i);
     void CheckIfPass();
     void ClearLevel(bool b);
-    eng::Routine ClearCats(bool b);
+    eng::Routine ClearCats(bool b);  // ClearCatsAfterPass or ClearCatsAfterFailure
     eng::Routine CheckCollisionDuration();
     void OnGetAdnReward();
     void OnTestNextLevel();
     void OnPlaySound(std::int32_t i);
     eng::Routine LoadStartScene();
 
-    // Touch and tools.
+    // Touches and buttons (LevelControlButtons.cpp).
     eng::Routine CanTouch();
-    void TouchTool(eng::GameObject& g);
-    eng::Routine DealTool(eng::Ref<eng::GameObject> g);
-    eng::Routine ChangeAllCats();
     eng::Routine SetActiveTrueOrFalse(eng::Ref<eng::GameObject> g, bool b, float f);
 
-    // Hazards.
+    // Hazards (LevelControlFog.cpp).
     eng::Routine ShowFog();
     eng::Routine ShowBlackhole();
-
-    // Formulas of the level setup, for levels from 1 on.
-    static std::int32_t AddForLevel(std::int32_t i);
-    static std::int32_t TimesForLevel(std::int32_t i);
-    // Threshold of the repeat draw for a failure counter (0 to 99).
-    static int RepeatThreshold(std::int32_t fail);
 
     // The fog animator's current state is "fogClose".
     bool FogClosed() const;
     eng::Animator* FogAnimator() const;
 
+    // The result panel's behaviour on `semi` (attached at start-up when the scene data has not).
+    ResultPanel* Panel() const;
+
 private:
+    void ApplyPlan(std::int32_t i, const LevelPlan& plan);
+    eng::Routine ClearCatsAfterPass();
+    eng::Routine ClearCatsAfterFailure();
+    void ShowResultButtons(const eng::Ref<eng::GameObject>& group);
+    void StartNextAttempt(bool refood);  // the result panel closes and BeginNewLevel(level, refood)
+    void LabelSpeedButton();
     void Lock();  // touch lock for 0.2 s of real time
     void HandleTouchAt(eng::Vector2 screen, bool single);
     void HandleButton(eng::Collider2D& c);
@@ -183,9 +193,10 @@ private:
     void ShowFace(int box, int entry);
     static bool CountsForFailZone(const eng::Collider2D& c);
     void ShowWarning(bool on);  // the fail warning sign, with its trace event
-    void ShowPanelChild(int i, bool on);
-    eng::GameObject* PanelChild(int i) const;
     void SetText(const eng::Ref<eng::TextLabel>& l, const std::string& s);
     void SaveGame();
     bool subscribed_ = false;
+    // Which of the three drop speeds the speed button stands at; none when the stored interval
+    // is none of them and the scene's label names none either (the button then does nothing).
+    std::optional<int> speed_;
 };

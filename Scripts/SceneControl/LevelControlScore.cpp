@@ -5,8 +5,10 @@
 #include "EventHandler.h"
 #include "MusicAndSound/MusicManager.h"
 #include "MusicAndSound/SoundManager.h"
+#include "PieceKinds.h"
 #include "SceneControl/ColorControl.h"
 #include "SceneControl/LevelControl.h"
+#include "SceneControl/ResultPanel.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -60,7 +62,8 @@ void LevelControl::CheckIfPass() {
     GameManager* gm = gameManager.Get();
     if (passed <= 60 && gm && levelData) {
         const std::int32_t r = levelData->GetItemNum(passed).value_or(0);
-        if (r >= 19 && r <= 38 && gm->unlockedhome < r - 18) gm->unlockedhome = r - 18;
+        if (reward::KindOf(r) == reward::Kind::CatHome && gm->unlockedhome < reward::HomeCatsOf(r))
+            gm->unlockedhome = reward::HomeCatsOf(r);
         if (passed % 12 == 0 && gm->unlockedpaper < passed / 12) {
             gm->unlockedpaper = passed / 12;
             if (auto* cc = GetComponent<ColorControl>()) cc->SetPaperAndColor(passed / 12 + 1);
@@ -104,74 +107,61 @@ void LevelControl::ClearLevel(bool b) {
     tools.clear();
 }
 
-eng::GameObject* LevelControl::PanelChild(int i) const {
-    eng::GameObject* s = semi.Get();
-    if (!s) return nullptr;
-    eng::Transform* c = s->transform().GetChild(i);
-    return c ? &c->gameObject() : nullptr;
-}
-
-void LevelControl::ShowPanelChild(int i, bool on) {
-    if (eng::GameObject* c = PanelChild(i)) c->SetActive(on);
-}
-
 eng::Routine LevelControl::ClearCats(bool b) {
-    if (b) {
-        const std::int32_t passed = level - 1;
-        co_await eng::WaitForSeconds{0.2f};
-        for (;;) {
-            eng::GameObject* kp = kittyParent.Get();
-            if (!kp) break;
-            // The first child that is not already on its way out (a match may have taken it).
-            eng::GameObject* first = nullptr;
-            eng::Transform& t = kp->transform();
-            for (int k = 0; k < t.childCount() && !first; ++k)
-                if (!t.GetChild(k)->gameObject().IsPendingDestroy()) first = &t.GetChild(k)->gameObject();
-            if (!first) break;
-            EventHandler::CallDisappear(first->transform().position(), false);
-            eng::Destroy(*first);
-            co_await eng::WaitForSeconds{0.1f};
-        }
-        if (auto* gm = gameManager.Get()) gm->AddFood(food - target);
-        SaveGame();
-        SetText(score, "猫粮:" + std::to_string(food));
-        if (eng::GameObject* s = semi.Get()) s->SetActive(true);
-        ShowPanelChild(0, true);
-        std::int32_t r = 0;
-        if (passed <= 60 && levelData) r = levelData->GetItemNum(passed).value_or(0);
-        if (eng::GameObject* pic = PanelChild(1)) {
-            if (auto* sr = pic->GetComponent<eng::SpriteRenderer>())
-                if (r >= 0 && r < static_cast<int>(items.size())) sr->sprite = items[static_cast<size_t>(r)];
-            int clip = 0;
-            if (passed <= 60 && r != 0) {
-                if ((r >= 2 && r <= 18) || (r >= 39 && r <= 44) || r == 57) clip = 1;
-                else if (r >= 45 && r <= 56) clip = 2;
-                else if (r >= 19 && r <= 38) clip = 3;
-            }
-            if (auto* cp = pic->GetComponent<eng::ClipPlayer>())
-                if (clip < static_cast<int>(anims.size())) {
-                    cp->clips = {anims[static_cast<size_t>(clip)]};
-                    cp->defaultClip = anims[static_cast<size_t>(clip)].name;
-                }
-            pic->SetActive(true);
-            if (auto* cp = pic->GetComponent<eng::ClipPlayer>()) cp->Play();
-        }
-        if (eng::GameObject* txt = PanelChild(2)) {
-            if (auto* l = txt->GetComponent<eng::TextLabel>())
-                l->text = passed <= 60 && levelData ? levelData->GetEndNotice(passed).value_or("")
-                                                    : "你太厉害了喵~\n<size=7>后续关卡不再解锁新物件</size>";
-            txt->SetActive(true);
-        }
-        eng::GameObject* group = PanelChild(3);
-        if (group) StartCoroutine(SetActiveTrueOrFalse(eng::Ref<eng::GameObject>(group), true, 1.5f), "ResultButtons");
-        co_return;
-    }
+    return b ? ClearCatsAfterPass() : ClearCatsAfterFailure();
+}
 
+void LevelControl::ShowResultButtons(const eng::Ref<eng::GameObject>& group) {
+    if (group) StartCoroutine(SetActiveTrueOrFalse(group, true, 1.5f), "ResultButtons");
+}
+
+// After a pass the pieces go one by one, each with its vanish effect, before the panel shows
+// what the pass unlocked.
+eng::Routine LevelControl::ClearCatsAfterPass() {
+    const std::int32_t passed = level - 1;
+    co_await eng::WaitForSeconds{0.2f};
+    for (;;) {
+        eng::GameObject* kp = kittyParent.Get();
+        if (!kp) break;
+        // The first child that is not already on its way out (a match may have taken it).
+        eng::GameObject* first = nullptr;
+        eng::Transform& t = kp->transform();
+        for (int k = 0; k < t.childCount() && !first; ++k)
+            if (!t.GetChild(k)->gameObject().IsPendingDestroy()) first = &t.GetChild(k)->gameObject();
+        if (!first) break;
+        EventHandler::CallDisappear(first->transform().position(), false);
+        eng::Destroy(*first);
+        co_await eng::WaitForSeconds{0.1f};
+    }
+    if (auto* gm = gameManager.Get()) gm->AddFood(food - target);
+    SaveGame();
+    SetText(score, "猫粮:" + std::to_string(food));
+    ResultPanel* panel = Panel();
+    if (!panel) co_return;
+    panel->Open();
+    const bool designed = passed <= 60 && levelData;
+    const std::int32_t r =
+        designed ? levelData->GetItemNum(passed).value_or(reward::kNothing) : reward::kNothing;
+    std::optional<std::string> picture;
+    if (r >= 0 && r < static_cast<int>(items.size())) picture = items[static_cast<size_t>(r)];
+    // Above level 60 nothing new comes: the gift clip, as for reward 0.
+    const auto clip = static_cast<size_t>(reward::ClipOf(r));
+    const eng::SpriteClip* anim = clip < anims.size() ? &anims[clip] : nullptr;
+    panel->ShowPass(picture, anim,
+                    designed ? levelData->GetEndNotice(passed).value_or("")
+                             : "你太厉害了喵~\n<size=7>后续关卡不再解锁新物件</size>");
+    ShowResultButtons(panel->passButtons);
+}
+
+// After a failure the pieces go at once; the endless mode banks its run and shows the score,
+// the normal mode a word of encouragement; then the replay and revive buttons come.
+eng::Routine LevelControl::ClearCatsAfterFailure() {
     if (eng::GameObject* kp = kittyParent.Get()) {
         eng::Transform& t = kp->transform();
         for (int k = 0; k < t.childCount(); ++k) eng::Destroy(t.GetChild(k)->gameObject());
     }
-    if (eng::GameObject* s = semi.Get()) s->SetActive(true);
+    ResultPanel* panel = Panel();
+    if (panel) panel->Open();
     if (mode) {
         if (auto* gm = gameManager.Get()) {
             gm->AddFood(food - modeFrontFood);
@@ -179,46 +169,32 @@ eng::Routine LevelControl::ClearCats(bool b) {
             if (gm->maxScore < food) gm->maxScore = food;
         }
         SaveGame();
-        ShowPanelChild(0, false);
-        ShowPanelChild(2, false);
-        if (eng::GameObject* c5 = PanelChild(5)) {
-            if (auto* l = c5->GetComponent<eng::TextLabel>())
-                l->text = "本关得分:" + std::to_string(food) + "\n最高纪录:" +
-                          std::to_string(gameManager ? gameManager->maxScore : 0);
-            c5->SetActive(true);
-        }
-    } else {
-        ShowPanelChild(0, false);
-        if (eng::GameObject* pic = PanelChild(1)) {
-            if (auto* cp = pic->GetComponent<eng::ClipPlayer>())
-                if (!anims.empty()) {
-                    cp->clips = {anims[0]};
-                    cp->defaultClip = anims[0].name;
-                }
-            if (auto* sr = pic->GetComponent<eng::SpriteRenderer>())
-                if (items.size() > 1) sr->sprite = items[1];
-            pic->SetActive(true);
-        }
-        if (eng::GameObject* txt = PanelChild(2)) {
-            std::string notice;
-            if (fail == 2 || fail == 3 || level > 60)
-                notice = "要继续努力喵~";
-            else if (fail >= 4)
-                notice = "你一定行的喵~";
-            else if (levelData)
-                notice = levelData->GetBeginNotice(level).value_or("");
-            if (auto* l = txt->GetComponent<eng::TextLabel>()) l->text = notice;
-            txt->SetActive(true);
-        }
+        if (panel)
+            panel->ShowEndlessScore("本关得分:" + std::to_string(food) +
+                                    "\n最高纪录:" + std::to_string(gameManager ? gameManager->maxScore : 0));
+    } else if (panel) {
+        std::string notice;
+        if (fail == 2 || fail == 3 || level > 60)
+            notice = "要继续努力喵~";
+        else if (fail >= 4)
+            notice = "你一定行的喵~";
+        else if (levelData)
+            notice = levelData->GetBeginNotice(level).value_or("");
+        const auto clip = static_cast<size_t>(reward::Clip::Gift);
+        std::optional<std::string> picture;
+        if (items.size() > static_cast<size_t>(reward::kFailPicture)) picture = items[reward::kFailPicture];
+        panel->ShowFailure(clip < anims.size() ? &anims[clip] : nullptr, picture, notice);
     }
     failShown = true;
-    eng::GameObject* group = PanelChild(4);
-    if (group) StartCoroutine(SetActiveTrueOrFalse(eng::Ref<eng::GameObject>(group), true, 1.5f), "ResultButtons");
+    if (panel) ShowResultButtons(panel->failButtons);
+    co_return;
 }
 
 bool LevelControl::CountsForFailZone(const eng::Collider2D& c) {
     const eng::GameObject& g = c.gameObject();
-    return g.CompareTag("Respawn") && g.name() != "03plus1" && g.name() != "04minus1";
+    // Compared with the template names, not the copies': a dropped magnet ball does count.
+    return g.CompareTag(piece::kTag) && g.name() != piece::kPlusBall.TemplateName() &&
+           g.name() != piece::kMinusBall.TemplateName();
 }
 
 void LevelControl::OnTriggerEnter2D(eng::Collider2D& other) {
@@ -261,26 +237,15 @@ void LevelControl::OnGetAdnReward() {
     // Only the answer to this scene's own revive request, while its failure panel is up,
     // continues the level; any other reward (one meant for the home scene's store and
     // delivered late, a duplicate callback, one arriving mid-attempt) is ignored.
-    eng::GameObject* s = semi.Get();
-    if (!rebornAsked || !failShown || isPlaying || !s || !s->activeSelf()) return;
+    ResultPanel* panel = Panel();
+    if (!rebornAsked || !failShown || isPlaying || !panel || !panel->IsOpen()) return;
     rebornAsked = false;
-    canTouch = false;
-    StartCoroutine(CanTouch(), "CanTouch");
-    s->SetActive(false);
-    ShowPanelChild(1, false);
-    ShowPanelChild(4, false);
-    BeginNewLevel(level, true);
+    StartNextAttempt(true);
     EventHandler::CallPlayAdn(1);
 }
 
 void LevelControl::OnTestNextLevel() {
-    canTouch = false;
-    StartCoroutine(CanTouch(), "CanTouch");
-    if (eng::GameObject* s = semi.Get()) s->SetActive(false);
-    ShowPanelChild(1, false);
-    ShowPanelChild(3, false);
-    ShowPanelChild(4, false);
-    BeginNewLevel(level, false);
+    StartNextAttempt(false);
 }
 
 void LevelControl::OnPlaySound(std::int32_t i) {

@@ -85,7 +85,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
     copies.reserve(src.size());
     for (size_t i = 0; i < src.size(); ++i) {
         const GameObject& s = *src[i];
-        auto c = std::make_shared<GameObject>(i == 0 ? s.name() + "(Clone)" : s.name());
+        auto c = std::make_shared<GameObject>(i == 0 ? s.name() + kCopySuffix : s.name());
         c->tag_ = s.tag_;
         c->activeSelf_ = s.activeSelf_;
         c->transform_.localPosition_ = s.transform_.localPosition_;

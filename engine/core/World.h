@@ -14,6 +14,9 @@
 
 namespace eng {
 
+// The root of every copy made by Instantiate is named after its original followed by this.
+inline constexpr const char kCopySuffix[] = "(Clone)";
+
 class World {
 public:
     World();

@@ -48,4 +48,12 @@ printf '%s\n' '{"t":0.1,"spawn":"03plus1","x":-4,"y":-7.2}' '{"t":0.1,"spawn":"0
 [ "$(removed magnets)" = "04minus1(Clone) 03plus1(Clone)" ] || fail "magnets cleared: '$(removed magnets)'"
 last=$(grep '"ev":"pieces"' "$tmp/magnets" | tail -1)
 echo "$last" | grep -q '"n":1,"pieces":\[{"name":"03plus1(Clone)","x":-5\.4' || fail "magnets: the last pieces line: $last"
+
+# The rainbow cat freezes on an ice ball like a cat, and the pieces line says so.
+printf '%s\n' '{"t":0.1,"spawn":"01iceball1","x":0,"y":-7.2}' '{"t":0.1,"spawn":"rCat","x":0,"y":-5.6}' \
+  > "$tmp/rainbow.jsonl"
+"$bin" --headless --scene Lab --script "$tmp/rainbow.jsonl" --seconds 21 --data-dir "$tmp/data" --trace-pieces 300 \
+  --trace "$tmp/rainbow" 2> "$tmp/err" || fail "rainbow on ice: exit $?: $(cat "$tmp/err")"
+[ "$(flags rainbow 600 rCat)" = "-,-" ] || fail "rainbow cat at frame 600: $(flags rainbow 600 rCat), want -,-"
+[ "$(flags rainbow 1200 rCat)" = "frozen,-" ] || fail "rainbow cat at frame 1200: $(flags rainbow 1200 rCat), want frozen,-"
 echo "lab hazards ok"

@@ -13,6 +13,7 @@
 
 #include "DataAndSave/LevelData.h"
 #include "DataAndSave/LevelTable.h"
+#include "PieceKinds.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -49,25 +50,20 @@ std::vector<int> LevelsWith(int column) {
     return v;
 }
 
-enum class Kind { None, CatKind, CatHome, Special, Tool, BlackHoleTheme };
-Kind KindOf(int id) {
-    if (id >= 2 && id <= 18) return Kind::CatKind;
-    if (id >= 19 && id <= 38) return Kind::CatHome;
-    if (id >= 39 && id <= 44) return Kind::Special;
-    if (id >= 45 && id <= 56) return Kind::Tool;
-    if (id == 57) return Kind::BlackHoleTheme;
-    return Kind::None;
-}
+// What a reward id stands for, by the ranges the pass and the result panel use.
+using reward::Kind;
+using reward::KindOf;
 
 }  // namespace
 
 TEST(LevelTable, EveryRewardIdHasItsPlace) {
     std::map<int, std::vector<int>> levelsOf;
     for (int n = 1; n <= kN; ++n) levelsOf[Item(n)].push_back(n);
-    for (int id = 2; id <= 57; ++id) EXPECT_EQ(levelsOf[id].size(), 1u) << "reward id " << id;
+    for (int id = reward::kFirstCatKind; id <= reward::kBlackHoleTheme; ++id)
+        EXPECT_EQ(levelsOf[id].size(), 1u) << "reward id " << id;
     EXPECT_EQ(levelsOf[0], (std::vector<int>{23, 40, 44, 53}));
     EXPECT_TRUE(levelsOf[1].empty()) << "picture 1 belongs to the failure panel";
-    for (auto& [id, levels] : levelsOf) EXPECT_TRUE(id >= 0 && id <= 57) << id;
+    for (auto& [id, levels] : levelsOf) EXPECT_TRUE(id >= 0 && id < reward::kCount) << id;
 }
 
 TEST(LevelTable, KindsAndToolsGrowOnlyAfterTheLevelThatUnlocksThem) {
@@ -100,7 +96,7 @@ TEST(LevelTable, CatRewardsComeInTheOrderOfTheirIds) {
             if (KindOf(Item(n)) == kind) ids.push_back(Item(n));
         if (kind == Kind::Tool) {
             std::sort(ids.begin(), ids.end());
-            EXPECT_EQ(ids, Range(45, 56));
+            EXPECT_EQ(ids, Range(reward::kFirstTool, reward::kLastTool));
         } else {
             EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << static_cast<int>(kind);
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EventHandler.h"
+#include "PieceKinds.h"
 #include "PlayPart/PlayCancel.h"
 #include "PlayPart/PlayTool.h"
 #include "PlayPart/RcatSpecial.h"
@@ -85,7 +86,7 @@ protected:
         if (matchable) {
             g = &host.world().Instantiate(*eng::Templates::Find(kind), at, rot, &Pieces());
         } else {
-            g = &host.world().CreateGameObject(kind + "(Clone)", &Pieces());
+            g = &host.world().CreateGameObject(piece::InstanceNameOf(kind), &Pieces());
             g->SetTag("Respawn");
             g->transform().SetPosition(at);
             g->transform().SetRotation(rot);

@@ -389,6 +389,29 @@ TEST_F(PlayScene, TheDropSpeedButtonCyclesAndSavesEachStep) {
     }
 }
 
+// The button steps on from the speed it stands at: the stored one, or, for an interval that is
+// none of the three, the one its label shows.
+TEST_F(PlayScene, TheDropSpeedButtonStartsFromTheStoredSpeed) {
+    const struct {
+        float stored;
+        const char* shown;
+        const char* next;
+        float nextSeconds;
+    } cases[] = {{3.5f, "慢速", "快速", 1.8f}, {2.5f, "中速", "慢速", 3.5f}, {2.0f, "快速", "中速", 2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Start([&](GameData& d) { d.interval = c.stored; });
+        EXPECT_EQ(Find("SpeedButton")->GetComponent<eng::TextLabel>()->text, c.shown);
+        EXPECT_EQ(lc->intervalTime, c.stored);
+        ASSERT_TRUE(host->Tap("SpeedButton"));
+        host->Step();
+        EXPECT_EQ(Find("SpeedButton")->GetComponent<eng::TextLabel>()->text, c.next);
+        EXPECT_EQ(lc->intervalTime, c.nextSeconds);
+        host->Quit();
+        host.reset();
+    }
+}
+
 TEST_F(PlayScene, ARevivePaysOnlyWhenThisSceneAskedForIt) {
     StartAt(3);
     // A reward nobody here asked for, in the middle of an attempt: nothing restarts.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MusicAndSound/MusicManager.h"
+#include "PieceKinds.h"
 #include "PlayPart/DisappearManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -365,7 +366,7 @@ TEST_F(PlayTools, FishBoneMaskAndYarnActOnTheTouchedKind) {
         Held("cat01_white", {0, 3.5f});
         Tool(c.tool, {-3, 2});
         Seconds(0.1);
-        ASSERT_TRUE(host->Tap(std::string(c.tool) + "(Clone)"));
+        ASSERT_TRUE(host->Tap(piece::InstanceNameOf(c.tool)));
         Seconds(0.5);
         std::vector<std::string> kinds;
         auto& t = lc->kittyParent->transform();

@@ -1,0 +1,21 @@
+#include "DevScenes/SandboxDropper.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/render/SpriteRenderer.h"
+
+eng::Routine SandboxDropper::Drop() {
+    for (int i = 0; i < limit; ++i) {
+        co_await eng::WaitForSeconds{interval};
+        const eng::Prefab* prefab = eng::Templates::Find(ball);
+        if (!prefab) co_return;
+        float x = static_cast<float>(eng::Random::Range(-1, 1)) * 2.5f + eng::Random::Range(-0.2f, 0.2f);
+        auto* parent = pieces ? &pieces->transform() : nullptr;
+        auto& copy = eng::World::Current().Instantiate(*prefab, eng::Vector3(x, height, 0), 0, parent);
+        if (faces.empty()) continue;
+        if (auto* sr = copy.GetComponent<eng::SpriteRenderer>())
+            sr->sprite =
+                faces[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(faces.size()) - 1))];
+    }
+}

@@ -1,0 +1,11 @@
+#include "SceneControl/CoverHint.h"
+
+#include "SceneControl/StartControl.h"
+
+void CoverHint::Update() {
+    StartControl* c = control.Get();
+    eng::GameObject* h = hint.Get();
+    if (!c || !h) return;
+    const bool show = c->fatcat.Get() == nullptr;
+    if (h->activeSelf() != show) h->SetActive(show);
+}

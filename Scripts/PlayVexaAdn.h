@@ -30,6 +30,7 @@ public:
     std::shared_ptr<eng::ads::RewardVideoAd> _vexaRewardAd;
     static inline std::atomic<std::thread::id> mainThreadId{};
     bool isPlaying = false;
+    void ForEachRef(eng::RefVisitor& v) override { v(testtext); }
 
     void Awake() override;
     void Update() override;

@@ -33,6 +33,7 @@ public:
     // The participants, found once at start-up; weak, so a participant that is destroyed
     // later is skipped instead of being used after its end.
     std::vector<eng::Ref<eng::Component>> dataPersistenceObjects;
+    void ForEachRef(eng::RefVisitor& v) override { v(dataPersistenceObjects); }
 
     // The registered manager, or nullptr when none is alive.
     static DataPersistenceManager* instance();

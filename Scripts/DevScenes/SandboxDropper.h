@@ -18,6 +18,7 @@ public:
     std::string ball;                  // the template dropped
     float height = 0;                  // where the drops start
     std::vector<std::string> faces;
+    void ForEachRef(eng::RefVisitor& v) override { v(pieces); }
 
     void Start() override { StartCoroutine(Drop(), "Drop"); }
 

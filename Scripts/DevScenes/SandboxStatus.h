@@ -9,6 +9,7 @@ class SandboxStatus : public eng::Behaviour {
     ENGINE_COMPONENT(SandboxStatus)
 public:
     eng::Ref<eng::GameObject> plank;
+    void ForEachRef(eng::RefVisitor& v) override { v(plank); }
 
     void Update() override;
 };

@@ -21,6 +21,7 @@ public:
     eng::Ref<eng::AudioSource> audioSource;  // on this object, found at start-up
     eng::Ref<GameManager> gameManager;       // found at start-up
     std::vector<eng::AudioClipPtr> themes;   // set in the scene; at least six
+    void ForEachRef(eng::RefVisitor& v) override { v(audioSource, gameManager); }
 
     void Awake() override;
     void Start() override;

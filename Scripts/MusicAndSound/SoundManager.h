@@ -30,6 +30,7 @@ public:
     eng::RoutineHandle playRoutine;            // the running play-out routine
     std::int32_t playing = 0;                  // requested clips not yet finished
     eng::AudioClipPtr nextClip;                // the clip most recently taken from the queue
+    void ForEachRef(eng::RefVisitor& v) override { v(audioSource, gameManager); }
 
     void Awake() override;
     void Start() override;

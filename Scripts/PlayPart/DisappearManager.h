@@ -29,6 +29,7 @@ public:
     // Scene settings.
     eng::Ref<eng::GameObject> fireball;     // fire-ball template root; its copies are "02fireball1(Clone)"
     eng::Ref<eng::GameObject> kittyParent;  // the pieces' container; new fire balls go under it
+    void ForEachRef(eng::RefVisitor& v) override { v(fireball, kittyParent); }
 
     void Start() override;
     void OnDestroy() override;

@@ -12,4 +12,5 @@ struct KeyTimer {
     eng::Ref<eng::GameObject> go;
     eng::RoutineHandle routine;
     bool startFreeze;  // true: a freeze timer; false: a grace timer
+    void ForEachRef(eng::RefVisitor& v) { v(go); }
 };

@@ -12,4 +12,5 @@ struct KeyTimer2 {
     eng::Ref<eng::GameObject> go;
     eng::RoutineHandle routine;
     bool startFire;  // true: a fire timer; false: a grace timer
+    void ForEachRef(eng::RefVisitor& v) { v(go); }
 };

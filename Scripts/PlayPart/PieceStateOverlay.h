@@ -11,6 +11,7 @@ class PieceStateOverlay : public eng::Behaviour {
 public:
     eng::Ref<eng::GameObject> frozenOverlay;
     eng::Ref<eng::GameObject> burningOverlay;
+    void ForEachRef(eng::RefVisitor& v) override { v(frozenOverlay, burningOverlay, state_); }
 
     void Start() override;
     void LateUpdate() override;

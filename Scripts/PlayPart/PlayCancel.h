@@ -46,6 +46,7 @@ public:
     // reads it: fire balls are dropped by DisappearManager from its own reference.
     eng::Ref<eng::GameObject> fireball;
     bool noFrozen = true;  // no other member of the match in progress was thawed
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, colFirst, rb, forth, g, fireball); }
 
     void Start() override;
     void Update() override;

@@ -24,6 +24,7 @@ public:
     std::vector<KeyTimer2> timers;
     float t1 = 36;
     float t2 = 0.8f;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, fireball, timers); }
 
     void OnCollisionEnter2D(const eng::Collision2D& c) override;
     void OnCollisionExit2D(const eng::Collision2D& c) override;

@@ -24,6 +24,7 @@ public:
     float t1 = 15;
     float t2 = 0.8f;
     bool ice = false;
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, timers); }
 
     void OnEnable() override { ice = true; }
     void OnDisable() override {

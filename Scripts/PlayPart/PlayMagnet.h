@@ -15,6 +15,7 @@ public:
 
     bool plus = true;
     eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the piece data; never set or read
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel); }
 
     void Start() override;
     void OnCollisionEnter2D(const eng::Collision2D& c) override;

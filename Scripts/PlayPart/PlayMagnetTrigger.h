@@ -16,6 +16,7 @@ public:
     float force = 50;
     std::vector<eng::Ref<eng::Collider2D>> cs;   // pieces inside, in order of arrival
     std::vector<eng::Ref<eng::Collider2D>> cjs;  // pieces the ball has gripped; only grows
+    void ForEachRef(eng::RefVisitor& v) override { v(cs, cjs); }
 
     void OnTriggerEnter2D(eng::Collider2D& x) override;
     void OnTriggerExit2D(eng::Collider2D& x) override;

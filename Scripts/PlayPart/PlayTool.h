@@ -27,6 +27,7 @@ public:
     std::int32_t index = 0;                 // effect kind 0 to 3; other values do nothing
     eng::Ref<eng::GameObject> kittyParent;  // taken afresh from the overlapped piece's parent
     eng::Ref<eng::GameObject> rcat;         // the rainbow cat template root
+    void ForEachRef(eng::RefVisitor& v) override { v(kittyParent, rcat); }
 
     void OnTriggerEnter2D(eng::Collider2D& other) override;
 

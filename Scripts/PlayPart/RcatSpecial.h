@@ -30,6 +30,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> cats;  // touching matchable pieces, in order of arrival
     eng::Ref<eng::Rigidbody2D> rb;
     // isFrozen, isFire, fireTime and isCanceled: the piece's state (PieceState).
+    void ForEachRef(eng::RefVisitor& v) override { v(cancel, cats, rb); }
 
     void Start() override;
     void Update() override;

@@ -12,6 +12,7 @@ public:
     eng::Ref<BeginningControl> boot;
     float fullWidth = 0;  // canvas units of the full bar
     float left = 0;       // the bar's left end
+    void ForEachRef(eng::RefVisitor& v) override { v(boot); }
 
     void Update() override;
 };

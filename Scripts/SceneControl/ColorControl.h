@@ -29,6 +29,7 @@ public:
     std::vector<eng::Ref<eng::TextLabel>> playTop;  // Play scene, top bar
     std::vector<eng::Ref<eng::TextLabel>> playMid;  // Play scene, middle
     eng::Ref<GameManager> gameManager;              // found when the scene starts
+    void ForEachRef(eng::RefVisitor& v) override { v(bg, start, home, playTop, playMid, gameManager); }
 
     void Start() override;
 

@@ -11,6 +11,7 @@ class CoverHint : public eng::Behaviour {
 public:
     eng::Ref<StartControl> control;
     eng::Ref<eng::GameObject> hint;
+    void ForEachRef(eng::RefVisitor& v) override { v(control, hint); }
 
     void Update() override;
 };

@@ -71,6 +71,11 @@ public:
                                         // click is wired by the scene builder, so never read
     eng::Ref<eng::UIText> watch;
     eng::Ref<eng::UIText> haode;
+    void ForEachRef(eng::RefVisitor& v) override {
+        v(gameManager, soundManager, musicManager, background, home, paper, store, setting, copyright,
+          musicOn, musicOff, soundOn, soundOff, reallyReset, resetSuccessful, paperPreview, setPaper, menu,
+          house, homes, papersLittle, selected, fatcat, getFood, openStore, watch, haode);
+    }
 
     void Start() override;
     void Update() override;

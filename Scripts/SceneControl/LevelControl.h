@@ -124,6 +124,11 @@ public:
 
     LevelControl();
     LevelControl(const LevelControl& o) = default;
+    void ForEachRef(eng::RefVisitor& v) override {
+        v(levelText, begin, stop, back, interval, haode, replay, reborn, score, aim, semi, kittyParent,
+          toolParent, cancel, tutorial, fog, blackhole, allKitty, boxFaces, allTools, allDowns, soundManager,
+          musicManager, gameManager, levelData, hole, holeOuts, kittys, tools, down, tutorialItem, test);
+    }
 
     void Start() override;
     void Update() override;

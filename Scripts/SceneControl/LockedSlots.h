@@ -12,6 +12,7 @@ class LockedSlots : public eng::Behaviour {
     ENGINE_COMPONENT(LockedSlots)
 public:
     std::vector<std::pair<eng::Ref<eng::GameObject>, eng::Ref<eng::GameObject>>> pairs;  // slot, entry
+    void ForEachRef(eng::RefVisitor& v) override { v(pairs); }
 
     void LateUpdate() override;
 };

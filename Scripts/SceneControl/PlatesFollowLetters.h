@@ -17,6 +17,7 @@ class PlatesFollowLetters : public eng::Behaviour {
     ENGINE_COMPONENT(PlatesFollowLetters)
 public:
     std::vector<std::pair<eng::Ref<eng::UIImage>, eng::Ref<eng::UIText>>> plates;  // plate, its label
+    void ForEachRef(eng::RefVisitor& v) override { v(plates); }
 
     void LateUpdate() override;
 };

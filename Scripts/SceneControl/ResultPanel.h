@@ -25,6 +25,7 @@ public:
     eng::Ref<eng::GameObject> passButtons;   // the next-level button
     eng::Ref<eng::GameObject> failButtons;   // replay and revive
     eng::Ref<eng::GameObject> endlessScore;  // a text label: the run's score and the best
+    void ForEachRef(eng::RefVisitor& v) override { v(passHead, picture, notice, passButtons, failButtons, endlessScore); }
 
     void BindChildren();
 

@@ -10,6 +10,7 @@ class SliderLook : public eng::Behaviour {
 public:
     eng::Ref<eng::GameObject> fill, knob;
     float width = 0;  // canvas units of the full track
+    void ForEachRef(eng::RefVisitor& v) override { v(fill, knob); }
 
     void LateUpdate() override;
 };

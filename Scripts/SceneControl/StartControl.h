@@ -29,6 +29,7 @@ public:
     std::int32_t oneStageNeedFood = 900;  // N: food per growth unit of the stage thresholds
     std::int32_t digestSpeed = 30;        // food digested a minute; also the frame rate
     eng::Ref<eng::GameObject> goodMode;   // the endless-mode button, hidden until 20 homes
+    void ForEachRef(eng::RefVisitor& v) override { v(gameManager, fatcat, goodMode); }
 
     void Start() override;
     void Update() override;

@@ -35,6 +35,13 @@ public:
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
     // Behaviours (game logic) answer true; engine components false. Used for listings.
     virtual bool IsBehaviour() const { return false; }
+    // The Ref fields this type's copy carries, that is every Ref its copy constructor copies
+    // (single handles, lists, records holding them): Instantiate points those that name a
+    // part of the copied tree at the copy's part. A type with Ref fields overrides this with
+    // one call, v(field, list, ...), and a type derived from one that states fields starts
+    // with its base's list. Instantiate logs an error for a copy that carries more Refs than
+    // its type states, and the content tests copy every template to make sure none does.
+    virtual void ForEachRef(RefVisitor&) {}
 
     GameObject& gameObject() const;
     std::shared_ptr<GameObject> gameObjectShared() const { return owner_.lock(); }

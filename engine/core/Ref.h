@@ -4,34 +4,20 @@
 // raw pointer. A Ref reads as gone (Get() == nullptr) once its target has been destroyed;
 // until the end of the frame in which Destroy was called the target is still readable.
 //
-// Copying a Ref while World::Instantiate copies an object tree records the Ref, so that
-// references that point inside the copied tree can be redirected into the copy afterwards. A
-// Ref that ends while the copy is still being made (a temporary in a copy constructor, the old
-// storage of a growing list) takes itself off the record, so none is left dangling.
+// When World::Instantiate copies an object tree, the Refs of each copied component that name
+// something inside the tree are pointed at the copy. The copy finds them through the
+// component's own list of its Ref fields (Component::ForEachRef, walked by a RefVisitor), so
+// nothing outside the component has to know where its handles live.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 
 namespace eng {
-
-class RefBase;
-
-namespace detail {
-// Active while Instantiate copies components: every Ref copy-constructed meanwhile is noted.
-struct CloneRecorder {
-    std::vector<RefBase*> refs;
-    void Forget(const RefBase* ref) {
-        for (auto it = refs.end(); it != refs.begin();)
-            if (*--it == ref) {
-                refs.erase(it);
-                return;
-            }
-    }
-};
-CloneRecorder*& ActiveCloneRecorder();
-}  // namespace detail
 
 class RefBase {
 public:
@@ -39,19 +25,11 @@ public:
     explicit RefBase(const Object* o) {
         if (o) target_ = std::const_pointer_cast<Object>(o->shared_from_this());
     }
-    RefBase(const RefBase& o) : target_(o.target_) { Note(); }
-    RefBase& operator=(const RefBase& o) {
-        target_ = o.target_;
-        return *this;
-    }
-    RefBase(RefBase&& o) noexcept : target_(std::move(o.target_)) { Note(); }
-    ~RefBase() {
-        if (auto* r = detail::ActiveCloneRecorder()) r->Forget(this);
-    }
-    RefBase& operator=(RefBase&& o) noexcept {
-        target_ = std::move(o.target_);
-        return *this;
-    }
+    RefBase(const RefBase& o) : target_(o.target_) { ++copiesMade_; }
+    RefBase& operator=(const RefBase& o) = default;
+    RefBase(RefBase&& o) noexcept = default;
+    RefBase& operator=(RefBase&& o) noexcept = default;
+    ~RefBase() = default;
 
     Object* GetObject() const {
         auto sp = target_.lock();
@@ -66,11 +44,50 @@ public:
     void ResetTarget(const std::shared_ptr<Object>& o) { target_ = o; }
     std::shared_ptr<Object> LockRaw() const { return target_.lock(); }
 
+    // How many Refs this thread has copy-constructed so far. Instantiate compares the count a
+    // component's copy makes with the Refs the component states in ForEachRef: a Ref field
+    // left out of the list would keep pointing into the original tree, and is reported.
+    static uint64_t CopiesMade() { return copiesMade_; }
+
 private:
-    void Note() {
-        if (auto* r = detail::ActiveCloneRecorder()) r->refs.push_back(this);
-    }
     std::weak_ptr<Object> target_;
+    static inline thread_local uint64_t copiesMade_ = 0;
+};
+
+// Walks the Ref fields a component states (Component::ForEachRef). A type lists them in one
+// call, v(a, b, list, ...), each field a Ref, a C array, a std::vector or a std::pair of
+// those, or a record type with a ForEachRef(RefVisitor&) of its own. A field of any other
+// shape does not compile, so a handle cannot hide in a container the walk does not know.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+
+    template <class... Fields>
+    void operator()(Fields&... fields) {
+        (Field(fields), ...);
+    }
+
+protected:
+    virtual void Visit(RefBase& ref) = 0;
+
+private:
+    void Field(RefBase& ref) { Visit(ref); }
+    template <class T>
+    void Field(std::vector<T>& list) {
+        for (auto& e : list) Field(e);
+    }
+    template <class T, std::size_t N>
+    void Field(T (&array)[N]) {
+        for (auto& e : array) Field(e);
+    }
+    template <class A, class B>
+    void Field(std::pair<A, B>& p) {
+        Field(p.first);
+        Field(p.second);
+    }
+    template <class Record>
+    requires requires(Record& r, RefVisitor& v) { r.ForEachRef(v); }
+    void Field(Record& record) { record.ForEachRef(*this); }
 };
 
 template <class T>

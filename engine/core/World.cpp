@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Time.h"
@@ -9,16 +10,28 @@
 
 namespace eng {
 
-namespace detail {
-CloneRecorder*& ActiveCloneRecorder() {
-    static CloneRecorder* r = nullptr;
-    return r;
-}
-}  // namespace detail
-
 namespace {
 World* gCurrent = nullptr;
-}
+
+// Points each Ref it is shown that names a part of the copied tree (an object or a component
+// of the original) at that part's copy, and counts the Refs it was shown.
+class IntoTheCopy final : public RefVisitor {
+public:
+    explicit IntoTheCopy(const std::unordered_map<const Object*, std::shared_ptr<Object>>& copyOf)
+        : copyOf_(copyOf) {}
+    uint64_t walked = 0;
+
+private:
+    void Visit(RefBase& ref) override {
+        ++walked;
+        auto target = ref.LockRaw();
+        if (!target) return;
+        auto it = copyOf_.find(target.get());
+        if (it != copyOf_.end()) ref.ResetTarget(it->second);
+    }
+    const std::unordered_map<const Object*, std::shared_ptr<Object>>& copyOf_;
+};
+}  // namespace
 
 World::World() { gCurrent = this; }
 World::~World() {
@@ -93,26 +106,28 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
         copies[i]->transform_.parent_ = par;
         par->transform_.children_.push_back(copies[i]);
     }
-    // Components, with every Ref copied meanwhile noted so that references into the copied
-    // tree can be redirected into the copy.
-    detail::CloneRecorder recorder;
-    detail::ActiveCloneRecorder() = &recorder;
+    // Components. Each copy then points its Refs that name a part of the copied tree at the
+    // copy's part; the tally of Refs the copy made tells whether its type stated all of them.
+    std::vector<std::pair<std::shared_ptr<Component>, uint64_t>> cloned;
     for (size_t i = 0; i < src.size(); ++i) {
         for (auto& comp : src[i]->components_) {
             if (comp->IsPendingDestroy()) continue;
+            const uint64_t before = RefBase::CopiesMade();
             auto cc = comp->CloneComponent();
+            cloned.emplace_back(cc, RefBase::CopiesMade() - before);
             cc->owner_ = copies[i];
             cc->ownerRaw_ = copies[i].get();
             copies[i]->components_.push_back(cc);
             map[comp.get()] = cc;
         }
     }
-    detail::ActiveCloneRecorder() = nullptr;
-    for (RefBase* r : recorder.refs) {
-        auto t = r->LockRaw();
-        if (!t) continue;
-        auto it = map.find(t.get());
-        if (it != map.end()) r->ResetTarget(it->second);
+    for (auto& [cc, copied] : cloned) {
+        IntoTheCopy redirect(map);
+        cc->ForEachRef(redirect);
+        if (copied > redirect.walked)
+            Log::Error("copy of '" + original.name() + "': a " + cc->TypeName() + " copies " +
+                       std::to_string(copied) + " references but states " + std::to_string(redirect.walked) +
+                       " in ForEachRef; the others still point into the original");
     }
 
     GameObject& root = *copies[0];

@@ -72,6 +72,8 @@ private:
     b2Fixture* fixture_ = nullptr;  // first fixture; a polygon of many parts has more
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownBody_ = nullptr;  // static body of a collider without a rigid body
+    // The body found when the shape was built. A copy is built afresh and finds its own, so
+    // the copy constructor leaves it empty and the type states no Ref fields.
     Ref<Rigidbody2D> rbRef_;
     uint64_t key_ = 0;
     Vector3 builtScale_{};

@@ -18,6 +18,7 @@ public:
 
     Ref<Rigidbody2D> connectedBody;
     bool enableCollision = false;
+    void ForEachRef(RefVisitor& v) override { v(connectedBody); }
     bool IsConnected() const { return joint_ != nullptr; }
 
     void OnEnable() override;

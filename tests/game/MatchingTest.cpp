@@ -607,6 +607,7 @@ class EndOnRemoval : public eng::Behaviour {
     ENGINE_COMPONENT(EndOnRemoval)
 public:
     eng::Ref<eng::GameObject> cat;
+    void ForEachRef(eng::RefVisitor& v) override { v(cat); }
     void OnDestroy() override {
         if (!cat) return;
         eng::Collision2D c;

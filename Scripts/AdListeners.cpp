@@ -1,10 +1,10 @@
 // The platform's callbacks: each notes on which thread it ran and posts its effect to the
 // adapter's main-thread queue.
-#include "CustomUserAction.h"
-#include "EventHandler.h"
-#include "PlayVexaAdn.h"
-#include "RewardVideoAdLoadListener1.h"
-#include "RewardVideoInteractionListener1.h"
+#include "Scripts/CustomUserAction.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayVexaAdn.h"
+#include "Scripts/RewardVideoAdLoadListener1.h"
+#include "Scripts/RewardVideoInteractionListener1.h"
 #include "engine/platform/Log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "AdSettings.h"
+#include "Scripts/AdSettings.h"
 
 #include <cstdlib>
 #include <fstream>

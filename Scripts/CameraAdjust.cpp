@@ -1,4 +1,4 @@
-#include "CameraAdjust.h"
+#include "Scripts/CameraAdjust.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"

@@ -2,7 +2,7 @@
 // Completion callback of the user-action upload; posts its status to the main thread.
 #include <memory>
 
-#include "AdCallbackQueue.h"
+#include "Scripts/AdCallbackQueue.h"
 #include "engine/ads/AdPlatform.h"
 #include "engine/core/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "DestroyMyself.h"
+#include "Scripts/DestroyMyself.h"
 
 #include "engine/core/World.h"
 

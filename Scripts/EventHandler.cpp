@@ -1,4 +1,4 @@
-#include "EventHandler.h"
+#include "Scripts/EventHandler.h"
 
 #include "engine/platform/Trace.h"
 

@@ -1,13 +1,13 @@
-#include "PlayVexaAdn.h"
+#include "Scripts/PlayVexaAdn.h"
 
 #include <cstdlib>
 
-#include "AdSettings.h"
-#include "CustomUserAction.h"
-#include "EventHandler.h"
-#include "FormalCustomControllerWrapper1.h"
-#include "RewardVideoAdLoadListener1.h"
-#include "RewardVideoInteractionListener1.h"
+#include "Scripts/AdSettings.h"
+#include "Scripts/CustomUserAction.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/FormalCustomControllerWrapper1.h"
+#include "Scripts/RewardVideoAdLoadListener1.h"
+#include "Scripts/RewardVideoInteractionListener1.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"

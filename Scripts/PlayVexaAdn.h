@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "AdCallbackQueue.h"
+#include "Scripts/AdCallbackQueue.h"
 #include "engine/ads/AdPlatform.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/UI.h"

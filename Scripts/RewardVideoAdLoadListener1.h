@@ -3,7 +3,7 @@
 // ran and posts the work to the adapter's main-thread queue.
 #include <memory>
 
-#include "AdCallbackQueue.h"
+#include "Scripts/AdCallbackQueue.h"
 #include "engine/ads/AdPlatform.h"
 #include "engine/core/Ref.h"
 

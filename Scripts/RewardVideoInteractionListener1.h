@@ -3,7 +3,7 @@
 // posts everything to the adapter's main-thread queue, where the reward raises GetAdnReward.
 #include <memory>
 
-#include "AdCallbackQueue.h"
+#include "Scripts/AdCallbackQueue.h"
 #include "engine/ads/AdPlatform.h"
 #include "engine/core/Ref.h"
 

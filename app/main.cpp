@@ -1,6 +1,6 @@
 // catseesaw: the game on the desktop, its offscreen mode (--offscreen), and the headless runner
 // (--headless). See Runner.h.
-#include "Runner.h"
+#include "app/Runner.h"
 
 int main(int argc, char** argv) {
     LaunchOptions o;

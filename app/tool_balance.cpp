@@ -30,7 +30,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "Bots/Trial.h"
+#include "Scripts/Bots/Trial.h"
 #include "engine/platform/Log.h"
 #include "scenes/Ads.h"
 #include "scenes/GameContent.h"

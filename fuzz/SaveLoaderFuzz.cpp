@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
 
 namespace {
 [[noreturn]] void Fail(const char* why, const std::string& detail) {

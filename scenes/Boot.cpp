@@ -1,8 +1,8 @@
 #include "scenes/Boot.h"
 
-#include "PlayVexaAdn.h"
-#include "SceneControl/BeginningControl.h"
-#include "SceneControl/BootProgress.h"
+#include "Scripts/PlayVexaAdn.h"
+#include "Scripts/SceneControl/BeginningControl.h"
+#include "Scripts/SceneControl/BootProgress.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "PlayVexaAdn.h"
-#include "DataAndSave/GameManager.h"
-#include "MusicAndSound/MusicManager.h"
-#include "SceneControl/ColorControl.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/PlayVexaAdn.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/SceneControl/ColorControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DevScenes/GalleryPager.h"
+#include "Scripts/DevScenes/GalleryPager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"

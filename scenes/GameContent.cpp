@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/GameObject.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "SceneControl/ColorControl.h"
-#include "SceneControl/HomeControl.h"
-#include "SceneControl/LockedSlots.h"
-#include "SceneControl/SliderLook.h"
+#include "Scripts/SceneControl/ColorControl.h"
+#include "Scripts/SceneControl/HomeControl.h"
+#include "Scripts/SceneControl/LockedSlots.h"
+#include "Scripts/SceneControl/SliderLook.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

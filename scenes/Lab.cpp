@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "PlayPart/DisappearManager.h"
-#include "PlayPart/PieceState.h"
-#include "PlayPart/PlayDisappear.h"
-#include "PlayPart/RollingDrag.h"
+#include "Scripts/PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/PieceState.h"
+#include "Scripts/PlayPart/PlayDisappear.h"
+#include "Scripts/PlayPart/RollingDrag.h"
 #include "engine/anim/Animator.h"
 #include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/core/Prefab.h"

@@ -1,7 +1,7 @@
 #include "scenes/Pieces.h"
 
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 #include "scenes/Hazards.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider2D.h"

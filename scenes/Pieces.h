@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/Prefab.h"
 
 namespace game {

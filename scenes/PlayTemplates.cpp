@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DestroyMyself.h"
-#include "PlayPart/CollectDiamond.h"
-#include "PlayPart/PlayTool.h"
-#include "PlayPart/PreventPenetration.h"
-#include "PlayPart/RandomlyFly.h"
-#include "PlayPart/RotateWood.h"
+#include "Scripts/DestroyMyself.h"
+#include "Scripts/PlayPart/CollectDiamond.h"
+#include "Scripts/PlayPart/PlayTool.h"
+#include "Scripts/PlayPart/PreventPenetration.h"
+#include "Scripts/PlayPart/RandomlyFly.h"
+#include "Scripts/PlayPart/RotateWood.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider2D.h"

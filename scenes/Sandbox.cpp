@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "CameraAdjust.h"
-#include "DevScenes/SandboxDropper.h"
-#include "DevScenes/SandboxStatus.h"
-#include "PieceKinds.h"
-#include "PlayPart/PreventPenetration.h"
-#include "PlayPart/RandomlyFly.h"
-#include "PlayPart/RotateWood.h"
+#include "Scripts/CameraAdjust.h"
+#include "Scripts/DevScenes/SandboxDropper.h"
+#include "Scripts/DevScenes/SandboxStatus.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PreventPenetration.h"
+#include "Scripts/PlayPart/RandomlyFly.h"
+#include "Scripts/PlayPart/RotateWood.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"

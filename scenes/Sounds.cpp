@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "MusicAndSound/MusicManager.h"
-#include "MusicAndSound/SoundBank.h"
-#include "MusicAndSound/SoundManager.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundBank.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 

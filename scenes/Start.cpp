@@ -1,9 +1,9 @@
 #include "scenes/Start.h"
 
-#include "SceneControl/ColorControl.h"
-#include "SceneControl/CoverHint.h"
-#include "SceneControl/PlatesFollowLetters.h"
-#include "SceneControl/StartControl.h"
+#include "Scripts/SceneControl/ColorControl.h"
+#include "Scripts/SceneControl/CoverHint.h"
+#include "Scripts/SceneControl/PlatesFollowLetters.h"
+#include "Scripts/SceneControl/StartControl.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/UI.h"

@@ -1,10 +1,10 @@
-#include "Bots/FieldView.h"
+#include "Scripts/Bots/FieldView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PieceKinds.h"
-#include "SceneControl/LevelControl.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/SceneControl/LevelControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"

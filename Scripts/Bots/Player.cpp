@@ -1,10 +1,10 @@
-#include "Bots/Player.h"
+#include "Scripts/Bots/Player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Bots/FieldView.h"
+#include "Scripts/Bots/FieldView.h"
 #include "engine/core/Math.h"
 
 struct FingerAction {

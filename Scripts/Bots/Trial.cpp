@@ -1,13 +1,13 @@
-#include "Bots/Trial.h"
+#include "Scripts/Bots/Trial.h"
 
 #include <cmath>
 #include <memory>
 #include <unordered_set>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "SceneControl/LevelControl.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/SceneControl/LevelControl.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Bots/Player.h"
+#include "Scripts/Bots/Player.h"
 
 namespace eng {
 class HeadlessHost;

@@ -1,4 +1,4 @@
-#include "DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"

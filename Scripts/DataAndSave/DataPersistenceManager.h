@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/IDataPersistence.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/IDataPersistence.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"

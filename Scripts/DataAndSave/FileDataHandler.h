@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameData.h"
 
 class FileDataHandler {
 public:

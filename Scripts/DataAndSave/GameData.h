@@ -8,7 +8,7 @@
 // state are meant to hold the same arrays after a load or a save.
 #include <cstdint>
 
-#include "DataAndSave/SharedIntArray.h"
+#include "Scripts/DataAndSave/SharedIntArray.h"
 
 class GameData {
 public:

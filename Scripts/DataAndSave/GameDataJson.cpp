@@ -1,4 +1,4 @@
-#include "DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
 
 #include <array>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/GameDataRanges.h"
+#include "Scripts/DataAndSave/GameDataRanges.h"
 #include "engine/core/FloatText.h"
 
 namespace {

@@ -36,7 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameData.h"
 
 class GameDataJson {
 public:

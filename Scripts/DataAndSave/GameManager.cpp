@@ -1,8 +1,8 @@
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
 
 #include <string>
 
-#include "DataAndSave/GameDataRanges.h"
+#include "Scripts/DataAndSave/GameDataRanges.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 

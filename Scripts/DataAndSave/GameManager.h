@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/IDataPersistence.h"
-#include "DataAndSave/SharedIntArray.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/IDataPersistence.h"
+#include "Scripts/DataAndSave/SharedIntArray.h"
 #include "engine/core/Behaviour.h"
 
 class GameManager : public eng::Behaviour, public IDataPersistence {

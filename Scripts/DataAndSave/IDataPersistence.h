@@ -3,7 +3,7 @@
 // participant to copy itself into the save record before the file is written, and to take
 // its values from the record after the file has been read. Only the game state takes part
 // today; anything else that must outlive a run would implement this too.
-#include "DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameData.h"
 
 class IDataPersistence {
 public:

@@ -1,4 +1,4 @@
-#include "DataAndSave/LevelData.h"
+#include "Scripts/DataAndSave/LevelData.h"
 
 #include <string>
 

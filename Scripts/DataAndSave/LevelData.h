@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "DataAndSave/LevelTable.h"
+#include "Scripts/DataAndSave/LevelTable.h"
 #include "engine/core/Behaviour.h"
 
 class LevelData : public eng::Behaviour {

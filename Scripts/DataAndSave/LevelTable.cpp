@@ -1,4 +1,4 @@
-#include "DataAndSave/LevelTable.h"
+#include "Scripts/DataAndSave/LevelTable.h"
 
 // The sixty designed levels. Row n - 1 is level n. Values and texts are the level design
 // itself; change them only together with the design, and keep the invariants that

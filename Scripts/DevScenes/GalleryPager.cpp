@@ -1,4 +1,4 @@
-#include "DevScenes/GalleryPager.h"
+#include "Scripts/DevScenes/GalleryPager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DevScenes/SandboxDropper.h"
+#include "Scripts/DevScenes/SandboxDropper.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"

@@ -1,9 +1,9 @@
-#include "DevScenes/SandboxStatus.h"
+#include "Scripts/DevScenes/SandboxStatus.h"
 
 #include <cmath>
 #include <string>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/World.h"
 #include "engine/render/UI.h"
 

@@ -1,8 +1,8 @@
-#include "MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
 
 #include <string>
 
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"

@@ -1,6 +1,6 @@
-#include "MusicAndSound/SoundManager.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
 
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 

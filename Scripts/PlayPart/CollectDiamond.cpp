@@ -1,6 +1,6 @@
-#include "PlayPart/CollectDiamond.h"
+#include "Scripts/PlayPart/CollectDiamond.h"
 
-#include "EventHandler.h"
+#include "Scripts/EventHandler.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
-#include "PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/DisappearManager.h"
 
-#include "EventHandler.h"
+#include "Scripts/EventHandler.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 

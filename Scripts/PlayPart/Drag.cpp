@@ -1,4 +1,4 @@
-#include "PlayPart/Drag.h"
+#include "Scripts/PlayPart/Drag.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,7 @@
-#include "PlayPart/FieldDrain.h"
+#include "Scripts/PlayPart/FieldDrain.h"
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 

@@ -1,10 +1,10 @@
-#include "PlayPart/PieceState.h"
+#include "Scripts/PlayPart/PieceState.h"
 
 #include <string>
 
-#include "EventHandler.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"

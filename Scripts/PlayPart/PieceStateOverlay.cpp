@@ -1,6 +1,6 @@
-#include "PlayPart/PieceStateOverlay.h"
+#include "Scripts/PlayPart/PieceStateOverlay.h"
 
-#include "PlayPart/PieceState.h"
+#include "Scripts/PlayPart/PieceState.h"
 
 void PieceStateOverlay::Start() {
     state_ = PieceState::Of(gameObject());

@@ -1,8 +1,8 @@
-#include "PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/PlayCancel.h"
 
 #include <string>
 
-#include "EventHandler.h"
+#include "Scripts/EventHandler.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"

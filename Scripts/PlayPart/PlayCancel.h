@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "PieceKinds.h"
-#include "PlayPart/PieceState.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "PlayPart/PlayDisappear.h"
+#include "Scripts/PlayPart/PlayDisappear.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"

@@ -1,8 +1,8 @@
-#include "PlayPart/PlayFire.h"
+#include "Scripts/PlayPart/PlayFire.h"
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
-#include "PlayPart/PieceState.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/World.h"
 
 bool PlayFire::Affects(const eng::GameObject& g) {

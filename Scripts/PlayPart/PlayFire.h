@@ -5,8 +5,8 @@
 // piece at once, and a fire ball and an ice ball that meet destroy each other.
 #include <vector>
 
-#include "PlayPart/ContactTimer.h"
-#include "PlayPart/KeyTimer2.h"
+#include "Scripts/PlayPart/ContactTimer.h"
+#include "Scripts/PlayPart/KeyTimer2.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"

@@ -1,8 +1,8 @@
-#include "PlayPart/PlayIce.h"
+#include "Scripts/PlayPart/PlayIce.h"
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
-#include "PlayPart/PieceState.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/World.h"
 
 bool PlayIce::Affects(const eng::GameObject& g) {

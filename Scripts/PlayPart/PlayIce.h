@@ -6,8 +6,8 @@
 // every contact (the engine still reports them) and its timers stop; the records stay.
 #include <vector>
 
-#include "PlayPart/ContactTimer.h"
-#include "PlayPart/KeyTimer.h"
+#include "Scripts/PlayPart/ContactTimer.h"
+#include "Scripts/PlayPart/KeyTimer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"

@@ -1,7 +1,7 @@
-#include "PlayPart/PlayMagnet.h"
+#include "Scripts/PlayPart/PlayMagnet.h"
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"

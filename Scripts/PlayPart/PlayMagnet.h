@@ -4,7 +4,7 @@
 // 30 s of game time, and a plus ball and a minus ball that touch destroy each other; a ball
 // that touches a fixture of the other sign is destroyed. A ball's gripped pieces are its
 // further children; they are released whenever the ball goes.
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collision2D.h"
 

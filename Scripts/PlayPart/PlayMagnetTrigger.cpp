@@ -1,10 +1,10 @@
-#include "PlayPart/PlayMagnetTrigger.h"
+#include "Scripts/PlayPart/PlayMagnetTrigger.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PieceKinds.h"
-#include "PlayPart/PlayMagnet.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PlayMagnet.h"
 #include "engine/core/World.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/PhysicsWorld.h"

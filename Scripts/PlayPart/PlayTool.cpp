@@ -1,10 +1,10 @@
-#include "PlayPart/PlayTool.h"
+#include "Scripts/PlayPart/PlayTool.h"
 
 #include <vector>
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
-#include "PlayPart/PlayCancel.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PlayCancel.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"

@@ -1,6 +1,6 @@
-#include "PlayPart/PreventPenetration.h"
+#include "Scripts/PlayPart/PreventPenetration.h"
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 

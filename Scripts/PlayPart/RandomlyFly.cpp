@@ -1,4 +1,4 @@
-#include "PlayPart/RandomlyFly.h"
+#include "Scripts/PlayPart/RandomlyFly.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

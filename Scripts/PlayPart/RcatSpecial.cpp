@@ -1,9 +1,9 @@
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 
 #include <algorithm>
 
-#include "EventHandler.h"
-#include "PlayPart/PlayCancel.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PlayCancel.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"

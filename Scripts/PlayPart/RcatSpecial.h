@@ -11,7 +11,7 @@
 // engine's own contact-end reports is decided in PlayCancel::OnCollisionExit2D.
 #include <vector>
 
-#include "PlayPart/PieceState.h"
+#include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "PlayPart/RollingDrag.h"
+#include "Scripts/PlayPart/RollingDrag.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"

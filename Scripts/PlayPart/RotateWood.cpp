@@ -1,8 +1,8 @@
-#include "PlayPart/RotateWood.h"
+#include "Scripts/PlayPart/RotateWood.h"
 
 #include <cmath>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "SceneControl/BeginningControl.h"
+#include "Scripts/SceneControl/BeginningControl.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "SceneControl/BootProgress.h"
+#include "Scripts/SceneControl/BootProgress.h"
 
-#include "SceneControl/BeginningControl.h"
+#include "Scripts/SceneControl/BeginningControl.h"
 #include "engine/render/UI.h"
 
 void BootProgress::Update() {

@@ -1,9 +1,9 @@
-#include "SceneControl/CatGrowth.h"
+#include "Scripts/SceneControl/CatGrowth.h"
 
 #include <cmath>
 #include <limits>
 
-#include "DataAndSave/GameDataRanges.h"
+#include "Scripts/DataAndSave/GameDataRanges.h"
 #include "engine/platform/Clock.h"
 
 namespace catgrowth {

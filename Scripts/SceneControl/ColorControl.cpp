@@ -1,9 +1,9 @@
-#include "SceneControl/ColorControl.h"
+#include "Scripts/SceneControl/ColorControl.h"
 
 #include <array>
 #include <string>
 
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"

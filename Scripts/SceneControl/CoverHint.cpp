@@ -1,6 +1,6 @@
-#include "SceneControl/CoverHint.h"
+#include "Scripts/SceneControl/CoverHint.h"
 
-#include "SceneControl/StartControl.h"
+#include "Scripts/SceneControl/StartControl.h"
 
 void CoverHint::Update() {
     StartControl* c = control.Get();

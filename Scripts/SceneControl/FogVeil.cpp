@@ -1,4 +1,4 @@
-#include "SceneControl/FogVeil.h"
+#include "Scripts/SceneControl/FogVeil.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,16 +1,16 @@
 // LevelControl: start-up, the level setup (applying the level's plan) and the clean-up.
-#include "SceneControl/LevelControl.h"
+#include "Scripts/SceneControl/LevelControl.h"
 
 #include <algorithm>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/GameManager.h"
-#include "DataAndSave/LevelData.h"
-#include "EventHandler.h"
-#include "MusicAndSound/MusicManager.h"
-#include "MusicAndSound/SoundManager.h"
-#include "SceneControl/LevelPlan.h"
-#include "SceneControl/ResultPanel.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/LevelData.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
+#include "Scripts/SceneControl/LevelPlan.h"
+#include "Scripts/SceneControl/ResultPanel.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

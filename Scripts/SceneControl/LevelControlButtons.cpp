@@ -2,11 +2,11 @@
 // speed and the result panel's next, replay and revive).
 #include <vector>
 
-#include "DataAndSave/GameManager.h"
-#include "EventHandler.h"
-#include "SceneControl/DropSpeed.h"
-#include "SceneControl/LevelControl.h"
-#include "SceneControl/ResultPanel.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/SceneControl/DropSpeed.h"
+#include "Scripts/SceneControl/LevelControl.h"
+#include "Scripts/SceneControl/ResultPanel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 // LevelControl: the drop routine and the draw of the next piece.
-#include "PieceKinds.h"
-#include "SceneControl/LevelControl.h"
-#include "SceneControl/LevelPlan.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/SceneControl/LevelControl.h"
+#include "Scripts/SceneControl/LevelPlan.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 

@@ -1,5 +1,5 @@
 // LevelControl: the fog and black-hole routines.
-#include "SceneControl/LevelControl.h"
+#include "Scripts/SceneControl/LevelControl.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"

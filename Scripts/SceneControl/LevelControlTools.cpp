@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "EventHandler.h"
-#include "MusicAndSound/SoundManager.h"
-#include "PieceKinds.h"
-#include "PlayPart/RandomlyFly.h"
-#include "SceneControl/LevelControl.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/RandomlyFly.h"
+#include "Scripts/SceneControl/LevelControl.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,11 +1,11 @@
 // LevelPlan: the setup of one attempt, as data.
-#include "SceneControl/LevelPlan.h"
+#include "Scripts/SceneControl/LevelPlan.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DataAndSave/GameDataRanges.h"
-#include "DataAndSave/LevelData.h"
+#include "Scripts/DataAndSave/GameDataRanges.h"
+#include "Scripts/DataAndSave/LevelData.h"
 
 namespace {
 

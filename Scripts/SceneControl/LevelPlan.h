@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 
 class LevelData;
 

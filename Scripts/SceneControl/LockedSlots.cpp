@@ -1,4 +1,4 @@
-#include "SceneControl/LockedSlots.h"
+#include "Scripts/SceneControl/LockedSlots.h"
 
 void LockedSlots::LateUpdate() {
     for (auto& [slot, entry] : pairs) {

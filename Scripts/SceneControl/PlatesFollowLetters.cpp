@@ -1,4 +1,4 @@
-#include "SceneControl/PlatesFollowLetters.h"
+#include "Scripts/SceneControl/PlatesFollowLetters.h"
 
 #include "engine/render/UI.h"
 

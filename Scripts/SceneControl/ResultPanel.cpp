@@ -1,5 +1,5 @@
 // ResultPanel: the three faces of the sheet that ends an attempt.
-#include "SceneControl/ResultPanel.h"
+#include "Scripts/SceneControl/ResultPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

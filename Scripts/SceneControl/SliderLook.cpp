@@ -1,4 +1,4 @@
-#include "SceneControl/SliderLook.h"
+#include "Scripts/SceneControl/SliderLook.h"
 
 #include "engine/render/UI.h"
 

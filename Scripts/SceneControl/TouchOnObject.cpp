@@ -1,4 +1,4 @@
-#include "SceneControl/TouchOnObject.h"
+#include "Scripts/SceneControl/TouchOnObject.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"

@@ -14,11 +14,11 @@
 #include <set>
 #include <string>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "SceneControl/CatGrowth.h"
-#include "SceneControl/HomeControl.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/SceneControl/CatGrowth.h"
+#include "Scripts/SceneControl/HomeControl.h"
 #include "engine/backends/sdl/Desktop.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"

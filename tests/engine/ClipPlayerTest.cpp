@@ -1,6 +1,6 @@
 // The clip player's scale keys: blended between keys, relative to the object's own scale, and
 // replays do not compound.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/anim/Animator.h"
 
 using namespace enginetest;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/platform/Log.h"

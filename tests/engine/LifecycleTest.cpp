@@ -1,7 +1,7 @@
 // Creation order, scene switches, copies and removal: the object model the game builds on.
 #include <functional>
 
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 

@@ -1,6 +1,6 @@
 // Physics over Box2D: reports to both sides after the step, ends on removal, triggers,
 // queries, ignored pairs and welds.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/platform/Log.h"
 

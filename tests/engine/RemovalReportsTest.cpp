@@ -1,7 +1,7 @@
 // Removal as the matching pieces see it: while a removal is carried out, the removed object
 // reads as being removed, gets no reports of its own, and every survivor that touched it
 // gets exactly one contact end, with the removed object still readable.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace enginetest;
 

@@ -1,5 +1,5 @@
 // Timed routines: scaled and real waits, stopping, and their death with their behaviour.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include <algorithm>
 
 #include "engine/core/Time.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "AdSettings.h"
-#include "EventHandler.h"
-#include "PlayVexaAdn.h"
-#include "RewardVideoInteractionListener1.h"
+#include "Scripts/AdSettings.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayVexaAdn.h"
+#include "Scripts/RewardVideoInteractionListener1.h"
 #include "engine/ads/LocalAdPlatform.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"

@@ -2,7 +2,7 @@
 // step from one to the next.
 #include <gtest/gtest.h>
 
-#include "SceneControl/DropSpeed.h"
+#include "Scripts/SceneControl/DropSpeed.h"
 
 TEST(DropSpeed, StoredIntervalsAndLabelsNameTheirSpeedAndTheButtonCycles) {
     const struct {

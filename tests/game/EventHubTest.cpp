@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EventHandler.h"
+#include "Scripts/EventHandler.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"

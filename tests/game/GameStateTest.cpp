@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameManager.h"
 #include "engine/platform/Log.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/LevelData.h"
-#include "DataAndSave/LevelTable.h"
-#include "PieceKinds.h"
+#include "Scripts/DataAndSave/LevelData.h"
+#include "Scripts/DataAndSave/LevelTable.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/platform/Log.h"
 
 namespace {

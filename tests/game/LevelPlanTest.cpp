@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "DataAndSave/LevelData.h"
-#include "PieceKinds.h"
-#include "SceneControl/LevelPlan.h"
+#include "Scripts/DataAndSave/LevelData.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/SceneControl/LevelPlan.h"
 
 namespace {
 

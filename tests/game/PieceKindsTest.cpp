@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PieceKinds.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"

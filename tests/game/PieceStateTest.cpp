@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "PlayPart/ContactTimer.h"
-#include "PlayPart/KeyTimer.h"
-#include "PlayPart/PieceState.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/PlayIce.h"
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/PlayPart/ContactTimer.h"
+#include "Scripts/PlayPart/KeyTimer.h"
+#include "Scripts/PlayPart/PieceState.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/PlayIce.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

@@ -22,9 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;

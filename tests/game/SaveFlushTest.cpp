@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 

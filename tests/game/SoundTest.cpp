@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/GameManager.h"
-#include "MusicAndSound/MusicManager.h"
-#include "MusicAndSound/SoundManager.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"

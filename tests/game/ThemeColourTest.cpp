@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/GameManager.h"
-#include "SceneControl/ColorControl.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/SceneControl/ColorControl.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

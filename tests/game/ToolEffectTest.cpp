@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "EventHandler.h"
-#include "PieceKinds.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/PlayTool.h"
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/PlayTool.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "EventHandler.h"
-#include "PlayPart/CollectDiamond.h"
-#include "PlayPart/DisappearManager.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/PlayDisappear.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/CollectDiamond.h"
+#include "Scripts/PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/PlayDisappear.h"
 #include "engine/anim/Animator.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"

@@ -4,7 +4,7 @@
 // sweep (every level, twenty seeds, ten minutes an attempt) is catseesaw-balance's job.
 #include <string>
 
-#include "Bots/Trial.h"
+#include "Scripts/Bots/Trial.h"
 #include "tests/scenarios/PlayFixture.h"
 
 namespace play_test {

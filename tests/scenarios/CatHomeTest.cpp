@@ -2,9 +2,9 @@
 // while the home is open, the notices, the stage look at the thresholds, night sleep of
 // adults, the three portions and the lucky one, too little food, the cover cat, the
 // remaining-food text, and a device clock set back.
-#include "FrontEndFixture.h"
-#include "MusicAndSound/SoundManager.h"
-#include "SceneControl/HomeControl.h"
+#include "tests/scenarios/FrontEndFixture.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
+#include "Scripts/SceneControl/HomeControl.h"
 #include "engine/anim/Animator.h"
 
 using namespace frontend_test;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/GameManager.h"
-#include "EventHandler.h"
-#include "SceneControl/CatGrowth.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/SceneControl/CatGrowth.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

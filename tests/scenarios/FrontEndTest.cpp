@@ -3,12 +3,12 @@
 // surviving, the home panels, the store's daily limit, wallpapers, switches and the reset.
 #include <cmath>
 
-#include "FrontEndFixture.h"
-#include "MusicAndSound/MusicManager.h"
-#include "MusicAndSound/SoundManager.h"
-#include "SceneControl/BeginningControl.h"
-#include "SceneControl/HomeControl.h"
-#include "SceneControl/StartControl.h"
+#include "tests/scenarios/FrontEndFixture.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
+#include "Scripts/SceneControl/BeginningControl.h"
+#include "Scripts/SceneControl/HomeControl.h"
+#include "Scripts/SceneControl/StartControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"

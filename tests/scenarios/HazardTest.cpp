@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "EventHandler.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/PlayIce.h"
-#include "PlayPart/PlayMagnet.h"
-#include "PlayPart/PlayMagnetTrigger.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/PlayIce.h"
+#include "Scripts/PlayPart/PlayMagnet.h"
+#include "Scripts/PlayPart/PlayMagnetTrigger.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "EventHandler.h"
-#include "PlayPart/PlayCancel.h"
-#include "PlayPart/RcatSpecial.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PlayCancel.h"
+#include "Scripts/PlayPart/RcatSpecial.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

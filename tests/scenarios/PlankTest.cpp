@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CameraAdjust.h"
-#include "PlayPart/Drag.h"
-#include "PlayPart/PreventPenetration.h"
-#include "PlayPart/RandomlyFly.h"
-#include "PlayPart/RotateWood.h"
+#include "Scripts/CameraAdjust.h"
+#include "Scripts/PlayPart/Drag.h"
+#include "Scripts/PlayPart/PreventPenetration.h"
+#include "Scripts/PlayPart/RandomlyFly.h"
+#include "Scripts/PlayPart/RotateWood.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

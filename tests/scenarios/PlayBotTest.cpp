@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Bots/Player.h"
-#include "Bots/Trial.h"
+#include "Scripts/Bots/Player.h"
+#include "Scripts/Bots/Trial.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 

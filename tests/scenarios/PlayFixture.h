@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameData.h"
-#include "DataAndSave/GameManager.h"
-#include "EventHandler.h"
-#include "SceneControl/LevelControl.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameData.h"
+#include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/SceneControl/LevelControl.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "DataAndSave/LevelData.h"
-#include "MusicAndSound/MusicManager.h"
+#include "Scripts/DataAndSave/LevelData.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MusicAndSound/MusicManager.h"
-#include "PieceKinds.h"
-#include "PlayPart/DisappearManager.h"
+#include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/DisappearManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"

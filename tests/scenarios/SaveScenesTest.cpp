@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DataAndSave/DataPersistenceManager.h"
-#include "DataAndSave/FileDataHandler.h"
-#include "DataAndSave/GameDataJson.h"
-#include "DataAndSave/GameManager.h"
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameDataJson.h"
+#include "Scripts/DataAndSave/GameManager.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"

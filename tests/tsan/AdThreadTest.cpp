@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
-#include "EventHandler.h"
-#include "PlayVexaAdn.h"
+#include "Scripts/EventHandler.h"
+#include "Scripts/PlayVexaAdn.h"
 #include "engine/ads/LocalAdPlatform.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/SceneManager.h"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Scripts/DestroyMyself.h"
+#include "Scripts/PieceKinds.h"
 #include "Scripts/PlayPart/CollectDiamond.h"
 #include "Scripts/PlayPart/PlayTool.h"
 #include "Scripts/PlayPart/PreventPenetration.h"
@@ -55,7 +56,7 @@ const char* const kPlankStems[15] = {"plain",      "tray",      "vee",      "sho
                                      "plus_tray",  "plus_vee",  "minus_plain", "minus_tray", "minus_vee"};
 
 struct ToolSpec {
-    const char* name;   // template name; the copy's instance name adds "(Clone)"
+    std::string_view name;  // template name (the vocabulary's); a copy's instance name adds the copy suffix
     const char* stem;   // picture stem
     int index;          // PlayTool effect, -1: the controller does the work
     enum Shape { None, Circle, Box, Cross } shape;
@@ -64,18 +65,18 @@ struct ToolSpec {
 };
 
 const ToolSpec kTools[12] = {
-    {"t1_biscuit", "biscuit", 0, ToolSpec::Circle, 1.5f, 0, 3},
-    {"t11_pocket", "moneybag", -1, ToolSpec::None, 0, 0, 4},
-    {"t2_yellow", "laser_yellow", 0, ToolSpec::Box, 12, 1, 12},
-    {"t3_mask", "mask", 2, ToolSpec::Circle, 1.2f, 0, 2.4f},
-    {"t4_leaf", "catnip", -1, ToolSpec::None, 0, 0, 6},
-    {"t5_green", "laser_green", 0, ToolSpec::Box, 1, 12, 1},
-    {"t6_fishbone", "fishbone", 1, ToolSpec::Circle, 1.2f, 0, 2.4f},
-    {"t7_yarn", "yarn", 3, ToolSpec::Circle, 1.2f, 0, 2.4f},
-    {"t8_red", "laser_red", 0, ToolSpec::Cross, 7, 0, 14},
-    {"t9_feather", "feather", 0, ToolSpec::Circle, 3, 0, 6},
-    {"t10_gosila", "godzilla", -1, ToolSpec::None, 0, 0, 8},
-    {"t12_fengche", "windmill", -1, ToolSpec::None, 0, 0, 8},
+    {piece::kBiscuit.TemplateName(), "biscuit", 0, ToolSpec::Circle, 1.5f, 0, 3},
+    {piece::kMoneyBag.TemplateName(), "moneybag", -1, ToolSpec::None, 0, 0, 4},
+    {piece::kYellowLaser.TemplateName(), "laser_yellow", 0, ToolSpec::Box, 12, 1, 12},
+    {piece::kMask.TemplateName(), "mask", 2, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {piece::kCatnip.TemplateName(), "catnip", -1, ToolSpec::None, 0, 0, 6},
+    {piece::kGreenLaser.TemplateName(), "laser_green", 0, ToolSpec::Box, 1, 12, 1},
+    {piece::kFishbone.TemplateName(), "fishbone", 1, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {piece::kYarn.TemplateName(), "yarn", 3, ToolSpec::Circle, 1.2f, 0, 2.4f},
+    {piece::kRedLaser.TemplateName(), "laser_red", 0, ToolSpec::Cross, 7, 0, 14},
+    {piece::kFeather.TemplateName(), "feather", 0, ToolSpec::Circle, 3, 0, 6},
+    {piece::kGodzilla.TemplateName(), "godzilla", -1, ToolSpec::None, 0, 0, 8},
+    {piece::kWindmill.TemplateName(), "windmill", -1, ToolSpec::None, 0, 0, 8},
 };
 
 constexpr const char* kPlankOutlinesFile = "planks/plank_outlines.json";
@@ -165,7 +166,7 @@ void RegisterPlank(int i) {
 
 void RegisterTool(int i) {
     const ToolSpec kind = kTools[i];
-    eng::Templates::Register(kind.name, [i, kind](eng::Prefab& p) {
+    eng::Templates::Register(std::string(kind.name), [i, kind](eng::Prefab& p) {
         auto& g = p.root();
         g.SetTag("Tool");
         auto& touch = g.AddComponent<eng::CircleCollider2D>();
@@ -235,7 +236,7 @@ const std::vector<std::string>& PlayPieceNames() {
 const std::vector<std::string>& PlayToolNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (auto& t : kTools) out.push_back(t.name);
+        for (auto& t : kTools) out.emplace_back(t.name);
         return out;
     }();
     return names;

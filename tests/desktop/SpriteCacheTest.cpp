@@ -71,6 +71,16 @@ protected:
         if (frame) SDL_FreeSurface(frame);
         fs::remove_all(dir);
     }
+    // The frame after drawing texture t (w x h, may be none) at the corner of a black frame.
+    std::vector<Uint32> FrameWith(SDL_Texture* t, int w, int h) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{0, 0, w, h};
+        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(frame->pixels);
+        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+    }
     std::vector<Uint32> Draw(SpriteCache& cache, const char* path, int w, int h) {
         SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
         SDL_RenderClear(renderer);
@@ -217,13 +227,7 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
     auto pixelsAt = [&](double a) {
         SDL_Texture* t = c.GetTurned("badge.svg", kSw, kSh, a, SDL_FLIP_NONE, tw, th);
         EXPECT_NE(t, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect dst{0, 0, tw, th};
-        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+        return FrameWith(t, tw, th);
     };
     const auto at5 = pixelsAt(5.0);
     EXPECT_EQ(pixelsAt(5.0001), at5) << "a turn smaller than a step keeps the picture";
@@ -241,13 +245,7 @@ TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
         SDL_Texture* t = from.GetTurned("badge.svg", 100, 60, angle, SDL_FLIP_NONE, tw, th);
         EXPECT_NE(t, nullptr);
         if (made) *made = t;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect dst{0, 0, tw, th};
-        if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+        return FrameWith(t, tw, th);
     };
     // Kept per step by a cache that saw no spin.
     const auto kept20 = shown(fresh, 20.0), kept50 = shown(fresh, 50.0);

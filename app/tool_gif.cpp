@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolMain.h"
 #include "engine/render/Gif.h"
 
 namespace fs = std::filesystem;
@@ -167,11 +168,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gif: %s\n", e.what());
-        return 2;
-    }
-}
+int main(int argc, char** argv) { return RunTool("gif", Run, argc, argv); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Scripts/MusicAndSound/SoundBank.h"
+#include "app/ToolMain.h"
 #include "engine/audio/Synth.h"
 
 namespace {
@@ -98,11 +99,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "sounds: %s\n", e.what());
-        return 2;
-    }
-}
+int main(int argc, char** argv) { return RunTool("sounds", Run, argc, argv); }

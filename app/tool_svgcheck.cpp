@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolMain.h"
 #include "engine/platform/Assets.h"
 #include "scenes/GameContent.h"
 
@@ -162,14 +163,7 @@ int Run(int argc, char** argv);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "svgcheck: %s\n", e.what());
-        return 2;
-    }
-}
+int main(int argc, char** argv) { return RunTool("svgcheck", Run, argc, argv); }
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "engine/backends/sdl/SpriteCache.h"
+#include "tests/desktop/SoftwareFrame.h"
 
 namespace fs = std::filesystem;
 
@@ -47,11 +48,11 @@ class SpriteCacheDraw : public ::testing::Test {
 protected:
     static constexpr int kW = 400, kH = 300;
     fs::path dir;
-    SDL_Surface* frame = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SoftwareFrame screen{kW, kH};
+    SDL_Renderer* renderer = screen.renderer();
 
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(0), 0);
+        ASSERT_NE(renderer, nullptr);
         dir = fs::temp_directory_path() / ("catseesaw-spritecache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "assets");
@@ -62,35 +63,24 @@ protected:
         std::ofstream(dir / "assets/badge.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="60" viewBox="0 0 100 60">)"
             << R"(<rect x="5" y="5" width="90" height="50" rx="10" fill="#cc2244"/><rect x="5" y="5" width="20" height="50" fill="#22cc44"/></svg>)";
-        frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(frame);
-        ASSERT_NE(renderer, nullptr);
     }
     void TearDown() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (frame) SDL_FreeSurface(frame);
         fs::remove_all(dir);
     }
     // The frame after drawing texture t (w x h, may be none) at the corner of a black frame.
     std::vector<Uint32> FrameWith(SDL_Texture* t, int w, int h) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        screen.Clear(0, 0, 0);
         const SDL_Rect dst{0, 0, w, h};
         if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+        return screen.Pixels();
     }
     std::vector<Uint32> Draw(SpriteCache& cache, const char* path, int w, int h) {
-        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
-        SDL_RenderClear(renderer);
+        screen.Clear(10, 20, 30);
         SDL_Texture* t = cache.Get(path, w, h);
         EXPECT_NE(t, nullptr);
         const SDL_Rect dst{20, 10, w, h};
         if (t) SDL_RenderCopy(renderer, t, nullptr, &dst);
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return {p, p + static_cast<size_t>(kW) * kH};
+        return screen.Pixels();
     }
 };
 
@@ -141,8 +131,7 @@ TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep
 
     // Turned by 30 degrees: the kept picture against SDL turning the sprite on the draw.
     auto drawTurned = [&](bool kept) {
-        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
-        SDL_RenderClear(renderer);
+        screen.Clear(10, 20, 30);
         int tw = 0, th = 0;
         if (kept) {
             SDL_Texture* t = c.GetTurned("badge.svg", 100, 60, 30.0, SDL_FLIP_NONE, tw, th);
@@ -153,9 +142,7 @@ TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep
             const SDL_Rect dst{150, 120, 100, 60};
             SDL_RenderCopyEx(renderer, c.Get("badge.svg", 100, 60), nullptr, &dst, 30.0, nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderFlush(renderer);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+        return screen.Pixels();
     };
     const auto direct = drawTurned(false), kept = drawTurned(true);
     long long far = 0;
@@ -191,8 +178,7 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
                           {-12.0, SDL_FLIP_VERTICAL}, {90.0, SDL_FLIP_NONE}};
     for (const Case& k : cases) {
         auto drawTurned = [&](bool ours) {
-            SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
-            SDL_RenderClear(renderer);
+            screen.Clear(10, 20, 30);
             if (ours) {
                 int tw = 0, th = 0;
                 SDL_Texture* t = c.GetTurned("badge.svg", kSw, kSh, k.angle, k.flip, tw, th);
@@ -203,9 +189,7 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
                 const SDL_Rect dst{200 - kSw / 2, 150 - kSh / 2, kSw, kSh};
                 SDL_RenderCopyEx(renderer, c.Get("badge.svg", kSw, kSh), nullptr, &dst, k.angle, nullptr, k.flip);
             }
-            SDL_RenderFlush(renderer);
-            const auto* p = static_cast<const Uint32*>(frame->pixels);
-            return std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH);
+            return screen.Pixels();
         };
         const auto sdl = drawTurned(false), ours = drawTurned(true);
         long long far = 0, ink = 0;
@@ -272,14 +256,7 @@ TEST_F(SpriteCacheDraw, ASpinningSpriteIsTurnedLiveWithTheKeptPixels) {
     EXPECT_NE(first, second) << "two draws in one frame, two textures";
     int fw = 0, fh = 0;
     SDL_QueryTexture(first, nullptr, nullptr, &fw, &fh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect dst{0, 0, fw, fh};
-    SDL_RenderCopy(renderer, first, nullptr, &dst);
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const Uint32*>(frame->pixels);
-    EXPECT_EQ(std::vector<Uint32>(p, p + static_cast<size_t>(kW) * kH), kept20)
-        << "the first draw's texture kept";
+    EXPECT_EQ(FrameWith(first, fw, fh), kept20) << "the first draw's texture kept";
 }
 
 // A big picture made at its drawn size is rasterised in bands at once: the same pixels as one
@@ -311,25 +288,25 @@ TEST_F(SpriteCacheDraw, ABigPictureRasterisedInBandsIsTheWholePicture) {
     SDL_Surface* want = SDL_ConvertSurfaceFormat(ref, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(ref);
 
-    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kBw, kBh, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
+    SoftwareFrame big{kBw, kBh};
+    ASSERT_NE(big.renderer(), nullptr);
+    std::vector<Uint32> shown;
     {
-        SpriteCache c(r, (dir / "assets").string());
+        SpriteCache c(big.renderer(), (dir / "assets").string());
         SDL_Texture* t = c.Get("big.svg", kBw, kBh);
         ASSERT_NE(t, nullptr);
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         EXPECT_EQ(tw, kBw);
         EXPECT_EQ(th, kBh);
-        SDL_RenderCopy(r, t, nullptr, nullptr);
-        SDL_RenderFlush(r);
+        SDL_RenderCopy(big.renderer(), t, nullptr, nullptr);
+        shown = big.Pixels();
     }
     // The rasteriser steps a slanted edge in fixed point from where the edge starts; a band
     // starts its edges afresh, so a long slanted edge may sit up to half a pixel off.
     long long far = 0, sum = 0;
     for (int y = 0; y < kBh; ++y) {
-        const auto* a =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) + y * big->pitch);
+        const Uint32* a = shown.data() + static_cast<size_t>(y) * kBw;
         const auto* b =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(want->pixels) + y * want->pitch);
         for (int x = 0; x < kBw; ++x) {
@@ -343,8 +320,6 @@ TEST_F(SpriteCacheDraw, ABigPictureRasterisedInBandsIsTheWholePicture) {
     }
     EXPECT_LT(far, kBw * kBh / 100) << "apart only along slanted edges";
     EXPECT_LT(static_cast<double>(sum) / (kBw * kBh), 1.0) << "no seam, no shift, no band out of place";
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(big);
     SDL_FreeSurface(want);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/TextRenderer.h"
+#include "tests/desktop/SoftwareFrame.h"
 
 namespace eng::sdl {
 namespace {
@@ -18,30 +19,19 @@ namespace {
 class TextOnSoftware : public ::testing::Test {
 protected:
     static constexpr int kW = 320, kH = 120;
-    SDL_Surface* frame = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SoftwareFrame screen{kW, kH};
+    SDL_Renderer* renderer = screen.renderer();
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(0), 0);
-        frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(frame);
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (frame) SDL_FreeSurface(frame);
-    }
+    void SetUp() override { ASSERT_NE(renderer, nullptr); }
     // The frame after drawing the block at (10, 10) over a light ground, tinted by mod.
     std::vector<Uint32> Shown(const TextRenderer::Block& b, SDL_Color mod) {
-        SDL_SetRenderDrawColor(renderer, 240, 230, 210, 255);
-        SDL_RenderClear(renderer);
+        screen.Clear(240, 230, 210);
         SDL_SetTextureColorMod(b.tex, mod.r, mod.g, mod.b);
         const SDL_Rect dst{10, 10, b.w, b.h};
         SDL_RenderCopy(renderer, b.tex, nullptr, &dst);
-        SDL_RenderFlush(renderer);
+        auto shown = screen.Pixels();
         SDL_SetTextureColorMod(b.tex, 255, 255, 255);
-        const auto* p = static_cast<const Uint32*>(frame->pixels);
-        return {p, p + static_cast<size_t>(kW) * kH};
+        return shown;
     }
 };
 

@@ -85,7 +85,8 @@ public:
     }
 
 private:
-    static constexpr float kTipDegrees = 18;  // see Plan, step 1; 22 with a magnet ball in play
+    static constexpr float kTipDegrees = 18;        // see Plan, step 1
+    static constexpr float kMagnetTipDegrees = 25;  // ... with a magnet ball in play
     static constexpr double kThink = 0.2;  // a glance every few frames: a cat falls in about a second
 
     // The heap's top has reached into the warning band: act now, not at the next look.
@@ -108,10 +109,13 @@ private:
         if (tipping_) {
             float side = top->at.x;
             if (std::abs(side) < 1) side = HeavierSide(v);
-            // A magnet ball holds its cats in a clump that only the full tip moves.
+            // A magnet ball holds its cats in a clump that only the full tip moves, and over a
+            // magnetic board the clump floats, so it slides off only as steep as the plank
+            // goes (it stops turning at 25): over the magnet levels 37-59 the steepest tip
+            // failed 59 attempts where 22 failed 102.
             bool magnet = false;
             for (const auto& p : v.pieces) magnet = magnet || p.magnet;
-            const float tip = magnet ? 22.0f : kTipDegrees;
+            const float tip = magnet ? kMagnetTipDegrees : kTipDegrees;
             return side > 0 ? -tip : tip;
         }
         const SeenPiece* f = v.Falling();

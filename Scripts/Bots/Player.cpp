@@ -120,7 +120,11 @@ private:
         }
         const SeenPiece* f = v.Falling();
         if (!f) {
-            if (const float edge = EdgeDanger(v, nullptr)) return edge;
+            const float edge = EdgeDanger(v, nullptr);
+            // The cat last steered has landed: keep rolling it towards its mate.
+            float want = 0;
+            if (FollowLanded(v, want)) return edge != 0 && want * edge < 0 ? edge : want;
+            if (edge != 0) return edge;
             return Level(v);
         }
         // 2. A piece that cannot match (diamond, ice or fire ball, magnet) goes overboard: it
@@ -143,8 +147,14 @@ private:
             if (score < bestScore) bestScore = score, mateX = m.at.x, found = true;
         }
         const float dx = f->at.x - mateX;
-        const float edge = EdgeDanger(v, f);
+        float edge = EdgeDanger(v, f);
+        // The guard lowers the other end: not while the falling cat is about to land there,
+        // or it rolls straight off the lowered end.
+        if (edge * f->at.x < 0 && std::abs(f->at.x) > 1.5f && f->at.y < kLandingHeight) edge = 0;
         if (found && std::abs(dx) < 4.5f) {
+            if (!track_.on || track_.kind != f->kind || Dist(track_.at, f->at) > 1.5f) track_.since = v.time;
+            track_.on = true, track_.kind = f->kind, track_.at = f->at, track_.velocity = f->velocity;
+            track_.seen = v.time;
             float want = eng::Mathf::Clamp(dx * 2.0f, -7, 7);
             if (edge != 0 && want * edge < 0) want = edge;
             return want;
@@ -161,6 +171,7 @@ private:
     //    back into the heap before it drops. Over levels 11-44 this halved the attempts that
     //    ran out of time and cut the median time to a pass by a quarter; a gentle 5 or 8
     //    degrees saved fewer cats than the steep turn costs on the far end.
+    static constexpr float kLandingHeight = 3.5f;  // a falling cat this low lands within 0.3 s
     static constexpr float kGuardTilt = 18;
     static constexpr float kGuardMargin = 1.4f;  // from the board's end, about two radii
     static constexpr float kGuardLookAhead = 0.6f;  // seconds of the cat's outward roll
@@ -182,6 +193,39 @@ private:
         if (!count[0] && !count[1]) return 0;
         const bool right = count[1] > count[0] || (count[1] == count[0] && worst[1] > worst[0]);
         return right ? kGuardTilt : -kGuardTilt;
+    }
+
+    // 6. Following the landed cat. The tilt does nothing to a cat in the air; what it steers
+    //    is the roll after the landing, which begins just when the cat stops counting as
+    //    falling. So the planner keeps the cat it steered in sight (the same kind, where its
+    //    last place and speed put it) and goes on rolling it towards the nearest cat of its
+    //    kind until the two touch, for up to 2 s: about 4 % sooner to a pass over levels 11-44.
+    static constexpr double kFollowSeconds = 2;
+    struct Followed {
+        bool on = false;
+        std::string kind;
+        eng::Vector2 at, velocity;
+        double since = 0, seen = 0;  // when the steering began, when the cat was last found
+    };
+    bool FollowLanded(const FieldView& v, float& want) const {
+        if (!track_.on) return false;
+        if (v.time - track_.since > kFollowSeconds) return track_.on = false;
+        const float dt = static_cast<float>(v.time - track_.seen);
+        const eng::Vector2 guess{track_.at.x + track_.velocity.x * dt, track_.at.y + track_.velocity.y * dt};
+        const SeenPiece* me = nullptr;
+        for (const auto& p : v.pieces)
+            if (p.kind == track_.kind && Dist(p.at, guess) < 1.2f && (!me || Dist(p.at, guess) < Dist(me->at, guess)))
+                me = &p;
+        if (!me) return track_.on = false;  // matched, spilled or lost among its like
+        track_.at = me->at, track_.velocity = me->velocity, track_.seen = v.time;
+        const SeenPiece* mate = nullptr;
+        for (const auto& m : v.pieces)
+            if (&m != me && m.kind == me->kind && m.at.y < v.zoneBottom && m.at.y > -1.5f &&
+                (!mate || std::abs(m.at.x - me->at.x) < std::abs(mate->at.x - me->at.x)))
+                mate = &m;
+        if (!mate || Dist(mate->at, me->at) < 1.7f || std::abs(mate->at.x - me->at.x) > 4.5f) return track_.on = false;
+        want = eng::Mathf::Clamp((me->at.x - mate->at.x) * 2.0f, -7, 7);
+        return true;
     }
 
     // Level, leaning slightly to bring a lopsided heap back over the pivot.
@@ -262,6 +306,7 @@ private:
     }
     PlankFinger finger_;
     float want_ = 0;
+    mutable Followed track_;
     mutable bool tipping_ = false;  // the last plan tips the heap off the zone
     double next_ = 0;
     double toolReady_ = 0;

@@ -10,10 +10,6 @@ namespace {
 
 constexpr float kPieceRadius = 0.75f;
 
-bool Resting(const SeenPiece& p) {
-    return std::abs(p.velocity.y) < 1 && std::abs(p.velocity.x) < 1.5f;
-}
-
 class IdlePlayer : public Player {
 public:
     const char* Name() const override { return "idle"; }
@@ -76,17 +72,14 @@ public:
             }
         }
         // A swing of the full 4 degrees a frame moves the plank's end at about 18 units a
-        // second: it throws the cats resting there out of the field like a catapult. Steering
-        // a cat towards its mate turns at 2 a frame, which keeps the heap on the board (fewer
-        // pieces spilled, a pass about 7 % sooner over levels 1-70); only the tip that saves
-        // the heap from the zone turns at full speed.
-        finger_.maxStep = tipping_ ? 4.0f : 2.0f;
+        // second: it throws the cats resting there out of the field like a catapult. At 2 a
+        // frame the heap stays on the board (fewer pieces spilled, a pass about 7 % sooner
+        // over levels 1-70).
+        finger_.maxStep = 2.0f;
         finger_.Towards(want_, v.plankAngle, out);
     }
 
 private:
-    static constexpr float kTipDegrees = 18;        // see Plan, step 1
-    static constexpr float kMagnetTipDegrees = 25;  // ... with a magnet ball in play
     // A fresh look every third frame (was every twelfth): the guard and the follow react to
     // cats rolling at a few units a second, and a fifth of a second late was often a cat
     // gone over the end. Over levels 11-44 a pass came about 15 % sooner, with a quarter
@@ -97,31 +90,11 @@ private:
     static bool Urgent(const FieldView& v) { return v.warning; }
 
     float Plan(const FieldView& v) const {
-        // 1. Keep the heap off the zone: once a resting cat comes within 0.4 of the band's
-        //    bottom (was 0.8), tip off the side of the highest one; the fail still leaves 1.7 s
-        //    for it to roll off. Reacting earlier (to a second layer, which on the hump and the
-        //    arch already stands that high) spills the cats the next matches need: at 0.4 the
-        //    planner passes levels 20, 43 and 44 far more often and sooner than at 0.8.
-        //    The tip goes to 18 degrees (was 22): enough to roll the top cats off that side,
-        //    while the lower layers, the pairs the next cats land on, stay on the board; over
-        //    two sets of 20 seeds level 24 (the arch with ice and diamonds) passes 21 of 40
-        //    instead of 8, and the slow levels 11-44 pass a little sooner.
-        const SeenPiece* top = nullptr;
-        for (const auto& p : v.pieces)
-            if (p.at.y < v.zoneTop && p.at.y > -1.5f && Resting(p) && (!top || p.at.y > top->at.y)) top = &p;
-        tipping_ = top && top->at.y > v.zoneBottom - 0.4f;
-        if (tipping_) {
-            float side = top->at.x;
-            if (std::abs(side) < 1) side = HeavierSide(v);
-            // A magnet ball holds its cats in a clump that only the full tip moves, and over a
-            // magnetic board the clump floats, so it slides off only as steep as the plank
-            // goes (it stops turning at 25): over the magnet levels 37-59 the steepest tip
-            // failed 59 attempts where 22 failed 102.
-            bool magnet = false;
-            for (const auto& p : v.pieces) magnet = magnet || p.magnet;
-            const float tip = magnet ? kMagnetTipDegrees : kTipDegrees;
-            return side > 0 ? -tip : tip;
-        }
+        // 1. No tip of the heap off the zone. The planner used to turn the plank to 18 degrees
+        //    (25 with a magnet ball in play) once a resting cat neared the band; with the end
+        //    guard and the follow keeping the cats in one low heap, that tip only spilled the
+        //    pairs the next matches needed: without it levels 11-44 pass about 7 % sooner, and
+        //    over the magnet levels 37-59 a third fewer attempts end in the zone.
         const SeenPiece* f = v.Falling();
         if (!f) {
             const float edge = EdgeDanger(v, nullptr);
@@ -311,7 +284,6 @@ private:
     PlankFinger finger_;
     float want_ = 0;
     mutable Followed track_;
-    mutable bool tipping_ = false;  // the last plan tips the heap off the zone
     double next_ = 0;
     double toolReady_ = 0;
     bool tapping_ = false;

@@ -7,9 +7,10 @@
 //   idle     never touches the screen: the plank only rocks by itself
 //   tilt     tilts the plank so that the falling cat lands towards a resting cat of its own
 //            kind, levels it otherwise, and tips the heap's top off when it nears the zone
-//   planner  looks ahead twice a second: picks the tilt that brings the falling piece to the
-//            best mate (a resting pair first), spills what cannot match, keeps the heap off
-//            the zone, and uses the tools when they are offered
+//   planner  looks every third frame: picks the tilt that brings the falling piece to the
+//            best mate (a resting pair first) and keeps rolling it there after it lands,
+//            raises an end that a cat nears so the heap stays whole and low, spills what
+//            cannot match, and uses the tools when they are offered
 #include <memory>
 #include <string>
 #include <vector>

@@ -1274,7 +1274,15 @@ def plank_shapes():
     """Outline polygons in plank-local units (x right, y down, pivot at 0,0)."""
     hw, t = 400.0, 22.0  # half width, half thickness of the plain plank
     shapes = {}
-    shapes[0] = [(-hw, -t), (hw, -t), (hw, t), (-hw, t)]
+    # The flat board; the magnetic plain planks (9, 12) keep it.
+    flat = [(-hw, -t), (hw, -t), (hw, t), (-hw, t)]
+    # 0: the board of the first levels, with low lips at its ends (40 high, the tray's are 48)
+    #    that a cat cannot roll over while the plank rocks by itself: left alone, the first
+    #    levels keep every cat, so the heap grows into the fail zone before chance makes three
+    #    matches; a tilt of a few degrees lowers one end under the walls to spill over its lip.
+    shapes[0] = [(-hw, -t - 40), (-hw + 30, -t - 40), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -t - 40), (hw, -t - 40),
+                 (hw, t), (-hw, t)]
+    shapes["flat"] = flat
     # 1: a tray, with raised lips at both ends
     shapes[1] = [(-hw, -70), (-hw + 30, -70), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -70), (hw, -70), (hw, t), (-hw, t)]
     # 2: a shallow V that gathers the heap towards the middle
@@ -1368,7 +1376,7 @@ def make_planks():
     for i in range(9):
         plank_svg(i, shapes[i], "wood")
         outlines[i] = shapes[i]
-    for k, base in enumerate((0, 1, 2)):
+    for k, base in enumerate(("flat", 1, 2)):
         plank_svg(9 + k, shapes[base], "plus")
         plank_svg(12 + k, shapes[base], "minus")
         outlines[9 + k] = outlines[12 + k] = shapes[base]

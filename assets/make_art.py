@@ -1276,11 +1276,11 @@ def plank_shapes():
     shapes = {}
     # The flat board; the magnetic plain planks (9, 12) keep it.
     flat = [(-hw, -t), (hw, -t), (hw, t), (-hw, t)]
-    # 0: the board of the first levels, with low lips at its ends (40 high, the tray's are 48)
-    #    that a cat cannot roll over while the plank rocks by itself: left alone, the first
-    #    levels keep every cat, so the heap grows into the fail zone before chance makes three
-    #    matches; a tilt of a few degrees lowers one end under the walls to spill over its lip.
-    shapes[0] = [(-hw, -t - 40), (-hw + 30, -t - 40), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -t - 40), (hw, -t - 40),
+    # 0: the board of the first levels, with lips at its ends (50 high, about the tray's 48)
+    #    that no cat on the board rolls over, only cats on top of the heap: left alone, the
+    #    plank keeps every cat, so the heap grows into the fail zone before chance makes three
+    #    matches; a tilted plank spills the heap's upper cats over its lower end's lip.
+    shapes[0] = [(-hw, -t - 50), (-hw + 30, -t - 50), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -t - 50), (hw, -t - 50),
                  (hw, t), (-hw, t)]
     shapes["flat"] = flat
     # 1: a tray, with raised lips at both ends

@@ -19,15 +19,16 @@
 //   a plank tilted by a few degrees lowers one end under them and spills that end's cats. The
 //   player's relief valve against a growing heap is thus the same gesture that brings equal
 //   cats together, and only the player opens it.
-// - The board of the first levels has low lips at its ends (plank 0, drawn in make_art.py),
-//   which the idle rocking cannot lift a cat over: with the walls they make an untouched
-//   field keep every cat, so doing nothing fills it into the fail zone in under a minute, most
-//   often before chance has made three matches, while a player who tilts spills over a lip
-//   and, keeping the cats in play, makes matches sooner than on the open board.
+// - The plain board (plank 0, of levels 1-5 and many later ones; drawn in make_art.py) has
+//   lips at its ends, 0.5 high: no cat lying on the board rolls over them, only cats on top of
+//   the heap. With the walls they make an untouched field keep every cat, so doing nothing
+//   fills it into the fail zone in under a minute, most often before chance has made three
+//   matches, while a player who tilts spills the heap's upper cats over the lower lip and,
+//   with the cats kept in play, makes matches sooner than on the open board.
 // - Spilled cats fall through the empty lower half of the screen (where the finger works the
 //   plank) and are removed by the drain at the bottom edge, with a vanish puff. A spilled cat
 //   costs nothing but the match it might have made.
-// - The fail zone is a band just below the drop lanes, from y 4.25 to 4.75 (Play.h): a heap
+// - The fail zone is a band just below the drop lanes, from y 4.2 to 4.75 (Play.h): a heap
 //   that has grown three cats high reaches into it. A falling cat starts above it and crosses
 //   it in a third of a second, well under the 0.5 s of the warning. When the heap rests in the band
 //   the warning shows, and the player has 1.2 s to tilt the top cats off before the attempt

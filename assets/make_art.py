@@ -1311,7 +1311,7 @@ def plank_shapes():
     return shapes
 
 
-def plank_svg(idx, shape, kind):
+def plank_svg(idx, shape, kind, name=None):
     d = Defs()
     items = []
     if kind == "wood":
@@ -1349,8 +1349,8 @@ def plank_svg(idx, shape, kind):
             if kind == "plus":
                 items.append(rect(x - 2, y - 6.5, 4, 13, 1, INK))
         items.append(circ(0, mid(0), 10, "#d9dde3", INK, 3))
-    stem = PLANK_NAMES[idx]
-    write("planks/plank%02d_%s.svg" % (idx, stem), PLANK_W, PLANK_H, [group(items, "translate(450 100)")], d)
+    out = name or "planks/plank%02d_%s.svg" % (idx, PLANK_NAMES[idx])
+    write(out, PLANK_W, PLANK_H, [group(items, "translate(450 100)")], d)
 
 
 def bottom_y(shape, x):
@@ -1380,6 +1380,8 @@ def make_planks():
         plank_svg(9 + k, shapes[base], "plus")
         plank_svg(12 + k, shapes[base], "minus")
         outlines[9 + k] = outlines[12 + k] = shapes[base]
+    # The flat wooden board without lips, for the developer scenes whose board is a plain box.
+    plank_svg(0, shapes["flat"], "wood", "planks/board_flat.svg")
     # The outlines again in world units (y up, pivot at 0,0) for the plank colliders.
     lines = ["{"]
     for i in range(15):

@@ -16,9 +16,9 @@
 // - Walls stand at the screen's edges, from y = 1.5 up (was 2.6): they keep cats tossed by a
 //   flick or dropped on a tall heap inside the field, and reach down beside the level plank's
 //   ends (0.8 from them, less than a cat), so the plank's own rocking cannot throw a cat out;
-//   a plank tilted by a few degrees lowers one end under them and spills that end's cats. The
-//   player's relief valve against a growing heap is thus the same gesture that brings equal
-//   cats together, and only the player opens it.
+//   a plank tilted by more than about 8 degrees lowers one end far enough under them to spill
+//   the cats that reach that end. The player's relief valve against a growing heap is thus the
+//   same gesture that brings equal cats together, and only the player opens it.
 // - The plain board (plank 0, of levels 1-5 and many later ones; drawn in make_art.py) has
 //   lips at its ends, 0.5 high: no cat lying on the board rolls over them, only cats on top of
 //   the heap. With the walls they make an untouched field keep every cat, so doing nothing

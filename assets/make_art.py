@@ -1274,7 +1274,15 @@ def plank_shapes():
     """Outline polygons in plank-local units (x right, y down, pivot at 0,0)."""
     hw, t = 400.0, 22.0  # half width, half thickness of the plain plank
     shapes = {}
-    shapes[0] = [(-hw, -t), (hw, -t), (hw, t), (-hw, t)]
+    # The flat board; the magnetic plain planks (9, 12) keep it.
+    flat = [(-hw, -t), (hw, -t), (hw, t), (-hw, t)]
+    # 0: the board of the first levels, with lips at its ends (50 high, about the tray's 48)
+    #    that no cat on the board rolls over, only cats on top of the heap: left alone, the
+    #    plank keeps every cat, so the heap grows into the fail zone before chance makes three
+    #    matches; a tilted plank spills the heap's upper cats over its lower end's lip.
+    shapes[0] = [(-hw, -t - 50), (-hw + 30, -t - 50), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -t - 50), (hw, -t - 50),
+                 (hw, t), (-hw, t)]
+    shapes["flat"] = flat
     # 1: a tray, with raised lips at both ends
     shapes[1] = [(-hw, -70), (-hw + 30, -70), (-hw + 30, -t), (hw - 30, -t), (hw - 30, -70), (hw, -70), (hw, t), (-hw, t)]
     # 2: a shallow V that gathers the heap towards the middle
@@ -1303,7 +1311,7 @@ def plank_shapes():
     return shapes
 
 
-def plank_svg(idx, shape, kind):
+def plank_svg(idx, shape, kind, name=None):
     d = Defs()
     items = []
     if kind == "wood":
@@ -1341,8 +1349,8 @@ def plank_svg(idx, shape, kind):
             if kind == "plus":
                 items.append(rect(x - 2, y - 6.5, 4, 13, 1, INK))
         items.append(circ(0, mid(0), 10, "#d9dde3", INK, 3))
-    stem = PLANK_NAMES[idx]
-    write("planks/plank%02d_%s.svg" % (idx, stem), PLANK_W, PLANK_H, [group(items, "translate(450 100)")], d)
+    out = name or "planks/plank%02d_%s.svg" % (idx, PLANK_NAMES[idx])
+    write(out, PLANK_W, PLANK_H, [group(items, "translate(450 100)")], d)
 
 
 def bottom_y(shape, x):
@@ -1368,10 +1376,12 @@ def make_planks():
     for i in range(9):
         plank_svg(i, shapes[i], "wood")
         outlines[i] = shapes[i]
-    for k, base in enumerate((0, 1, 2)):
+    for k, base in enumerate(("flat", 1, 2)):
         plank_svg(9 + k, shapes[base], "plus")
         plank_svg(12 + k, shapes[base], "minus")
         outlines[9 + k] = outlines[12 + k] = shapes[base]
+    # The flat wooden board without lips, for the developer scenes whose board is a plain box.
+    plank_svg(0, shapes["flat"], "wood", "planks/board_flat.svg")
     # The outlines again in world units (y up, pivot at 0,0) for the plank colliders.
     lines = ["{"]
     for i in range(15):

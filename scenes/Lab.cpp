@@ -45,7 +45,7 @@ void BuildLab(eng::World& w) {
     auto& floor =
         Static(w, "Floor", {0, kLabFloorTop - kFloorThickness / 2}, {2 * kLabWallInner, kFloorThickness});
     auto& floorSprite = floor.AddComponent<eng::SpriteRenderer>();
-    floorSprite.sprite = "planks/plank00_plain.svg";
+    floorSprite.sprite = "planks/board_flat.svg";
     // The board fills 8 x 0.44 of its 9 x 2 picture.
     floorSprite.size = {2 * kLabWallInner * 9 / 8, kFloorThickness * 2 / 0.44f};
     floorSprite.sortingOrder = 5;

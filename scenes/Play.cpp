@@ -13,21 +13,31 @@
 //   wood. Friction 0.6 against the pieces' 0.5 (about 0.55 in contact) lets a gently tilted
 //   heap slide together rather than skate away; bounce 0.05 lets cats land and stay, so that
 //   a heap forms and equal cats rest against each other long enough to pair.
-// - Walls stand at the screen's edges, only above y = 2.6: they keep cats tossed by a flick
-//   or dropped on a tall heap inside the field, but leave the plank's ends open, so that a
-//   tilted plank spills its end cats past them. The player's relief valve against a growing
-//   heap is thus the same gesture that brings equal cats together.
+// - Walls stand at the screen's edges, from y = 1.5 up (was 2.6): they keep cats tossed by a
+//   flick or dropped on a tall heap inside the field, and reach down beside the level plank's
+//   ends (0.8 from them, less than a cat), so the plank's own rocking cannot throw a cat out;
+//   a plank tilted by more than about 8 degrees lowers one end far enough under them to spill
+//   the cats that reach that end. The player's relief valve against a growing heap is thus the
+//   same gesture that brings equal cats together, and only the player opens it.
+// - The plain board (plank 0, of levels 1-5 and many later ones; drawn in make_art.py) has
+//   lips at its ends, 0.5 high: no cat lying on the board rolls over them, only cats on top of
+//   the heap. With the walls they make an untouched field keep every cat, so doing nothing
+//   fills it into the fail zone in under a minute, most often before chance has made three
+//   matches, while a player who tilts spills the heap's upper cats over the lower lip and,
+//   with the cats kept in play, makes matches sooner than on the open board.
 // - Spilled cats fall through the empty lower half of the screen (where the finger works the
 //   plank) and are removed by the drain at the bottom edge, with a vanish puff. A spilled cat
 //   costs nothing but the match it might have made.
-// - The fail zone is a band just below the drop lanes, from y 4.25 to 4.75 (Play.h): a heap
+// - The fail zone is a band just below the drop lanes, from y 4.2 to 4.75 (Play.h): a heap
 //   that has grown three cats high reaches into it. A falling cat starts above it and crosses
 //   it in a third of a second, well under the 0.5 s of the warning. When the heap rests in the band
 //   the warning shows, and the player has 1.2 s to tilt the top cats off before the attempt
 //   fails. So the pressure of a level is the heap's height: more kinds (up to six in the drop
 //   list), diamonds that no match takes, frozen cats and the black hole's extra pieces all make
 //   it grow faster, while the tools and the money bag cut it down, as the level table intends.
-//   Level 1 (three kinds, three matches) passes with a little tilting. The pieces roll stiffly
+//   Level 1 (three kinds, three matches) passes with a little tilting and fails untouched in
+//   most tries (the lips and the walls above; the band alone could not do it without failing
+//   the heap at two layers, which the later levels cannot afford). The pieces roll stiffly
 //   (RollingDrag 20): the idle rocking barely moves them, so doing nothing builds a heap
 //   instead of a slow conveyor that sorts the cats. catseesaw-balance measures all of this.
 // - Touch buttons sit in the top bar, above the lanes, as world colliders (the controller
@@ -70,6 +80,7 @@ constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr float kTopRow = 12.7f;
 constexpr float kScoreRow = 11.25f;
 constexpr float kPreviewRow = 8.75f;
+constexpr float kWallBottom = 1.5f;  // the side walls run from here to the top of the field (y 16)
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
@@ -155,8 +166,11 @@ struct Field {
 // Side walls above the plank's height, the drain under the field, and the parents of the
 // pieces and the tools.
 Field AddField(eng::World& w) {
-    Wall(w, "WallLeft", {-6.5f, 9.3f}, {0.6f, 13.4f});
-    Wall(w, "WallRight", {6.5f, 9.3f}, {0.6f, 13.4f});
+    // From y 1.5 up (was 2.6): they now reach down beside the plank's ends, so a cat that
+    // rides up over an end while the plank rocks by itself is held in play, while a plank
+    // tilted by a player drops its lower end under them and spills that end's cats.
+    Wall(w, "WallLeft", {-6.5f, (kWallBottom + 16) / 2}, {0.6f, 16 - kWallBottom});
+    Wall(w, "WallRight", {6.5f, (kWallBottom + 16) / 2}, {0.6f, 16 - kWallBottom});
     auto& drain = Object(w, "Drain", {0, kDrainY});
     auto& drainBox = drain.AddComponent<eng::BoxCollider2D>();
     drainBox.SetSize({60, 1.2f});

@@ -29,8 +29,10 @@ std::vector<eng::Vector2> PlankOutline(const std::string& name);
 // at about 1.0, 2.3 and 3.6, a cat is 1.5 high, so a third-layer cat reaches 4.3): two layers
 // are safe, a third that rests in the band warns and fails, so that a heap left alone fails
 // within a minute, while a cat that lands on two layers and rolls off them passes just below
-// the band (at 4.1 such cats raised a false warning now and then).
-inline constexpr float kFailZoneBottom = 4.25f;
+// the band (at 4.1 such cats raised a false warning now and then). 4.2 (was 4.25) also takes a
+// third-layer cat that sits a little low between two others, so that a magnet ball stirring an
+// untouched heap does not make its matches for it.
+inline constexpr float kFailZoneBottom = 4.2f;
 inline constexpr float kFailZoneTop = 4.75f;
 inline constexpr float kDrainY = -13.2f;
 

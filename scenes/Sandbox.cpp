@@ -59,7 +59,7 @@ eng::GameObject& BuildPlank(eng::World& w) {
     board.SetFriction(0.5f);
     plank.AddComponent<RotateWood>();
     auto& sr = plank.AddComponent<eng::SpriteRenderer>();
-    sr.sprite = "planks/plank00_plain.svg";
+    sr.sprite = "planks/board_flat.svg";
     sr.size = {9, 2};  // the board is 8 x 0.44 inside its picture
     sr.sortingOrder = 5;
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -255,45 +256,30 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
 }
 
 namespace {
-// From this many pixels on, a picture made at its drawn size is rasterised in bands at once.
+// From this many pixels on, a picture made at its drawn size is rasterised in strips of rows.
 constexpr long long kBandsFrom = 256 * 256;
-constexpr int kMaxBands = 4, kMinBandRows = 64;
-
-// The attribute text of a tag without the attribute `name` (every occurrence of it).
-std::string WithoutAttribute(std::string tag, const char* name) {
-    const std::string key = std::string(name) + "=";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at)) {
-        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
-            at += key.size();
-            continue;
-        }
-        const size_t q = at + key.size();
-        const size_t end =
-            q < tag.size() && (tag[q] == '"' || tag[q] == '\'') ? tag.find(tag[q], q + 1) : std::string::npos;
-        if (end == std::string::npos) return tag;  // not a quoted value: left for the parser
-        tag.erase(at, end + 1 - at);
-    }
-    return tag;
-}
+// A strip's own costs (reading its document, clearing its rows) against the rows each shape
+// walks: the title card's shapes at 800 x 1422 took 14.1 ms rasterised whole on one core,
+// 11.7 ms in strips of 160 rows, 12.5 ms in strips of 80 and 13.6 ms in strips of 40.
+constexpr int kStripRows = 160;
+constexpr int kMaxThreads = 4, kMinBandRows = 64;
 }  // namespace
 
 SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) const {
-    if (static_cast<long long>(w) * h < kBandsFrom) return nullptr;
-    // Without its backdrop where it has one: each band is laid over it.
-    const std::string& doc = src.backdrop ? src.rest : src.bytes;
-    OuterTag t;
-    if (!FindOuterTag(doc, t)) return nullptr;
-    float box[4] = {0, 0, t.width, t.height};
-    if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
-    if (!(box[2] > 0 && box[3] > 0)) return nullptr;
+    if (static_cast<long long>(w) * h < kBandsFrom || !src.strips) return nullptr;
+    const SvgStrips& doc = *src.strips;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     const int cores = 1;  // a browser page without threads
 #else
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 #endif
-    const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
-    if (bands < 2) return nullptr;
-    // Every row is written by a band, so the pixels are not cleared first (SDL's own surface
+    // Strips pay where shapes can be left out of them; a picture whose pieces all reach every
+    // row is cut only to share it among threads.
+    const int strips = doc.boundedCount() > 0 ? std::max(1, (h + kStripRows / 2) / kStripRows)
+                                              : std::min({kMaxThreads, cores, h / kMinBandRows});
+    const int threads = std::min({kMaxThreads, cores, strips});
+    if (strips < 2) return nullptr;
+    // Every row is written by a strip, so the pixels are not cleared first (SDL's own surface
     // would clear them on this thread, a few milliseconds of a big picture); the surface owns
     // them as it owns its own, and frees them with itself.
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, w, h, 32, w * 4, format_);
@@ -304,39 +290,29 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
         return nullptr;
     }
     out->flags = (out->flags & ~static_cast<Uint32>(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
-    // Each band is the same document looking at its rows only: its size in pixels, the part
-    // of the view box those rows show, and no aspect kept (stretched to the drawn size).
-    std::string attrs = doc.substr(t.begin, t.end - t.begin);
-    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
-        attrs = " " + WithoutAttribute(attrs, name);
-    const std::string head = doc.substr(0, t.begin), tail = doc.substr(t.end);
-    std::vector<char> ok(static_cast<size_t>(bands), 0);
-    auto band = [&](int k) {
-        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
-        const double perRow = static_cast<double>(box[3]) / h;
-        char tag[256];
-        std::snprintf(
-            tag, sizeof tag,
-            " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w,
-            y1 - y0, static_cast<double>(box[0]), box[1] + perRow * y0, static_cast<double>(box[2]),
-            perRow * (y1 - y0));
-        std::string doc;
+    // Each strip is the document looking at its rows only: its size in pixels, the part of
+    // the view box those rows show, no aspect kept (stretched to the drawn size), and only
+    // the pieces that paint there.
+    const double perRow = static_cast<double>(doc.box()[3]) / h;
+    std::vector<char> ok(static_cast<size_t>(strips), 0);
+    auto strip = [&](int k) {
+        const int y0 = h * k / strips, y1 = h * (k + 1) / strips;
+        std::string text;
         try {
-            doc = head + attrs + tag + tail;
+            text = doc.Strip(doc.box()[1] + perRow * y0, perRow * (y1 - y0), w, y1 - y0, 2 * perRow);
         } catch (const std::bad_alloc&) {
-            return;  // this band fails, and the picture is rasterised whole
+            return;  // this strip fails, and the picture is rasterised whole
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
         if (rw) SDL_RWclose(rw);
-        // Laid over the backdrop straight into the texture's format (a band that cannot be
+        // Laid over the backdrop straight into the texture's format (a strip that cannot be
         // fails, and the picture is rasterised whole).
         bool laid = !src.backdrop;
         Uint32 from = s ? s->format->format : 0;
         if (s && src.backdrop && from == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) &&
             src.backdrop->PaintUnder(static_cast<Uint8*>(s->pixels), s->pitch, s->w, s->h, y0,
-                                     static_cast<double>(box[2]) / w, static_cast<double>(box[3]) / h,
-                                     format_)) {
+                                     static_cast<double>(doc.box()[2]) / w, perRow, format_)) {
             laid = true;
             from = format_;
         }
@@ -348,15 +324,21 @@ SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) cons
                                   out->pitch) == 0;
         if (s) SDL_FreeSurface(s);
     };
+    // Each thread takes the next strip not yet taken (the strips of a picture differ a lot in
+    // work: a card's cats are all near its top).
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < strips; k = next++) strip(k);
+    };
     std::vector<std::thread> helpers;
-    for (int k = 1; k < bands; ++k) {
+    for (int t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(band, k);
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            band(k);  // no thread to be had: this one does it
+            break;  // no more threads to be had: the others share the strips
         }
     }
-    band(0);
+    work();
     for (auto& th : helpers) th.join();
     if (std::count(ok.begin(), ok.end(), 0) != 0) {
         SDL_FreeSurface(out);
@@ -412,7 +394,13 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     bool opaque = false;
     SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
     if (!tex) {
-        // A big picture at its drawn size: in bands on several threads, already stretched.
+        // A big picture at its drawn size: in strips of rows, on several threads where there
+        // are, already stretched.
+        if (exact && src.svg && !src.stripsRead && static_cast<long long>(w) * h >= kBandsFrom) {
+            src.stripsRead = true;
+            if (auto cut = SvgStrips::Split(src.backdrop ? src.rest : src.bytes))
+                src.strips = std::make_shared<const SvgStrips>(std::move(*cut));
+        }
         SDL_Surface* surf = exact && src.svg ? RasteriseInBands(src, w, h) : nullptr;
         SDL_Surface* raw = nullptr;
         if (!surf) {

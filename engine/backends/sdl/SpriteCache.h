@@ -109,10 +109,12 @@ private:
     // The SVG document doc at w x h (as SDL_image sizes it), laid over the source's backdrop
     // when doc is its rest; null when it cannot be read.
     SDL_Surface* RasteriseSvg(const std::string& doc, const Source& src, int w, int h, bool* inFormat) const;
-    // A big SVG stretched to w x h in the renderer's format, rasterised in strips of rows
-    // (each with only the shapes that paint in it), on several threads where there are; null
-    // where it does not apply or fails (then it is rasterised whole).
-    SDL_Surface* RasteriseInBands(const Source& src, int w, int h) const;
+    // A big SVG stretched to w x h into dst (the renderer's format, pitch bytes a row),
+    // rasterised in strips of rows (each with only the shapes that paint in it), on several
+    // threads where there are; false when a strip fails (then it is rasterised whole).
+    bool RasteriseInBands(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const;
+    // How many strips a big SVG at w x h is rasterised in; 0 where it is rasterised whole.
+    int StripCount(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);
     // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
     std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
@@ -152,6 +154,7 @@ private:
     std::unordered_map<std::string, int> liveAsked_;  // draws of each live turn this frame
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
+    bool software_ = false;                      // the software renderer
     bool turnsCached_ = false;                   // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;

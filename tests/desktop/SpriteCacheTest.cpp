@@ -7,7 +7,6 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,21 +224,14 @@ TEST_F(SpriteCacheDraw, ABigTurnedSpriteLooksLikeSdlsOwnTurn) {
 
     // Within one step the same pixels; a step on, turned again.
     int tw = 0, th = 0;
-    auto pixelsAt = [&](double a) {  // one draw a frame
+    auto pixelsAt = [&](double a) {
         SDL_Texture* t = c.GetTurned("badge.svg", kSw, kSh, a, SDL_FLIP_NONE, tw, th);
         EXPECT_NE(t, nullptr);
-        c.EndFrame();
         return FrameWith(t, tw, th);
     };
     const auto at5 = pixelsAt(5.0);
     EXPECT_EQ(pixelsAt(5.0001), at5) << "a turn smaller than a step keeps the picture";
     EXPECT_NE(pixelsAt(5.5), at5) << "turned again a step on";
-    // Rocking to and fro across a step's edges, within a step of the angle shown, keeps it.
-    const double step = 0.5 / (0.5 * std::hypot(kSw, kSh)) * 180.0 / 3.14159265358979323846;
-    const auto shown = pixelsAt(32.4 * step);  // step 32
-    EXPECT_EQ(pixelsAt(32.9 * step), shown) << "rocked up across an edge";
-    EXPECT_EQ(pixelsAt(31.45 * step), shown) << "and down across the other";
-    EXPECT_NE(pixelsAt(30.9 * step), shown) << "more than a step away: turned again";
 }
 
 // A sprite that keeps turning to new angles (a spinning cat) stops filling the cache with

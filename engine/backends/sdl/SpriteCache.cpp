@@ -679,7 +679,7 @@ bool SpriteCache::TurnInto(SDL_Texture* tex, const TurnSource& src, double angle
 }
 
 SDL_Texture* SpriteCache::GetLiveTurned(const std::string& path, int w, int h, double stepDeg, long step,
-                                        double exactStep, SDL_RendererFlip flip, int& outW, int& outH) {
+                                        SDL_RendererFlip flip, int& outW, int& outH) {
     const std::string sourceKey = TurnKey(path, w, h, flip);
     // The n-th draw of this sprite in a frame has a texture of its own: two planks alike, or
     // two spinning cats, do not turn one texture back and forth.
@@ -689,11 +689,7 @@ SDL_Texture* SpriteCache::GetLiveTurned(const std::string& path, int w, int h, d
     // Its pixels stay while it is drawn, however long its angle rests: a plank that moves
     // again must not wait for a rasterisation.
     if (auto it = turnSources_.find(sourceKey); it != turnSources_.end()) it->second.lastUsed = frame_;
-    // Kept while the sprite's angle stays within a step of the one shown (its corners then
-    // half a pixel off at most): a sprite resting in a heap rocks to and fro across a step's
-    // edge, and each crossing would turn it afresh (at 1260 x 2844 three of four turns of the
-    // Play scene's big cats were such crossings).
-    if (lt.tex && (lt.step == step || std::abs(static_cast<double>(lt.step) - exactStep) <= 1.0)) {
+    if (lt.step == step && lt.tex) {
         outW = lt.texW;
         outH = lt.texH;
         return lt.tex;
@@ -803,10 +799,9 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, doubl
     const double stepDeg = 0.5 / radius * 180.0 / 3.14159265358979323846;
     double turns = std::fmod(angleDeg, 360.0);
     if (turns < 0) turns += 360.0;
-    const double exactStep = turns / stepDeg;
-    long step = std::lround(exactStep);
+    long step = std::lround(turns / stepDeg);
     if (static_cast<double>(step) * stepDeg >= 360.0 - 0.5 * stepDeg) step = 0;
-    if (std::max(w, h) > kTurnedMaxSide) return GetLiveTurned(path, w, h, stepDeg, step, exactStep, flip, outW, outH);
+    if (std::max(w, h) > kTurnedMaxSide) return GetLiveTurned(path, w, h, stepDeg, step, flip, outW, outH);
     std::string key = path;
     key += "#t";
     key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
@@ -825,7 +820,7 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, doubl
     ++from.turnMisses;
     // A sprite that keeps turning to new angles (a spinning cat) would fill the cache with
     // steps it never shows again: it is turned afresh into a texture of its own instead.
-    if (frame_ < from.liveTurnUntil) return GetLiveTurned(path, w, h, stepDeg, step, exactStep, flip, outW, outH);
+    if (frame_ < from.liveTurnUntil) return GetLiveTurned(path, w, h, stepDeg, step, flip, outW, outH);
     const TurnSource* src = TurnPixels(path, w, h, flip);
     if (!src) return nullptr;
     const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;

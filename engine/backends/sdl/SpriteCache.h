@@ -39,12 +39,11 @@ public:
     // On the software renderer, which turns a sprite by building new surfaces on every draw:
     // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped by a
     // smooth sampler of the cache's own, at the nearest small angle step (its corners stray by
-    // at most a quarter pixel). A sprite up to 160 pixels is kept per step like any texture; a
-    // bigger one (a plank, a cat on a big screen), or one that keeps turning to new angles (a
-    // spinning cat), has a texture of its own per draw in the frame, turned again only when
-    // its angle has moved more than a step from the one shown (its corners then half a pixel
-    // off at most). Null where the renderer turns it cheaper (another renderer) or it is too
-    // big; out: the turned texture's size, drawn unturned with its centre on the sprite's.
+    // at most a quarter pixel). A sprite up to a few hundred pixels is kept per step like any
+    // texture; a bigger one (a plank), or one that keeps turning to new angles (a spinning
+    // cat), has a texture of its own per draw in the frame, turned again only when its angle
+    // has moved a step. Null where the renderer turns it cheaper (another renderer) or it is
+    // too big; out: the turned texture's size, drawn unturned with its centre on the sprite's.
     SDL_Texture* GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
                            int& outW, int& outH);
     // Once per frame: textures unused for a while are released.
@@ -132,9 +131,8 @@ private:
     };
     const TurnSource* TurnPixels(const std::string& path, int w, int h, SDL_RendererFlip flip);
     static std::string TurnKey(const std::string& path, int w, int h, SDL_RendererFlip flip);
-    // A texture turned afresh whenever its angle (exactStep, in steps) moves more than a step
-    // from the one it shows (a big sprite, a spinning one); step: the nearest.
-    SDL_Texture* GetLiveTurned(const std::string& path, int w, int h, double stepDeg, long step, double exactStep,
+    // A texture turned afresh whenever its angle moves a step (a big sprite, a spinning one).
+    SDL_Texture* GetLiveTurned(const std::string& path, int w, int h, double stepDeg, long step,
                                SDL_RendererFlip flip, int& outW, int& outH);
     // tex (streaming, bw x bh) gets src turned by angleDeg clockwise about the centres of both.
     static bool TurnInto(SDL_Texture* tex, const TurnSource& src, double angleDeg, int bw, int bh);

@@ -17,8 +17,12 @@ Vector2 Rotate2(Vector2 v, float deg) {
 }  // namespace
 
 Transform* Transform::parent() const {
-    auto p = parent_.lock();
-    return p ? &p->transform() : nullptr;
+    return parentTransform_ && !parent_.expired() ? parentTransform_ : nullptr;
+}
+
+void Transform::LinkParent(const std::shared_ptr<GameObject>& parent) {
+    parent_ = parent;
+    parentTransform_ = parent ? &parent->transform() : nullptr;
 }
 
 int Transform::childCount() const {
@@ -72,10 +76,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         });
     }
     if (newParent) {
-        parent_ = newParent->gameObject().shared();
+        LinkParent(newParent->gameObject().shared());
         newParent->children_.push_back(owner_->shared());
     } else {
-        parent_.reset();
+        LinkParent(nullptr);
     }
     if (worldPositionStays) {
         SetPosition(wp);

@@ -42,6 +42,14 @@ Transform* Transform::GetChild(int i) const {
     return nullptr;
 }
 
+std::vector<Transform*> Transform::Children() const {
+    std::vector<Transform*> out;
+    out.reserve(children_.size());
+    for (auto& c : children_)
+        if (auto p = c.lock(); p && !p->IsDestroyed()) out.push_back(&p->transform());
+    return out;
+}
+
 Transform* Transform::Find(const std::string& childName) const {
     for (int i = 0; i < childCount(); ++i)
         if (auto* c = GetChild(i); c->gameObject().name() == childName) return c;

@@ -23,6 +23,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform* GetChild(int i) const;  // nullptr outside 0..childCount()-1
+    // The children GetChild counts, in order, in one pass (a loop of GetChild over childCount
+    // walks the list again for every child).
+    std::vector<Transform*> Children() const;
     Transform* Find(const std::string& childName) const;
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;

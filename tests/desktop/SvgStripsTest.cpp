@@ -49,6 +49,7 @@ TEST(SvgStrips, TellsTheRowsAnElementCanPaintOrThatItCannot) {
              Case{R"svg(<use href="#cat" y="10"/>)svg", false, 0, 0},
              Case{R"svg(<path d="M0 0 L10 10 K5 5"/>)svg", false, 0, 0},
              Case{R"svg(<rect transform="perspective(2)" height="5"/>)svg", false, 0, 0},
+             Case{R"svg(<g transform="scale(1e300)"><rect transform="scale(1e300)" height="5"/></g>)svg", false, 0, 0},
              Case{R"svg(<rect height="5")svg", false, 0, 0},
              Case{R"svg(<g><rect height="5"/>)svg", false, 0, 0},
          }) {

@@ -449,7 +449,8 @@ bool ReadElement(const std::string& s, size_t at, const Stroke& inherited, const
             if (p.split) p.children.push_back(std::move(child));
         }
     }
-    p.bounded = known;
+    // Numbers that overflow on the way (a transform of huge scales) tell nothing for sure.
+    p.bounded = known && (box.Empty() || (std::isfinite(box.y0) && std::isfinite(box.y1)));
     // Rows only matter from here on; one that paints nowhere has top below bottom.
     p.top = box.Empty() ? std::numeric_limits<double>::infinity() : box.y0;
     p.bottom = box.Empty() ? -std::numeric_limits<double>::infinity() : box.y1;

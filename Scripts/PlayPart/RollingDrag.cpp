@@ -4,8 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 void RollingDrag::FixedUpdate() {
-    eng::Transform& t = transform();
-    for (int k = 0; k < t.childCount(); ++k)
-        if (auto* rb = t.GetChild(k)->gameObject().GetComponent<eng::Rigidbody2D>())
+    for (eng::Transform* child : transform().Children())
+        if (auto* rb = child->gameObject().GetComponent<eng::Rigidbody2D>())
             if (rb->angularDrag() != angularDrag) rb->SetAngularDrag(angularDrag);
 }

@@ -17,8 +17,12 @@ Vector2 Rotate2(Vector2 v, float deg) {
 }  // namespace
 
 Transform* Transform::parent() const {
-    auto p = parent_.lock();
-    return p ? &p->transform() : nullptr;
+    return parentTransform_ && !parent_.expired() ? parentTransform_ : nullptr;
+}
+
+void Transform::LinkParent(const std::shared_ptr<GameObject>& parent) {
+    parent_ = parent;
+    parentTransform_ = parent ? &parent->transform() : nullptr;
 }
 
 int Transform::childCount() const {
@@ -36,6 +40,14 @@ Transform* Transform::GetChild(int i) const {
         if (i-- == 0) return &p->transform();
     }
     return nullptr;
+}
+
+std::vector<Transform*> Transform::Children() const {
+    std::vector<Transform*> out;
+    out.reserve(children_.size());
+    for (auto& c : children_)
+        if (auto p = c.lock(); p && !p->IsDestroyed()) out.push_back(&p->transform());
+    return out;
 }
 
 Transform* Transform::Find(const std::string& childName) const {
@@ -72,10 +84,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         });
     }
     if (newParent) {
-        parent_ = newParent->gameObject().shared();
+        LinkParent(newParent->gameObject().shared());
         newParent->children_.push_back(owner_->shared());
     } else {
-        parent_.reset();
+        LinkParent(nullptr);
     }
     if (worldPositionStays) {
         SetPosition(wp);

@@ -23,6 +23,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform* GetChild(int i) const;  // nullptr outside 0..childCount()-1
+    // The children GetChild counts, in order, in one pass (a loop of GetChild over childCount
+    // walks the list again for every child).
+    std::vector<Transform*> Children() const;
     Transform* Find(const std::string& childName) const;
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;
@@ -67,8 +70,13 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // The parent, or none; parentTransform_ is its transform, read only while the weak handle
+    // says the parent lives (a lock is two atomic operations, and the world's walks up the
+    // tree ask for the parent of every body on every physics step).
+    void LinkParent(const std::shared_ptr<GameObject>& parent);
     GameObject* owner_;  // the GameObject that embeds this transform; same lifetime
     std::weak_ptr<GameObject> parent_;
+    Transform* parentTransform_ = nullptr;
     std::vector<std::weak_ptr<GameObject>> children_;
     Vector3 localPosition_{};
     float localRotation_ = 0;

@@ -103,7 +103,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
     for (size_t i = 1; i < src.size(); ++i) {
         auto parentSrc = src[i]->transform_.parent_.lock();
         auto par = std::static_pointer_cast<GameObject>(map.at(parentSrc.get()));
-        copies[i]->transform_.parent_ = par;
+        copies[i]->transform_.LinkParent(par);
         par->transform_.children_.push_back(copies[i]);
     }
     // Components. Each copy then points its Refs that name a part of the copied tree at the
@@ -141,7 +141,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
     }
     bool parentActive = true;
     if (parent) {
-        root.transform_.parent_ = parent->gameObject().shared();
+        root.transform_.LinkParent(parent->gameObject().shared());
         parent->children_.push_back(copies[0]);
         parentActive = parent->gameObject().activeInHierarchy();
         if (parent->gameObject().sceneName() == "DontDestroyOnLoad")

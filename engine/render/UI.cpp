@@ -116,6 +116,22 @@ void SlideTo(UISlider& s, Vector2 p) {
 }
 }  // namespace
 
+namespace {
+// The sliders a finger has taken hold of: a moving finger drags only these, so the world is
+// not searched for sliders on every move of every touch (a drag moves a finger each frame).
+std::vector<Ref<UISlider>>& HeldSliders() {
+    static std::vector<Ref<UISlider>> held;
+    return held;
+}
+// A held slider that the world's search would find: live, active, not going.
+UISlider* Reachable(const Ref<UISlider>& r) {
+    UISlider* s = r.Get();
+    return s && s->gameObject().activeInHierarchy() && !s->gameObject().IsDestroyed() && !s->IsPendingDestroy()
+               ? s
+               : nullptr;
+}
+}  // namespace
+
 void UISystem::Process() {
     if (!World::HasCurrent()) return;
     for (const Touch& t : Input::RawTouches()) {
@@ -126,14 +142,19 @@ void UISystem::Process() {
                 b->pressId_ = t.fingerId;
             } else if (auto* s = dynamic_cast<UISlider*>(hit); s && s->interactable) {
                 s->dragId_ = t.fingerId;
+                if (std::find(HeldSliders().begin(), HeldSliders().end(), s) == HeldSliders().end())
+                    HeldSliders().emplace_back(s);
                 SlideTo(*s, t.position);
             }
         } else if (t.phase == TouchPhase::Moved) {
-            for (auto* s : World::Current().FindObjectsOfType<UISlider>())
-                if (s->dragId_ == t.fingerId) SlideTo(*s, t.position);
+            std::erase_if(HeldSliders(), [](const Ref<UISlider>& r) { return !r.Get() || r.Get()->dragId_ < 0; });
+            // A copy of the list: a slider's listener may take hold of another.
+            for (const Ref<UISlider>& r : std::vector<Ref<UISlider>>(HeldSliders()))
+                if (auto* s = Reachable(r); s && s->dragId_ == t.fingerId) SlideTo(*s, t.position);
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            for (auto* s : World::Current().FindObjectsOfType<UISlider>())
-                if (s->dragId_ == t.fingerId) s->dragId_ = -1;
+            for (const Ref<UISlider>& r : HeldSliders())
+                if (auto* s = Reachable(r); s && s->dragId_ == t.fingerId) s->dragId_ = -1;
+            std::erase_if(HeldSliders(), [](const Ref<UISlider>& r) { return !r.Get() || r.Get()->dragId_ < 0; });
             std::vector<Ref<UIButton>> released;
             for (auto* b : World::Current().FindObjectsOfType<UIButton>())
                 if (b->pressed_ && b->pressId_ == t.fingerId) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -126,7 +127,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
                 format_ = info.texture_formats[i];
                 break;
             }
-    turnsCached_ = renderer_ && (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    software_ = renderer_ && (info.flags & SDL_RENDERER_SOFTWARE);
+    turnsCached_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 SpriteCache::~SpriteCache() {
@@ -255,114 +257,85 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
 }
 
 namespace {
-// From this many pixels on, a picture made at its drawn size is rasterised in bands at once.
+// From this many pixels on, a picture made at its drawn size is rasterised in strips of rows.
 constexpr long long kBandsFrom = 256 * 256;
-constexpr int kMaxBands = 4, kMinBandRows = 64;
+// A strip's own costs (reading its document, clearing its rows) against the rows each shape
+// walks: the title card's shapes at 800 x 1422 took 14.1 ms rasterised whole on one core,
+// 11.7 ms in strips of 160 rows, 12.5 ms in strips of 80 and 13.6 ms in strips of 40.
+constexpr int kStripRows = 160;
+constexpr int kMaxThreads = 4, kMinBandRows = 64;
 
-// The attribute text of a tag without the attribute `name` (every occurrence of it).
-std::string WithoutAttribute(std::string tag, const char* name) {
-    const std::string key = std::string(name) + "=";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at)) {
-        if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
-            at += key.size();
-            continue;
-        }
-        const size_t q = at + key.size();
-        const size_t end =
-            q < tag.size() && (tag[q] == '"' || tag[q] == '\'') ? tag.find(tag[q], q + 1) : std::string::npos;
-        if (end == std::string::npos) return tag;  // not a quoted value: left for the parser
-        tag.erase(at, end + 1 - at);
-    }
-    return tag;
+int Cores() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a browser page without threads
+#else
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#endif
 }
 }  // namespace
 
-SDL_Surface* SpriteCache::RasteriseInBands(const Source& src, int w, int h) const {
-    if (static_cast<long long>(w) * h < kBandsFrom) return nullptr;
-    // Without its backdrop where it has one: each band is laid over it.
-    const std::string& doc = src.backdrop ? src.rest : src.bytes;
-    OuterTag t;
-    if (!FindOuterTag(doc, t)) return nullptr;
-    float box[4] = {0, 0, t.width, t.height};
-    if (t.hasBox) std::copy(std::begin(t.box), std::end(t.box), box);
-    if (!(box[2] > 0 && box[3] > 0)) return nullptr;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const int cores = 1;  // a browser page without threads
-#else
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-#endif
-    const int bands = std::min({kMaxBands, cores, h / kMinBandRows});
-    if (bands < 2) return nullptr;
-    // Every row is written by a band, so the pixels are not cleared first (SDL's own surface
-    // would clear them on this thread, a few milliseconds of a big picture); the surface owns
-    // them as it owns its own, and frees them with itself.
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, w, h, 32, w * 4, format_);
-    if (!out) return nullptr;
-    out->pixels = SDL_SIMDAlloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (!out->pixels) {
-        SDL_FreeSurface(out);
-        return nullptr;
-    }
-    out->flags = (out->flags & ~static_cast<Uint32>(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
-    // Each band is the same document looking at its rows only: its size in pixels, the part
-    // of the view box those rows show, and no aspect kept (stretched to the drawn size).
-    std::string attrs = doc.substr(t.begin, t.end - t.begin);
-    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
-        attrs = " " + WithoutAttribute(attrs, name);
-    const std::string head = doc.substr(0, t.begin), tail = doc.substr(t.end);
-    std::vector<char> ok(static_cast<size_t>(bands), 0);
-    auto band = [&](int k) {
-        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
-        const double perRow = static_cast<double>(box[3]) / h;
-        char tag[256];
-        std::snprintf(
-            tag, sizeof tag,
-            " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w,
-            y1 - y0, static_cast<double>(box[0]), box[1] + perRow * y0, static_cast<double>(box[2]),
-            perRow * (y1 - y0));
-        std::string doc;
+int SpriteCache::StripCount(const Source& src, int w, int h) const {
+    if (static_cast<long long>(w) * h < kBandsFrom || !src.strips) return 0;
+    const int cores = Cores();
+    // Strips pay where shapes can be left out of them; a picture whose pieces all reach every
+    // row is cut only to share it among threads.
+    const int strips = src.strips->boundedCount() > 0 ? std::max(1, (h + kStripRows / 2) / kStripRows)
+                                                      : std::min({kMaxThreads, cores, h / kMinBandRows});
+    return strips < 2 ? 0 : strips;
+}
+
+bool SpriteCache::RasteriseInBands(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const {
+    const SvgStrips& doc = *src.strips;
+    const int threads = std::min({kMaxThreads, Cores(), strips});
+    // Each strip is the document looking at its rows only: its size in pixels, the part of
+    // the view box those rows show, no aspect kept (stretched to the drawn size), and only
+    // the pieces that paint there.
+    const double perRow = static_cast<double>(doc.box()[3]) / h;
+    std::vector<char> ok(static_cast<size_t>(strips), 0);
+    auto strip = [&](int k) {
+        const int y0 = h * k / strips, y1 = h * (k + 1) / strips;
+        std::string text;
         try {
-            doc = head + attrs + tag + tail;
+            text = doc.Strip(doc.box()[1] + perRow * y0, perRow * (y1 - y0), w, y1 - y0, 2 * perRow);
         } catch (const std::bad_alloc&) {
-            return;  // this band fails, and the picture is rasterised whole
+            return;  // this strip fails, and the picture is rasterised whole
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, y1 - y0) : nullptr;
         if (rw) SDL_RWclose(rw);
-        // Laid over the backdrop straight into the texture's format (a band that cannot be
+        // Laid over the backdrop straight into the texture's format (a strip that cannot be
         // fails, and the picture is rasterised whole).
         bool laid = !src.backdrop;
         Uint32 from = s ? s->format->format : 0;
         if (s && src.backdrop && from == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s) &&
             src.backdrop->PaintUnder(static_cast<Uint8*>(s->pixels), s->pitch, s->w, s->h, y0,
-                                     static_cast<double>(box[2]) / w, static_cast<double>(box[3]) / h,
-                                     format_)) {
+                                     static_cast<double>(doc.box()[2]) / w, perRow, format_)) {
             laid = true;
             from = format_;
         }
         if (s && laid && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
             ok[static_cast<size_t>(k)] =
                 SDL_ConvertPixels(w, y1 - y0, from, s->pixels, s->pitch, format_,
-                                  static_cast<Uint8*>(out->pixels) +
-                                      static_cast<size_t>(y0) * static_cast<size_t>(out->pitch),
-                                  out->pitch) == 0;
+                                  dst + static_cast<size_t>(y0) * static_cast<size_t>(pitch), pitch) == 0;
         if (s) SDL_FreeSurface(s);
     };
+    // Each thread takes the next strip not yet taken (the strips of a picture differ a lot in
+    // work: a card's cats are all near its top).
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < strips; k = next++) strip(k);
+    };
     std::vector<std::thread> helpers;
-    for (int k = 1; k < bands; ++k) {
+    for (int t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(band, k);
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            band(k);  // no thread to be had: this one does it
+            break;  // no more threads to be had: the others share the strips
         }
     }
-    band(0);
+    work();
     for (auto& th : helpers) th.join();
-    if (std::count(ok.begin(), ok.end(), 0) != 0) {
-        SDL_FreeSurface(out);
-        return nullptr;  // rasterised whole instead
-    }
-    return out;
+    return std::count(ok.begin(), ok.end(), 0) == 0;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
@@ -412,9 +385,40 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     bool opaque = false;
     SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
     if (!tex) {
-        // A big picture at its drawn size: in bands on several threads, already stretched.
-        SDL_Surface* surf = exact && src.svg ? RasteriseInBands(src, w, h) : nullptr;
+        // A big picture at its drawn size: in strips of rows, on several threads where there
+        // are, already stretched.
+        if (exact && src.svg && !src.stripsRead && static_cast<long long>(w) * h >= kBandsFrom) {
+            src.stripsRead = true;
+            if (auto cut = SvgStrips::Split(src.backdrop ? src.rest : src.bytes))
+                src.strips = std::make_shared<const SvgStrips>(std::move(*cut));
+        }
+        SDL_Surface* surf = nullptr;
         SDL_Surface* raw = nullptr;
+        // On the software renderer the strips go straight into the texture's own pixels
+        // (then surf is a view of them); elsewhere into a surface the texture is made from.
+        bool inTexture = false;
+        if (const int strips = exact && src.svg ? StripCount(src, w, h) : 0; strips > 0) {
+            if (software_) {
+                tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+                void* pixels = nullptr;
+                int pitch = 0;
+                if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+                    const bool made = RasteriseInBands(src, w, h, strips, static_cast<Uint8*>(pixels), pitch);
+                    SDL_UnlockTexture(tex);
+                    if (made) surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format_);
+                }
+                inTexture = surf != nullptr;
+                if (!inTexture && tex) {
+                    SDL_DestroyTexture(tex);
+                    tex = nullptr;
+                }
+            } else if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_)) {
+                if (RasteriseInBands(src, w, h, strips, static_cast<Uint8*>(out->pixels), out->pitch))
+                    surf = out;
+                else
+                    SDL_FreeSurface(out);
+            }
+        }
         if (!surf) {
             bool inFormat = false;
             raw = Rasterise(path, src, src.svg ? width : 0, 0, &inFormat);
@@ -457,10 +461,11 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             return nullptr;
         }
         opaque = Opaque(surf);
-        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (!inTexture) tex = SDL_CreateTextureFromSurface(renderer_, surf);
         if (tex && !cached.empty()) {
-            // Written on a thread of its own, which then frees the pixels: the frame that
-            // asked for the picture does not wait for the disk.
+            // Written on a thread of its own, which then frees the pixels (or, for a view of the
+            // texture's own, leaves them to the texture, which outlives the writing): the frame
+            // that asked for the picture does not wait for the disk.
             auto write = [cached, surf, raw, opaque] {
                 try {
                     WriteCached(cached, surf, opaque);
@@ -585,9 +590,12 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!out) return;
     const int32_t head[4] = {s->w, s->h, static_cast<int32_t>(s->format->format), opaque ? 1 : 0};
     bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 && std::fwrite(head, sizeof head, 1, out) == 1;
-    for (int y = 0; y < s->h && ok; ++y)
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    if (static_cast<size_t>(s->pitch) == row)  // in one piece: one write, not a row at a time
+        ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, out) == 1;
+    for (int y = 0; y < s->h && ok && static_cast<size_t>(s->pitch) != row; ++y)
         ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                         static_cast<size_t>(s->w) * 4, 1, out) == 1;
+                         row, 1, out) == 1;
     ok = std::fclose(out) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(part, file, ec);
@@ -890,6 +898,7 @@ void SpriteCache::EndFrame() {
     const long long budget =
         std::clamp(kScreensOfTextures * sw * sh * 4, kMinBudgetBytes, kMaxBudgetBytes);
     if (frame_ % 60 != 0 && totalBytes_ <= budget) return;
+    FinishWrites();  // a picture being written may be a texture's own pixels
     std::vector<std::pair<long long, std::string>> byAge;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {

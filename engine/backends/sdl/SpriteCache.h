@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/SvgBackdrop.h"
+#include "engine/backends/sdl/SvgStrips.h"
 
 namespace eng::sdl {
 
@@ -85,6 +86,10 @@ private:
         // A full-bleed backdrop filled here, and the document without it (what is rasterised).
         std::optional<SvgBackdrop> backdrop;
         std::string rest;
+        // What a big picture is cut into for rasterising in strips (read once, when first
+        // needed).
+        std::shared_ptr<const SvgStrips> strips;
+        bool stripsRead = false;
         // Turned draws and the misses among them in the window starting at turnWindow; a
         // sprite that keeps turning to new angles (a spinner) is turned live, not kept per
         // step, until frame liveTurnUntil.
@@ -104,9 +109,12 @@ private:
     // The SVG document doc at w x h (as SDL_image sizes it), laid over the source's backdrop
     // when doc is its rest; null when it cannot be read.
     SDL_Surface* RasteriseSvg(const std::string& doc, const Source& src, int w, int h, bool* inFormat) const;
-    // A big SVG stretched to w x h in the renderer's format, rasterised in bands on several
-    // threads at once; null where it does not apply or fails (then it is rasterised whole).
-    SDL_Surface* RasteriseInBands(const Source& src, int w, int h) const;
+    // A big SVG stretched to w x h into dst (the renderer's format, pitch bytes a row),
+    // rasterised in strips of rows (each with only the shapes that paint in it), on several
+    // threads where there are; false when a strip fails (then it is rasterised whole).
+    bool RasteriseInBands(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const;
+    // How many strips a big SVG at w x h is rasterised in; 0 where it is rasterised whole.
+    int StripCount(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);
     // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
     std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
@@ -146,6 +154,7 @@ private:
     std::unordered_map<std::string, int> liveAsked_;  // draws of each live turn this frame
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
+    bool software_ = false;                      // the software renderer
     bool turnsCached_ = false;                   // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;

@@ -325,7 +325,29 @@ bool SvgBackdrop::PaintUnder(Uint8* rgba, int pitch, int w, int rows, int y0, do
         const double du = gradient_ ? sx * dx_ / len2 : 0;
         const size_t rowIndex = index(u);  // all of the row, when the gradient runs down
         const double rowCover = std::clamp(bottomEdge - (y0 + y), 0.0, 1.0);
-        for (int x = 0; x < w; ++x, p += 4, u += du) {
+        // Most of a row is backdrop alone, or a shape over all of it: a gradient running down
+        // has one colour a row, and the pixels the picture covers whole need no cover worked out.
+        const int whole = rowCover < 1 ? 0 : std::clamp(static_cast<int>(std::floor(rightEdge - 1)) + 1, 0, w);
+        int x = 0;
+        if (du == 0) {
+            const Uint32 plain = packed[rowIndex];
+            const Uint32 c = colours_[rowIndex];
+            for (; x < whole; ++x, p += 4) {
+                const int a = p[3];
+                Uint32 out = plain;
+                if (a == 255) {
+                    out = pack(p[0], p[1], p[2]);
+                } else if (a != 0) {
+                    const int ia = 255 - a;
+                    out = pack(static_cast<Uint32>(Div255(p[0] * a) + Div255(ia * static_cast<int>(c & 0xff))),
+                               static_cast<Uint32>(Div255(p[1] * a) + Div255(ia * static_cast<int>((c >> 8) & 0xff))),
+                               static_cast<Uint32>(Div255(p[2] * a) + Div255(ia * static_cast<int>((c >> 16) & 0xff))));
+                }
+                std::memcpy(p, &out, sizeof out);
+            }
+        }
+        u += du * x;
+        for (; x < w; ++x, p += 4, u += du) {
             const int a = p[3];
             const size_t i = du == 0 ? rowIndex : index(u);
             Uint32 out = packed[i];

@@ -28,7 +28,7 @@
 // - Spilled cats fall through the empty lower half of the screen (where the finger works the
 //   plank) and are removed by the drain at the bottom edge, with a vanish puff. A spilled cat
 //   costs nothing but the match it might have made.
-// - The fail zone is a band just below the drop lanes, from y 4.2 to 4.75 (Play.h): a heap
+// - The fail zone is a band just below the drop lanes, from y 4.1 to 4.75 (Play.h): a heap
 //   that has grown three cats high reaches into it. A falling cat starts above it and crosses
 //   it in a third of a second, well under the 0.5 s of the warning. When the heap rests in the band
 //   the warning shows, and the player has 1.2 s to tilt the top cats off before the attempt

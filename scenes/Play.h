@@ -29,10 +29,11 @@ std::vector<eng::Vector2> PlankOutline(const std::string& name);
 // at about 1.0, 2.3 and 3.6, a cat is 1.5 high, so a third-layer cat reaches 4.3): two layers
 // are safe, a third that rests in the band warns and fails, so that a heap left alone fails
 // within a minute, while a cat that lands on two layers and rolls off them passes just below
-// the band (at 4.1 such cats raised a false warning now and then). 4.2 (was 4.25) also takes a
-// third-layer cat that sits a little low between two others, so that a magnet ball stirring an
-// untouched heap does not make its matches for it.
-inline constexpr float kFailZoneBottom = 4.2f;
+// the band (untouched level 1 over 100 seeds: one warning in 258 came on with no piece at rest
+// in the band). 4.1 (was 4.25) also takes a third-layer cat that sits low between two others,
+// so that a magnet ball stirring an untouched heap does not make its matches for it: left
+// alone, level 38 (the minus ball on the plain board) passed 5 of 20 seeds at 4.2, none at 4.1.
+inline constexpr float kFailZoneBottom = 4.1f;
 inline constexpr float kFailZoneTop = 4.75f;
 inline constexpr float kDrainY = -13.2f;
 

@@ -89,7 +89,7 @@ private:
     // The heap's top has reached into the warning band: act now, not at the next look.
     static bool Urgent(const FieldView& v) { return v.warning; }
 
-    float Plan(const FieldView& v) const {
+    float Plan(const FieldView& v) {
         // 1. No tip of the heap off the zone. The planner used to turn the plank to 18 degrees
         //    (25 with a magnet ball in play) once a resting cat neared the band; with the end
         //    guard and the follow keeping the cats in one low heap, that tip only spilled the
@@ -100,7 +100,7 @@ private:
             const float edge = EdgeDanger(v, nullptr);
             // The cat last steered has landed: keep rolling it towards its mate.
             float want = 0;
-            if (FollowLanded(v, want)) return edge != 0 && want * edge < 0 ? edge : want;
+            if (FollowLanded(v, want)) return Guarded(want, edge);
             if (edge != 0) return edge;
             return Level(v);
         }
@@ -132,9 +132,7 @@ private:
             if (!track_.on || track_.kind != f->kind || Dist(track_.at, f->at) > 1.5f) track_.since = v.time;
             track_.on = true, track_.kind = f->kind, track_.at = f->at, track_.velocity = f->velocity;
             track_.seen = v.time;
-            float want = eng::Mathf::Clamp(dx * 2.0f, -7, 7);
-            if (edge != 0 && want * edge < 0) want = edge;
-            return want;
+            return Guarded(eng::Mathf::Clamp(dx * 2.0f, -7, 7), edge);
         }
         // 4. No mate: a crowded plank sheds an outer-lane cat; a sparse one keeps it.
         if (Crowd(v) >= 12 && std::abs(f->at.x) > 2) return f->at.x > 0 ? -12.0f : 12.0f;
@@ -172,6 +170,9 @@ private:
         return right ? kGuardTilt : -kGuardTilt;
     }
 
+    // A steering tilt, unless it lowers the end the guard raises: then the guard's.
+    static float Guarded(float want, float edge) { return edge != 0 && want * edge < 0 ? edge : want; }
+
     // 6. Following the landed cat. The tilt does nothing to a cat in the air; what it steers
     //    is the roll after the landing, which begins just when the cat stops counting as
     //    falling. So the planner keeps the cat it steered in sight (the same kind, where its
@@ -184,7 +185,7 @@ private:
         eng::Vector2 at, velocity;
         double since = 0, seen = 0;  // when the steering began, when the cat was last found
     };
-    bool FollowLanded(const FieldView& v, float& want) const {
+    bool FollowLanded(const FieldView& v, float& want) {
         if (!track_.on) return false;
         if (v.time - track_.since > kFollowSeconds) return track_.on = false;
         const float dt = static_cast<float>(v.time - track_.seen);
@@ -283,7 +284,7 @@ private:
     }
     PlankFinger finger_;
     float want_ = 0;
-    mutable Followed track_;
+    Followed track_;  // the cat last steered, followed after it lands
     double next_ = 0;
     double toolReady_ = 0;
     bool tapping_ = false;

@@ -258,12 +258,12 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& path, const Source& src, 
 
 namespace {
 // From this many pixels on, a picture made at its drawn size is rasterised in strips of rows.
-constexpr long long kBandsFrom = 256 * 256;
+constexpr long long kStripsFrom = 256 * 256;
 // A strip's own costs (reading its document, clearing its rows) against the rows each shape
 // walks: the title card's shapes at 800 x 1422 took 14.1 ms rasterised whole on one core,
 // 11.7 ms in strips of 160 rows, 12.5 ms in strips of 80 and 13.6 ms in strips of 40.
 constexpr int kStripRows = 160;
-constexpr int kMaxThreads = 4, kMinBandRows = 64;
+constexpr int kMaxThreads = 4, kMinStripRows = 64;
 
 int Cores() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -275,16 +275,16 @@ int Cores() {
 }  // namespace
 
 int SpriteCache::StripCount(const Source& src, int w, int h) const {
-    if (static_cast<long long>(w) * h < kBandsFrom || !src.strips) return 0;
+    if (static_cast<long long>(w) * h < kStripsFrom || !src.strips) return 0;
     const int cores = Cores();
     // Strips pay where shapes can be left out of them; a picture whose pieces all reach every
     // row is cut only to share it among threads.
     const int strips = src.strips->boundedCount() > 0 ? std::max(1, (h + kStripRows / 2) / kStripRows)
-                                                      : std::min({kMaxThreads, cores, h / kMinBandRows});
+                                                      : std::min({kMaxThreads, cores, h / kMinStripRows});
     return strips < 2 ? 0 : strips;
 }
 
-bool SpriteCache::RasteriseInBands(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const {
+bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const {
     const SvgStrips& doc = *src.strips;
     const int threads = std::min({kMaxThreads, Cores(), strips});
     // Each strip is the document looking at its rows only: its size in pixels, the part of
@@ -387,7 +387,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (!tex) {
         // A big picture at its drawn size: in strips of rows, on several threads where there
         // are, already stretched.
-        if (exact && src.svg && !src.stripsRead && static_cast<long long>(w) * h >= kBandsFrom) {
+        if (exact && src.svg && !src.stripsRead && static_cast<long long>(w) * h >= kStripsFrom) {
             src.stripsRead = true;
             if (auto cut = SvgStrips::Split(src.backdrop ? src.rest : src.bytes))
                 src.strips = std::make_shared<const SvgStrips>(std::move(*cut));
@@ -403,7 +403,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
                 void* pixels = nullptr;
                 int pitch = 0;
                 if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-                    const bool made = RasteriseInBands(src, w, h, strips, static_cast<Uint8*>(pixels), pitch);
+                    const bool made = RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(pixels), pitch);
                     SDL_UnlockTexture(tex);
                     if (made) surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format_);
                 }
@@ -413,7 +413,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
                     tex = nullptr;
                 }
             } else if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_)) {
-                if (RasteriseInBands(src, w, h, strips, static_cast<Uint8*>(out->pixels), out->pitch))
+                if (RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(out->pixels), out->pitch))
                     surf = out;
                 else
                     SDL_FreeSurface(out);

@@ -112,7 +112,7 @@ private:
     // A big SVG stretched to w x h into dst (the renderer's format, pitch bytes a row),
     // rasterised in strips of rows (each with only the shapes that paint in it), on several
     // threads where there are; false when a strip fails (then it is rasterised whole).
-    bool RasteriseInBands(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const;
+    bool RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const;
     // How many strips a big SVG at w x h is rasterised in; 0 where it is rasterised whole.
     int StripCount(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);

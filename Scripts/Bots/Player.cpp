@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kPieceRadius = 0.75f;
-
 class IdlePlayer : public Player {
 public:
     const char* Name() const override { return "idle"; }

@@ -233,7 +233,7 @@ Synth::Buffer Synth::RenderNote(const Instrument& ins, float midi, float heldSec
     double p1 = 0, p2 = 0.25;
     std::vector<double> pp(ins.partials.size(), 0.0);
     Noise noise(static_cast<uint32_t>(midi * 1000.f) + 17u);
-    OnePole noiseLp, lp;
+    OnePole noiseLp;
     if (ins.noiseLowpassHz > 0) noiseLp.SetLowpass(ins.noiseLowpassHz);
     Biquad lp2;
     if (ins.lowpassHz > 0) lp2.SetLowpass(ins.lowpassHz, 0.707f);

@@ -88,7 +88,10 @@ bool FindOuterTag(const std::string& svg, OuterTag& t) {
     if (close == std::string::npos) return false;
     t.begin = open + 4;
     t.end = close > t.begin && svg[close - 1] == '/' ? close - 1 : close;
-    const std::string tag = " " + svg.substr(t.begin, t.end - t.begin);
+    // The attributes with a space before the first, so every one is found after a space.
+    // Appended in place: GCC 12 at -O3 sees an overlap in " " + substr() that cannot happen.
+    std::string tag(1, ' ');
+    tag.append(svg, t.begin, t.end - t.begin);
     t.width = PlainLength(Attribute(tag, "width"));
     t.height = PlainLength(Attribute(tag, "height"));
     std::string box = Attribute(tag, "viewBox");

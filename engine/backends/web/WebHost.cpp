@@ -36,6 +36,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 
+// The page's hooks, as JS functions with named parameters: EM_ASM's $0-style arguments are
+// identifiers with a '$', which the compiler warns about.
+EM_JS(void, CallFrameStartHook, (double hostTime, double frames), {
+    if (Module.catsFrameStart) Module.catsFrameStart(hostTime, frames);
+});
+EM_JS(void, CallFrameEndHook, (double workMs), {
+    if (Module.catsFrameEnd) Module.catsFrameEnd(workMs);
+});
+
 namespace eng::web {
 
 namespace {
@@ -88,7 +97,7 @@ void Frame() {
     Page& p = *page;
     const double start = emscripten_get_now();
     Refit(p);
-    EM_ASM({ if (Module.catsFrameStart) Module.catsFrameStart($0, $1); }, p.hostTime, static_cast<double>(p.frames));
+    CallFrameStartHook(p.hostTime, static_cast<double>(p.frames));
     p.input.BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -122,7 +131,7 @@ void Frame() {
     }
     const double work = emscripten_get_now() - start;
     if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
-    EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);
+    CallFrameEndHook(work);
     // After the frame is handed over (the browser shows it once this callback returns).
     if (p.frames == 1 && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;

@@ -742,8 +742,6 @@ def make_cats():
         face_file("faces/face%02d_%s.svg" % (i, c["stem"]), cat_head(c, d), d)
     d = Defs()
     piece_file("pieces/rcat_rainbow.svg", rainbow_head(d), d)
-    d = Defs()
-    face_file("faces/face_rcat.svg", rainbow_head(d), d)
 
 
 # ----------------------------------------------------------------------------------------
@@ -1616,35 +1614,14 @@ def glyph(name):
     if name == "back":
         g.append(path("M82 40 L52 68 L82 96", None, INK, 18))
         g.append(path("M82 40 L52 68 L82 96", None, W, 9))
-    elif name == "pause":
-        g += [rect(46, 42, 18, 52, 7, W, INK, 4), rect(76, 42, 18, 52, 7, W, INK, 4)]
-    elif name in ("resume", "play"):
+    elif name == "play":
         g.append(path("M56 40 L98 68 L56 96Z", W, INK, 5))
-    elif name == "speed_normal":
-        g.append(path("M52 44 L80 68 L52 92Z", W, INK, 4))
-    elif name == "speed_fast":
-        g.append(path("M38 44 L66 68 L38 92Z", W, INK, 4))
-        g.append(path("M68 44 L96 68 L68 92Z", W, INK, 4))
-    elif name == "next":
-        g.append(path("M44 60 L76 60 L76 44 L102 68 L76 92 L76 76 L44 76Z", W, INK, 4))
-    elif name == "replay":
-        arc = arc_line(70, 68, 26, -60, 220, 20)
-        g.append(path(poly_d(stroke_pts(arc, [12] * 20)), W, INK, 3.5))
-        e = arc[0]
-        g.append(path(poly_d([(e[0] + 12, e[1] - 14), (e[0] + 10, e[1] + 12), (e[0] - 12, e[1] + 2)]), W, INK, 3.5))
-    elif name == "revive":
-        g.append(rect(36, 46, 52, 44, 10, W, INK, 4))
-        g.append(path("M88 60 L106 48 L106 88 L88 76Z", W, INK, 4))
-        g.append(path(heart_d(62, 66, 11), "#ff6f91"))
     elif name == "home":
         g.append(path("M40 70 L70 42 L100 70 L92 70 L92 96 L48 96 L48 70Z", W, INK, 4))
         g.append(rect(62, 76, 16, 20, 4, BUTTON_DARK))
     elif name == "close":
         g.append(path("M48 46 L92 90 M92 46 L48 90", None, INK, 18))
         g.append(path("M48 46 L92 90 M92 46 L48 90", None, W, 9))
-    elif name == "ok":
-        g.append(path("M44 68 L62 86 L98 48", None, INK, 18))
-        g.append(path("M44 68 L62 86 L98 48", None, W, 9))
     elif name == "endless":
         g.append(path("M70 68 C58 50 36 50 36 68 C36 86 58 86 70 68 C82 50 104 50 104 68 C104 86 82 86 70 68Z", None, INK, 16))
         g.append(path("M70 68 C58 50 36 50 36 68 C36 86 58 86 70 68 C82 50 104 50 104 68 C104 86 82 86 70 68Z", None, W, 8))
@@ -1673,14 +1650,6 @@ def glyph(name):
     elif name == "sound":
         g.append(path("M40 56 L56 56 L76 40 L76 96 L56 80 L40 80Z", W, INK, 4))
         g.append(path("M86 54 Q96 68 86 82 M94 46 Q110 68 94 90", None, W, 5))
-    elif name == "cover":
-        g.append(path("M38 88 L34 50 L54 66 L70 40 L86 66 L106 50 L102 88Z", GOLD, INK, 4))
-        g.append(rect(38, 88, 64, 10, 4, GOLD_DARK, INK, 3))
-    elif name == "reset":
-        arc = arc_line(70, 68, 26, 200, 480, 20)
-        g.append(path(poly_d(stroke_pts(arc, [12] * 20)), W, INK, 3.5))
-        e = arc[-1]
-        g.append(path(poly_d([(e[0] - 12, e[1] - 12), (e[0] + 14, e[1] - 4), (e[0] - 2, e[1] + 14)]), W, INK, 3.5))
     return g
 
 
@@ -1721,13 +1690,12 @@ def copyright_panel():
         fh.write(text)
 
 
-def tick_box(on):
+def tick_box():
     d = Defs()
     items = [rect(8, 12, 104, 104, 24, PANEL_EDGE, INK, 5), rect(8, 8, 104, 104, 24, "#ffffff", INK, 5)]
-    if on:
-        items.append(path("M30 60 L52 84 L92 34", None, INK, 20))
-        items.append(path("M30 60 L52 84 L92 34", None, GREEN_BTN, 11))
-    write("ui/tick_%s.svg" % ("on" if on else "off"), 120, 124, items, d)
+    items.append(path("M30 60 L52 84 L92 34", None, INK, 20))
+    items.append(path("M30 60 L52 84 L92 34", None, GREEN_BTN, 11))
+    write("ui/tick_on.svg", 120, 124, items, d)
 
 
 def slider_parts():
@@ -1858,12 +1826,10 @@ def card(rel, w, h, fill="#ffffff", edge=PANEL_EDGE):
 
 
 def make_ui():
-    glyphs = ["back", "pause", "resume", "speed_normal", "speed_fast", "next", "replay", "revive", "home",
-              "close", "ok", "play", "endless", "store", "settings", "wallpaper", "cathome", "music", "sound",
-              "cover", "reset"]
-    colours = {"revive": (GREEN_BTN, GREEN_BTN_DARK), "close": (RED_BTN, RED_BTN_DARK), "ok": (GREEN_BTN, GREEN_BTN_DARK),
-               "play": (GREEN_BTN, GREEN_BTN_DARK), "reset": (RED_BTN, RED_BTN_DARK), "next": (GREEN_BTN, GREEN_BTN_DARK),
-               "endless": ("#a77bf0", "#7a52c9"), "cover": ("#ffd43b", "#e0a800")}
+    glyphs = ["back", "home", "close", "play", "endless", "store", "settings", "wallpaper", "cathome", "music",
+              "sound"]
+    colours = {"close": (RED_BTN, RED_BTN_DARK), "play": (GREEN_BTN, GREEN_BTN_DARK),
+               "endless": ("#a77bf0", "#7a52c9")}
     for g in glyphs:
         col, dark = colours.get(g, (BUTTON, BUTTON_DARK))
         round_button("ui/btn_%s.svg" % g, col, dark, glyph(g))
@@ -1876,7 +1842,6 @@ def make_ui():
     wide_button("ui/btn_wide_red.svg", RED_BTN, RED_BTN_DARK)
     wide_button("ui/btn_wide_grey.svg", "#c9ced8", "#8d94a3")
     panel("ui/panel_large.svg", 820, 1200)
-    panel("ui/panel_small.svg", 760, 520)
     panel("ui/reset_box.svg", 700, 440)
     panel("ui/notice_box.svg", 680, 300, title_band=False)
     copyright_panel()
@@ -1887,8 +1852,7 @@ def make_ui():
     d = Defs()
     # under title-scene labels, which take the light letter colour on the light wallpapers too
     write("ui/label_plate_dark.svg", 420, 100, [rect(4, 4, 412, 92, 46, "#3d2a26", op=0.55)], d)
-    tick_box(True)
-    tick_box(False)
+    tick_box()
     slider_parts()
     progress_parts()
     for p in range(3):

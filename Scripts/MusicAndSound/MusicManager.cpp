@@ -3,19 +3,13 @@
 #include <string>
 
 #include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/SurviveOnce.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
 void MusicManager::Awake() {
-    eng::World& world = eng::World::Current();
-    if (world.FindObjectsOfType<MusicManager>().size() < 2) {
-        world.DontDestroyOnLoad(gameObject());
-        return;
-    }
-    // A later scene's copy: out of every search at once, gone at the end of the frame.
-    gameObject().SetActive(false);
-    world.Destroy(gameObject());
+    SurviveOnce(*this);
 }
 
 void MusicManager::Start() {

@@ -1,18 +1,12 @@
 #include "Scripts/MusicAndSound/SoundManager.h"
 
 #include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/SurviveOnce.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 
 void SoundManager::Awake() {
-    eng::World& world = eng::World::Current();
-    if (world.FindObjectsOfType<SoundManager>().size() < 2) {
-        world.DontDestroyOnLoad(gameObject());
-        return;
-    }
-    // A later scene's copy: out of every search at once, gone at the end of the frame.
-    gameObject().SetActive(false);
-    world.Destroy(gameObject());
+    SurviveOnce(*this);
 }
 
 void SoundManager::Start() {

@@ -186,7 +186,7 @@ void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
     for (auto* c : gameObject().GetComponents<eng::Collider2D>())
         if (c->isTrigger()) c->SetEnabled(true);
 
-    if (!kittys.empty()) StartCoroutine(BuildKitty(kittys, faces), "BuildKitty");
+    if (!kittys.empty()) StartCoroutine(BuildKitty(kittys), "BuildKitty");
     if (plan.toolClock) StartCoroutine(BuildTool(), "BuildTool");
     if (plan.blackHole) StartCoroutine(ShowBlackhole(), "ShowBlackhole");
     if (plan.fog) StartCoroutine(ShowFog(), "ShowFog");

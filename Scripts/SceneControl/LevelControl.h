@@ -143,7 +143,7 @@ public:
                                       int count, int keepCount);
 
     // Cat supply (LevelControlDrops.cpp).
-    eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList);
+    eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList);
     int GetRandomKitty(int i);
 
     // Tools (LevelControlTools.cpp).
@@ -160,7 +160,6 @@ public:
     eng::Routine ClearCats(bool b);  // ClearCatsAfterPass or ClearCatsAfterFailure
     eng::Routine CheckCollisionDuration();
     void OnGetAdnReward();
-    void OnTestNextLevel();
     void OnPlaySound(std::int32_t i);
     eng::Routine LoadStartScene();
 

@@ -13,8 +13,7 @@ int LevelControl::GetRandomKitty(int i) {
                                     [](int lo, int hi) { return eng::Random::Range(lo, hi); });
 }
 
-eng::Routine LevelControl::BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList) {
-    (void)faceList;  // the boxes show entries of `faces`, which is this list
+eng::Routine LevelControl::BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList) {
     co_await eng::WaitForSeconds{intervalTime};
     for (;;) {
         for (int lane = 0; lane < 3; ++lane) {

@@ -244,10 +244,6 @@ void LevelControl::OnGetAdnReward() {
     EventHandler::CallPlayAdn(1);
 }
 
-void LevelControl::OnTestNextLevel() {
-    StartNextAttempt(false);
-}
-
 void LevelControl::OnPlaySound(std::int32_t i) {
     SoundManager* s = soundManager.Get();
     if (!s) return;

@@ -172,7 +172,9 @@ TEST(LevelTable, RowsTheGameLeansOn) {
     EXPECT_EQ(*LevelTable::GetKittyNum(60), 20);
     EXPECT_EQ(*LevelTable::GetToolNum(60), 12);
     EXPECT_EQ(Item(60), 38);
-    EXPECT_EQ(LevelTable::matrix[59], (std::array<std::int32_t, 8>{0, 0, 0, 1, 1, 1, 1, 12}));
+    std::array<std::int32_t, LevelTable::kMatrixColumns> last{};
+    for (int c = 0; c < LevelTable::kMatrixColumns; ++c) last[static_cast<std::size_t>(c)] = Col(60, c);
+    EXPECT_EQ(last, (std::array<std::int32_t, 8>{0, 0, 0, 1, 1, 1, 1, 12}));
     EXPECT_EQ(Col(24, LevelTable::kDiamond) + Col(24, LevelTable::kIceball), 2);
     EXPECT_EQ(Col(36, LevelTable::kDiamond) + Col(36, LevelTable::kFireball), 2);
     EXPECT_EQ(Begin(1), "同时消除3只猫咪");

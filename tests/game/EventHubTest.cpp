@@ -173,6 +173,9 @@ TEST_F(Hub, SubscribingAndUnsubscribingWhileAnotherThreadRaisesIsSafeAndFreesEve
     for (int w = 0; w < kWorkers; ++w)
         workers.emplace_back([&, w] {
             Counter* c = counters[static_cast<size_t>(w)].get();
+            // Not before the raiser is under way: on a busy machine it might otherwise get no
+            // turn until every worker is done, and nothing would be raised meanwhile.
+            while (raises.load() == 0) std::this_thread::yield();
             for (int i = 0; i < 2000; ++i) {
                 EventHandler::Cancel.Subscribe<&Counter::OnCancel>(c);
                 EventHandler::Cancel.Subscribe<&Counter::OnCancel>(c);

@@ -29,7 +29,10 @@ PlayVexaAdn::PlayVexaAdn(const PlayVexaAdn& o)
 std::string PlayVexaAdn::Format(std::string f, std::initializer_list<std::string> args) {
     int i = 0;
     for (const auto& a : args) {
-        const std::string key = "{" + std::to_string(i++) + "}";
+        // Built in place: GCC 12 at -O3 reports an impossible overlap in "{" + to_string().
+        std::string key(1, '{');
+        key += std::to_string(i++);
+        key += '}';
         for (size_t p = f.find(key); p != std::string::npos; p = f.find(key, p + a.size())) f.replace(p, key.size(), a);
     }
     return f;

@@ -234,7 +234,10 @@ int ListTemplates() {
         const eng::Prefab* p = eng::Templates::Find(name);
         std::string behaviours;
         for (auto& c : p->root().components())
-            if (c->IsBehaviour()) behaviours += (behaviours.empty() ? "" : ",") + std::string(c->TypeName());
+            if (c->IsBehaviour()) {
+                if (!behaviours.empty()) behaviours += ',';
+                behaviours += c->TypeName();
+            }
         std::cout << name << '\t' << p->root().tag() << '\t' << behaviours << '\n';
     }
     return 0;

@@ -220,7 +220,11 @@ int main(int argc, char** argv) {
     std::printf("\nEngine frame over the bare Box2D step of the same bodies:\n");
     for (int size : sizes)
         for (int rock : {1, 0}) {
-            const std::string args = "/" + std::to_string(size) + "/" + std::to_string(rock);
+            // Appended in turn: GCC 12 at -O3 reports an impossible overlap in "/" + to_string().
+            std::string args(1, '/');
+            args += std::to_string(size);
+            args += '/';
+            args += std::to_string(rock);
             auto e = reporter.times.find("EngineFrame" + args), r = reporter.times.find("RawBox2DStep" + args);
             if (e == reporter.times.end() || r == reporter.times.end() || r->second <= 0) continue;
             std::printf("  %3d bodies, %s: %.2f\n", size, rock ? "heap awake (plank rocking)" : "heap asleep",

@@ -26,7 +26,10 @@ constexpr CatKind kCats[] = {
 static_assert(sizeof(kCats) / sizeof(kCats[0]) == 20);
 
 std::string Two(int i) {
-    return (i < 10 ? "0" : "") + std::to_string(i);
+    // Not "0" + to_string(i): GCC 12 at -O3 reports an impossible overlap in that.
+    std::string s = std::to_string(i);
+    if (i < 10) s.insert(0, 1, '0');
+    return s;
 }
 
 void SetFireball(PlayCancel& pc) {

@@ -8,7 +8,9 @@
 // in play is named after its template followed by the engine's copy suffix ("03plus1(Clone)"),
 // and the matching, the tools and the fail zone compare those instance names. Both spellings
 // of each kind are made here from the template name, so a kind is written once.
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -75,18 +77,100 @@ constexpr bool IsCatTemplate(std::string_view templateName) {
     return templateName.starts_with(kCatPrefix);
 }
 
+// Entries of the controller's list of piece templates (and of its parallel list of preview
+// pictures): 0 to 19 the cat kinds in unlock order, then the sun and the five special pieces.
+namespace entry {
+inline constexpr int kCatKinds = 20;  // entries 0 to 19
+inline constexpr int kSun = 20;
+inline constexpr int kDiamond = 21;
+inline constexpr int kIceBall = 22;
+inline constexpr int kFireBall = 23;
+inline constexpr int kPlusBall = 24;
+inline constexpr int kMinusBall = 25;
+inline constexpr int kCount = 26;
+}  // namespace entry
+
+// The pieces of the drop list that are not cat kinds, one row each, in the order of their
+// entries: what the templates, the preview faces, the level setup, the tools, the fail zone
+// and the bots know of them. A new one is a row here (and its template, behaviour, picture).
+struct DropKind {
+    std::string_view templateName;
+    std::string_view instanceName;
+    int entry;              // its entry in the controller's template and preview lists
+    std::string_view face;  // its preview picture, faces/face_<face>.svg
+    bool special;           // never drawn twice in a row, added by the level's columns
+    bool collectable;       // the money bag has something to collect while it drops
+    bool magnet;            // pulls or pushes; the tools leave it, the fail zone ignores the template
+    constexpr bool IsCopy(std::string_view name) const { return name == instanceName; }
+};
+template <std::size_t N>
+constexpr DropKind MakeDropKind(const Kind<N>& k, int entry, std::string_view face, bool special,
+                                bool collectable, bool magnet) {
+    return {k.TemplateName(), k.InstanceName(), entry, face, special, collectable, magnet};
+}
+inline constexpr DropKind kDropKinds[] = {
+    // kind, entry, face, special, collectable, magnet
+    MakeDropKind(kSun, entry::kSun, "sun", false, false, false),
+    MakeDropKind(kDiamond, entry::kDiamond, "diamond", true, true, false),
+    MakeDropKind(kIceBall, entry::kIceBall, "iceball", true, true, false),
+    MakeDropKind(kFireBall, entry::kFireBall, "fireball", true, true, false),
+    MakeDropKind(kPlusBall, entry::kPlusBall, "magnet_plus", true, false, true),
+    MakeDropKind(kMinusBall, entry::kMinusBall, "magnet_minus", true, false, true),
+};
+inline constexpr std::size_t kDropKindCount = std::size(kDropKinds);
+static_assert(entry::kCatKinds + static_cast<int>(kDropKindCount) == entry::kCount);
+
+// The row of a kind by template name, or null (the cat kinds, the rainbow cat).
+constexpr const DropKind* DropKindOfTemplate(std::string_view templateName) {
+    for (const DropKind& k : kDropKinds)
+        if (k.templateName == templateName) return &k;
+    return nullptr;
+}
+// The row of a copy in play by its instance name, or null.
+constexpr const DropKind* DropKindOfCopy(std::string_view name) {
+    for (const DropKind& k : kDropKinds)
+        if (k.IsCopy(name)) return &k;
+    return nullptr;
+}
+
 // The five special pieces of the drop list: never followed by themselves in the draw of the
 // next piece. The sun and the cat kinds are not special in this sense.
 constexpr bool IsSpecialTemplate(std::string_view templateName) {
-    return templateName == kDiamond.TemplateName() || templateName == kIceBall.TemplateName() ||
-           templateName == kFireBall.TemplateName() || templateName == kPlusBall.TemplateName() ||
-           templateName == kMinusBall.TemplateName();
+    const DropKind* k = DropKindOfTemplate(templateName);
+    return k && k->special;
 }
 
 // A magnet ball, by template name.
 constexpr bool IsMagnetTemplate(std::string_view templateName) {
-    return templateName == kPlusBall.TemplateName() || templateName == kMinusBall.TemplateName();
+    const DropKind* k = DropKindOfTemplate(templateName);
+    return k && k->magnet;
 }
+// A magnet ball in play, by instance name.
+constexpr bool IsMagnetCopy(std::string_view name) {
+    const DropKind* k = DropKindOfCopy(name);
+    return k && k->magnet;
+}
+
+namespace entry {
+// The entries of the rows with a flag, in the order of the rows.
+template <bool DropKind::*Flag>
+constexpr auto EntriesWith() {
+    constexpr std::size_t n = [] {
+        std::size_t c = 0;
+        for (const DropKind& k : kDropKinds) c += k.*Flag ? 1 : 0;
+        return c;
+    }();
+    std::array<int, n> out{};
+    std::size_t i = 0;
+    for (const DropKind& k : kDropKinds)
+        if (k.*Flag) out[i++] = k.entry;
+    return out;
+}
+// The special pieces in the order in which the setup adds them.
+inline constexpr auto kSpecials = EntriesWith<&DropKind::special>();
+// With none of these in the drop list the level setup leaves the money bag out of the tools.
+inline constexpr auto kCollectables = EntriesWith<&DropKind::collectable>();
+}  // namespace entry
 
 // The tools, in the order in which they unlock (the order of the controller's tool list).
 inline constexpr auto kBiscuit = MakeKind("t1_biscuit");
@@ -114,23 +198,6 @@ namespace tool {
 inline constexpr int kMoneyBag = 1;   // useless without a diamond, ice ball or fire ball to collect
 inline constexpr int kWindmill = 11;  // useless without the fog
 }  // namespace tool
-
-// Entries of the controller's list of piece templates (and of its parallel list of preview
-// pictures): 0 to 19 the cat kinds in unlock order, then the sun and the five special pieces.
-namespace entry {
-inline constexpr int kCatKinds = 20;  // entries 0 to 19
-inline constexpr int kSun = 20;
-inline constexpr int kDiamond = 21;
-inline constexpr int kIceBall = 22;
-inline constexpr int kFireBall = 23;
-inline constexpr int kPlusBall = 24;
-inline constexpr int kMinusBall = 25;
-inline constexpr int kCount = 26;
-// The special pieces in the order in which the setup adds them.
-inline constexpr int kSpecials[5] = {kDiamond, kIceBall, kFireBall, kPlusBall, kMinusBall};
-// With none of these in the drop list the level setup leaves the money bag out of the tools.
-inline constexpr int kCollectables[3] = {kDiamond, kIceBall, kFireBall};
-}  // namespace entry
 
 }  // namespace piece
 

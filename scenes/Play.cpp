@@ -351,8 +351,8 @@ void FillLevelLists(LevelControl& lc) {
         const std::string stem = cats[i].substr(cats[i].find('_') + 1);
         lc.allFaces.push_back("faces/face" + Two(static_cast<int>(i)) + "_" + stem + ".svg");
     }
-    for (const char* f : {"face_sun", "face_diamond", "face_iceball", "face_fireball", "face_magnet_plus", "face_magnet_minus"})
-        lc.allFaces.push_back(std::string("faces/") + f + ".svg");
+    for (const piece::DropKind& k : piece::kDropKinds)
+        lc.allFaces.push_back("faces/face_" + std::string(k.face) + ".svg");
     for (const auto& n : PlayToolNames()) lc.allTools.push_back(Root(n));
     for (const auto& n : PlayPlankNames()) lc.allDowns.push_back(Root(n));
     static const char* const kRewardStems[58] = {

@@ -222,12 +222,7 @@ void RegisterTool(int i) {
 const std::vector<std::string>& PlayPieceNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out = CatTemplateNames();
-        out.push_back(kSunTemplate);
-        out.push_back(piece::kDiamond.templateText);
-        out.push_back(kIceBallTemplate);
-        out.push_back(kFireBallTemplate);
-        out.push_back(kPlusBallTemplate);
-        out.push_back(kMinusBallTemplate);
+        for (const piece::DropKind& k : piece::kDropKinds) out.emplace_back(k.templateName);
         return out;
     }();
     return names;

@@ -22,12 +22,8 @@ std::string KindOfFace(const std::string& sprite) {
     if (s.size() > 4 && s.compare(s.size() - 4, 4, ".svg") == 0) s.erase(s.size() - 4);
     if (s.rfind("face_", 0) == 0) {
         const std::string what = s.substr(5);
-        if (what == "sun") return std::string(piece::kSun.TemplateName());
-        if (what == "diamond") return std::string(piece::kDiamond.TemplateName());
-        if (what == "iceball") return std::string(piece::kIceBall.TemplateName());
-        if (what == "fireball") return std::string(piece::kFireBall.TemplateName());
-        if (what == "magnet_plus") return std::string(piece::kPlusBall.TemplateName());
-        if (what == "magnet_minus") return std::string(piece::kMinusBall.TemplateName());
+        for (const piece::DropKind& k : piece::kDropKinds)
+            if (what == k.face) return std::string(k.templateName);
         return what;
     }
     if (s.rfind("face", 0) == 0) return std::string(piece::kCatPrefix) + s.substr(4);

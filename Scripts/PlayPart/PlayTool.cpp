@@ -20,8 +20,7 @@ eng::Transform* ContainerOf(const eng::Ref<eng::GameObject>& r) {
 }  // namespace
 
 bool PlayTool::IsSpecial(const std::string& n) {
-    return piece::kFireBall.IsCopy(n) || piece::kDiamond.IsCopy(n) || piece::kIceBall.IsCopy(n) ||
-           IsMagnet(n) || piece::kSun.IsCopy(n);
+    return piece::DropKindOfCopy(n) != nullptr;
 }
 
 bool PlayTool::IsCat(const std::string& n) {
@@ -29,7 +28,7 @@ bool PlayTool::IsCat(const std::string& n) {
 }
 
 bool PlayTool::IsMagnet(const std::string& n) {
-    return piece::kPlusBall.IsCopy(n) || piece::kMinusBall.IsCopy(n);
+    return piece::IsMagnetCopy(n);
 }
 
 void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {

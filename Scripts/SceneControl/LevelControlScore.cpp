@@ -193,8 +193,7 @@ eng::Routine LevelControl::ClearCatsAfterFailure() {
 bool LevelControl::CountsForFailZone(const eng::Collider2D& c) {
     const eng::GameObject& g = c.gameObject();
     // Compared with the template names, not the copies': a dropped magnet ball does count.
-    return g.CompareTag(piece::kTag) && g.name() != piece::kPlusBall.TemplateName() &&
-           g.name() != piece::kMinusBall.TemplateName();
+    return g.CompareTag(piece::kTag) && !piece::IsMagnetTemplate(g.name());
 }
 
 void LevelControl::OnTriggerEnter2D(eng::Collider2D& other) {

@@ -113,7 +113,7 @@ eng::Routine LevelControl::ChangeAllCats() {
         eng::Transform& t = kp->transform();
         for (int k = 0; k < t.childCount(); ++k) {
             eng::GameObject& piece = t.GetChild(k)->gameObject();
-            if (piece::kMinusBall.IsCopy(piece.name()) || piece::kPlusBall.IsCopy(piece.name())) continue;
+            if (piece::IsMagnetCopy(piece.name())) continue;
             moved.emplace_back(&piece);
             places.push_back({piece.transform().position(), piece.transform().localRotation()});
             EventHandler::CallDisappear(piece.transform().position(), false);

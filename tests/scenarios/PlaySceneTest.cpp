@@ -6,11 +6,14 @@
 #include <functional>
 #include <limits>
 
+#include "Scripts/Bots/FieldView.h"
 #include "Scripts/DataAndSave/LevelData.h"
 #include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/PieceKinds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
@@ -55,6 +58,28 @@ struct DropCase {
     std::vector<std::string> always;  // entries every draw keeps
     size_t tools;
 };
+
+// Every piece of the drop list that is not a cat, from its one row of the kinds table: the
+// scene's template and preview lists hold it at its entry, its face is a picture the game has,
+// the bots read that face back as the piece, and the setup's lists keep their order.
+TEST_F(PlayScene, EveryDropKindHasItsTemplatePreviewAndReading) {
+    Start();
+    for (const piece::DropKind& k : piece::kDropKinds) {
+        SCOPED_TRACE(std::string(k.templateName));
+        const auto e = static_cast<size_t>(k.entry);
+        ASSERT_LT(e, lc->allKitty.size());
+        ASSERT_LT(e, lc->allFaces.size());
+        ASSERT_TRUE(lc->allKitty[e]);
+        EXPECT_EQ(lc->allKitty[e]->name(), k.templateName);
+        EXPECT_TRUE(eng::Assets::Find(lc->allFaces[e]).has_value()) << lc->allFaces[e];
+        EXPECT_EQ(KindOfFace(lc->allFaces[e]), k.templateName);
+    }
+    using namespace piece::entry;
+    EXPECT_EQ(std::vector<int>(kSpecials.begin(), kSpecials.end()),
+              (std::vector<int>{kDiamond, kIceBall, kFireBall, kPlusBall, kMinusBall}));
+    EXPECT_EQ(std::vector<int>(kCollectables.begin(), kCollectables.end()),
+              (std::vector<int>{kDiamond, kIceBall, kFireBall}));
+}
 
 TEST_F(PlayScene, DropAndToolListsFollowTheTable) {
     const std::vector<DropCase> cases = {

@@ -87,7 +87,7 @@ void PlayVexaAdn::Init() {
     c.mediaName = s.config.mediaName;
     c.mediaKey = s.config.mediaKey;
     c.debugLog = true;
-    c.mediaVersion = "1";
+    c.mediaVersion = s.config.mediaVersion;  // "1", as the settings always give it
     c.channel = s.config.channel;
     c.clientId = s.config.clientId;
     auto privacy = std::make_shared<FormalCustomControllerWrapper1>(eng::Ref<PlayVexaAdn>(this));

@@ -345,7 +345,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
             } else {
-                input.Handle(e, pixelsPerPoint, Screen::width(), Screen::height());
+                input.Handle(e, pixelsPerPoint, Screen::surfaceWidth(), Screen::surfaceHeight());
             }
         }
         if (!running) break;

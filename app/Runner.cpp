@@ -237,7 +237,7 @@ int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<e
     d.clockUtc = o.clockUtc;
     d.clockOffset = o.utcOffset.value_or(0);
     d.tracePieces = o.tracePieces;
-    eng::Screen::SetSafeArea(o.safeArea);
+    d.safeArea = o.safeArea;
     d.recordDir = o.recordDir;
     d.recordFps = o.recordFps;
     eng::sdl::RunSummary summary;

@@ -1551,12 +1551,15 @@ def result_panel():
     # paw prints along the bottom edge
     for x in (120, 240, 520, 640):
         items += paw(x, h - 96, 14, PANEL_EDGE, 0.6)
-    items.append(circ(w / 2, 330, 190, d.radial([(0, "#ffffff"), (0.8, "#fff1cf"), (1, "#ffe2a8")], 0.5, 0.5, 0.5), PANEL_EDGE, 5))
+    # the glow behind the reward picture, low enough to leave the heading a row of its own
+    # above its rays (y 60-190), with the text and the buttons under it
+    gy, gr = 400, 150
+    items.append(circ(w / 2, gy, gr, d.radial([(0, "#ffffff"), (0.8, "#fff1cf"), (1, "#ffe2a8")], 0.5, 0.5, 0.5), PANEL_EDGE, 5))
     for k in range(12):
         a = math.radians(k * 30)
-        items.append(path(poly_d([(w / 2 + 200 * math.cos(a - 0.08), 330 + 200 * math.sin(a - 0.08)),
-                                  (w / 2 + 236 * math.cos(a), 330 + 236 * math.sin(a)),
-                                  (w / 2 + 200 * math.cos(a + 0.08), 330 + 200 * math.sin(a + 0.08))]), GOLD, op=0.7))
+        items.append(path(poly_d([(w / 2 + (gr + 8) * math.cos(a - 0.1), gy + (gr + 8) * math.sin(a - 0.1)),
+                                  (w / 2 + (gr + 38) * math.cos(a), gy + (gr + 38) * math.sin(a)),
+                                  (w / 2 + (gr + 8) * math.cos(a + 0.1), gy + (gr + 8) * math.sin(a + 0.1))]), GOLD, op=0.7))
     write("play/result_panel.svg", w, h, items, d)
 
 

@@ -274,25 +274,25 @@ struct ResultPanelParts {
 // heading, reward picture, text, pass buttons, fail buttons, endless-mode score.
 //
 // From the panel's centre (y 2.4, high enough that the whole panel shows on a 3:4 screen with a
-// home indicator): the
-// heading clear above the picture even at the top of its pop (a quarter larger), the text
-// under it, and the buttons inside the panel's inner border.
+// home indicator): the heading in its own row above the glow of the panel's art (centred 0.5
+// above the panel's centre, rays to 1.94), the picture on the glow, the text under it, and the
+// buttons inside the panel's inner border.
 ResultPanelParts AddResultPanel(eng::World& w) {
     constexpr float kY = 2.4f;
     auto& semi = Object(w, "ResultPanel", {0, kY});
     Sprite(semi, "play/result_panel.svg", {7.6f, 9.2f}, 120);
     // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
     Sprite(semi, "ui/label_bg.svg", {40, 70}, 118).color = {0.24f, 0.16f, 0.14f, 0.5f};
-    auto& passHead = Object(w, "PassHead", {0, kY + 3.65f}, &semi);
+    auto& passHead = Object(w, "PassHead", {0, kY + 3.45f}, &semi);
     Label(passHead, "过关啦！", 1.0f, kCocoa, 125);
-    auto& picture = Object(w, "RewardPicture", {0, kY + 1.35f}, &semi);
+    auto& picture = Object(w, "RewardPicture", {0, kY + 0.5f}, &semi);
     Sprite(picture, "rewards/reward00_gift.svg", {2.8f, 2.8f}, 124);
     auto& player = picture.AddComponent<eng::ClipPlayer>();
     player.playAutomatically = true;
     player.unscaledTime = true;  // the panel also shows while the game is paused
-    auto& notice = Object(w, "ResultText", {0, kY - 1.25f}, &semi);
+    auto& notice = Object(w, "ResultText", {0, kY - 1.9f}, &semi);
     Label(notice, "", 0.72f, kCocoa, 125);
-    constexpr float kButtons = kY - 3.1f;
+    constexpr float kButtons = kY - 3.3f;
     auto& passGroup = Object(w, "PassButtons", {0, kButtons}, &semi);
     auto& haode = Button(w, "NextButton", {0, kButtons}, {3.6f, 1.3f}, "ui/btn_wide_green.svg", "下一关",
                          &passGroup, 126, 0.6f);
@@ -301,7 +301,7 @@ ResultPanelParts AddResultPanel(eng::World& w) {
                           "重新开始", &failGroup, 126, 0.52f);
     auto& reborn = Button(w, "ReviveButton", {1.6f, kButtons}, {3.0f, 1.2f}, "ui/btn_wide_green.svg",
                           "看视频继续", &failGroup, 126, 0.52f);
-    auto& endless = Object(w, "EndlessText", {0, kY + 1.0f}, &semi);
+    auto& endless = Object(w, "EndlessText", {0, kY + 0.5f}, &semi);
     Label(endless, "", 0.8f, kCocoa, 125);
     for (auto* g : {&passHead, &picture, &notice, &passGroup, &failGroup, &endless}) g->SetActive(false);
     semi.SetActive(false);

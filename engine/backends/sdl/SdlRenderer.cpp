@@ -90,6 +90,9 @@ void SdlRenderer::Render(World& world) {
     if (cam) DrawWorld(world);
     DrawUI();
     ClearIfPending();  // nothing drawn
+    // Back to the whole surface: SDL moves the touches and clicks it reports by the viewport
+    // of the moment, and the input takes surface pixels (it knows the frame itself).
+    SDL_RenderSetViewport(renderer_, nullptr);
     sprites_.EndFrame();
     texts_.EndFrame();
 }

@@ -55,6 +55,7 @@ ColorControl& AddThemeColours(eng::GameObject& owner, eng::GameObject& wallpaper
     cc.color = {kLetterLight, kLetterCocoa};
     cc.papers = kPapers;
     cc.bg = &wallpaper;
+    cc.sides = kPaperSides;
     return cc;
 }
 

@@ -71,6 +71,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/FrontEndKit.h"
 #include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sounds.h"
@@ -354,6 +355,7 @@ eng::GameObject& AddControllerObject(eng::World& w, eng::GameObject& bg, eng::Te
                      "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
                      "wallpapers/wallpaper6_finale.svg"};
     colors.bg = eng::Ref<eng::GameObject>(&bg);
+    colors.sides = kPaperSides;
     colors.playTop = {eng::Ref<eng::TextLabel>(&levelText)};
     colors.playMid = {};
     return ctrlObj;

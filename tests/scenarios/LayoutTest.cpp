@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
+#include "scenes/FrontEndKit.h"
 #include "tests/scenarios/FrontEndFixture.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -71,9 +72,10 @@ namespace play_test {
 
 class PlayLayout : public PlayScene, public ::testing::WithParamInterface<Shape> {
 protected:
-    void StartOn(const Shape& s) {
+    void StartOn(const Shape& s, int paper = 0) {
         GameData d;
         d.level = 1;
+        d.paper = paper;
         ASSERT_TRUE(
             FileDataHandler((root / "Save").string(), DataPersistenceManager::kGameFileName).SaveData(d));
         host = std::make_unique<eng::HeadlessHost>(On(s));
@@ -148,6 +150,14 @@ TEST_P(PlayLayout, TheTopRowLanesPlankAndResultPanelShowInsideTheSafeAreaAndTake
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::ValuesIn(kShapes));
+
+// Sideways: the game in a 3:4 frame in the middle, the sides in the chosen wallpaper's colour.
+TEST_F(PlayLayout, SidewaysTheFrameIsCentredAndTheSidesTakeTheWallpapersColour) {
+    StartOn(kShapes[std::size(kShapes) - 1], 4);
+    EXPECT_EQ(eng::Screen::width(), 292);
+    EXPECT_EQ(eng::Screen::frameLeft(), (844 - 292) / 2);
+    EXPECT_EQ(eng::Camera::main()->backgroundColor, game::kPaperSides[4]);
+}
 
 }  // namespace play_test
 

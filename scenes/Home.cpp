@@ -127,7 +127,9 @@ GameObject& AddPaperPanel(eng::World& w, GameObject& menu, HomeControl& hc) {
                       "ui/paper_frame.svg", Call(ref, [n](HomeControl& h) { h.OpenPaperPreview(n); }));
         AddImage(w, frame, "PaperThumbPicture" + std::to_string(n), {0, 0}, {200, 356},
                  std::string("wallpapers/thumb") + kPaperStems[n] + ".svg");
-        AddText(w, frame, "PaperThumbName" + std::to_string(n), {0, -250}, {260, 60}, kPaperNames[n], 40);
+        // The name under the thumbnail opens it too.
+        AddText(w, frame, "PaperThumbName" + std::to_string(n), {0, -250}, {260, 60}, kPaperNames[n], 40)
+            .raycastTarget = true;
         if (n >= 2) {
             frame.SetActive(false);
             hc.papersLittle.emplace_back(&frame);

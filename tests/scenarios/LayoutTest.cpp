@@ -220,6 +220,12 @@ TEST_P(FrontLayout, HomeTabsAndTheirWordsFitAndOpenTheirPanels) {
     ASSERT_NE(host->world().Find("CopyrightPanel"), nullptr);
     EXPECT_TRUE(host->world().Find("CopyrightPanel")->activeInHierarchy()) << s.name;
     ExpectButtonsInside(s);
+    // The name under a wallpaper's thumbnail opens its preview.
+    Tap(Centre(Rect("TabPaperLabel")));
+    host->RunSeconds(0.2);
+    Tap(Centre(Rect("PaperThumbName0")));
+    ASSERT_NE(host->world().Find("PaperPreview"), nullptr) << s.name;
+    ExpectButtonsInside(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FrontLayout, ::testing::ValuesIn(kShapes));

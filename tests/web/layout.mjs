@@ -44,7 +44,8 @@ async function shot(phone, file) {
   const dir = process.env.CATS_WEB_SHOTS;
   if (!dir) return;
   mkdirSync(resolve(dir, 'screens'), { recursive: true });
-  await phone.page.screenshot({ path: resolve(dir, 'screens', file), scale: 'css' });
+  // A big canvas on a software GPU with frames as fast as they go: the page is slow to still.
+  await phone.page.screenshot({ path: resolve(dir, 'screens', file), scale: 'css', timeout: 180000 });
 }
 
 // A phone of the shape, its insets set the way a notched phone's browser reports them.

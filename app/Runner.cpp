@@ -66,6 +66,28 @@ bool ReadInt(const std::string& s, long long lo, long long hi, long long& v) {
     return v >= lo && v <= hi;
 }
 
+// "top,bottom" or "top,bottom,left,right", whole pixels each.
+bool ReadInsets(const std::string& s, eng::SafeInsets& out) {
+    std::vector<int> v;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = s.find(',', from);
+        long long n = 0;
+        if (!ReadInt(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from), 0,
+                     kMaxPixels, n))
+            return false;
+        v.push_back(static_cast<int>(n));
+        if (comma == std::string::npos || v.size() == 4) {
+            if (comma != std::string::npos) return false;
+            break;
+        }
+        from = comma + 1;
+    }
+    if (v.size() != 2 && v.size() != 4) return false;
+    out = {v[0], v[1], v.size() == 4 ? v[2] : 0, v.size() == 4 ? v[3] : 0};
+    return true;
+}
+
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
@@ -179,6 +201,7 @@ int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<en
     if (o.clockUtc) ho.clockUtc = *o.clockUtc;
     if (o.utcOffset) ho.clockOffset = *o.utcOffset;
     ho.tracePieces = o.tracePieces;
+    ho.safeArea = o.safeArea;
     long long frames = 0;
     int live = 0, tagged = 0;
     {
@@ -214,6 +237,7 @@ int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<e
     d.clockUtc = o.clockUtc;
     d.clockOffset = o.utcOffset.value_or(0);
     d.tracePieces = o.tracePieces;
+    d.safeArea = o.safeArea;
     d.recordDir = o.recordDir;
     d.recordFps = o.recordFps;
     eng::sdl::RunSummary summary;
@@ -245,7 +269,7 @@ int ListTemplates() {
 
 int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     CLI::App app{"猫咪翘翘板 (catseesaw)"};
-    std::string seed, seconds, width, height, clock, offset, tracePieces, recordFps;
+    std::string seed, seconds, width, height, safeArea, clock, offset, tracePieces, recordFps;
     app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
     app.add_flag("--offscreen", o.offscreen,
                  "Draw into an offscreen surface on the simulated clock (no display needed)");
@@ -278,6 +302,9 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     app.add_option("--font", o.font, "Font file for the Chinese texts")->type_name("FILE");
     app.add_option("--width", width, "Window width in pixels")->type_name("PIXELS");
     app.add_option("--height", height, "Window height in pixels")->type_name("PIXELS");
+    app.add_option("--safe-area", safeArea,
+                   "Insets the system covers, in pixels: top,bottom or top,bottom,left,right (a notch)")
+        ->type_name("T,B[,L,R]");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -309,6 +336,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
                        std::to_string(kMaxPixels) + ", not " + Quoted(*text));
         *out = static_cast<int>(v);
     }
+    if (given("--safe-area") && !ReadInsets(safeArea, o.safeArea))
+        return Bad("--safe-area wants two or four whole numbers of pixels from 0 to " +
+                   std::to_string(kMaxPixels) + " (top,bottom or top,bottom,left,right), not " +
+                   Quoted(safeArea));
     if (given("--clock")) {
         int64_t v = 0;
         if (!eng::Clock::ParseUtc(clock, v))

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Screen.h"
+
 struct LaunchOptions {
     bool headless = false;
     bool offscreen = false;
@@ -26,6 +28,7 @@ struct LaunchOptions {
     std::vector<std::string> screenshots;  // "T:FILE"
     std::string font;
     int width = 0, height = 0;
+    eng::SafeInsets safeArea;         // --safe-area, pixels
     std::optional<int64_t> clockUtc;  // --clock
     std::optional<int> utcOffset;     // --utc-offset, in seconds
     int tracePieces = 0;

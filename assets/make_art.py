@@ -1549,12 +1549,15 @@ def result_panel():
     # paw prints along the bottom edge
     for x in (120, 240, 520, 640):
         items += paw(x, h - 96, 14, PANEL_EDGE, 0.6)
-    items.append(circ(w / 2, 330, 190, d.radial([(0, "#ffffff"), (0.8, "#fff1cf"), (1, "#ffe2a8")], 0.5, 0.5, 0.5), PANEL_EDGE, 5))
+    # the glow behind the reward picture, low enough to leave the heading a row of its own
+    # above its rays (y 60-190), with the text and the buttons under it
+    gy, gr = 400, 150
+    items.append(circ(w / 2, gy, gr, d.radial([(0, "#ffffff"), (0.8, "#fff1cf"), (1, "#ffe2a8")], 0.5, 0.5, 0.5), PANEL_EDGE, 5))
     for k in range(12):
         a = math.radians(k * 30)
-        items.append(path(poly_d([(w / 2 + 200 * math.cos(a - 0.08), 330 + 200 * math.sin(a - 0.08)),
-                                  (w / 2 + 236 * math.cos(a), 330 + 236 * math.sin(a)),
-                                  (w / 2 + 200 * math.cos(a + 0.08), 330 + 200 * math.sin(a + 0.08))]), GOLD, op=0.7))
+        items.append(path(poly_d([(w / 2 + (gr + 8) * math.cos(a - 0.1), gy + (gr + 8) * math.sin(a - 0.1)),
+                                  (w / 2 + (gr + 38) * math.cos(a), gy + (gr + 38) * math.sin(a)),
+                                  (w / 2 + (gr + 8) * math.cos(a + 0.1), gy + (gr + 8) * math.sin(a + 0.1))]), GOLD, op=0.7))
     write("play/result_panel.svg", w, h, items, d)
 
 
@@ -1782,7 +1785,9 @@ def title_card():
     rnd = random.Random(11)
     for k in range(26):
         items += paw(rnd.random() * w, rnd.random() * h, 14 + rnd.random() * 12, "#ffffff", 0.35)
-    items.append(rect(80, 190, 740, 190, 95, "#ffffff", op=0.6))
+    # the title's pill, inside the part of the card every phone shows (the card is wider than
+    # the canvas: its sides fall off screens narrower than 9 : 16)
+    items.append(rect(150, 190, 600, 190, 95, "#ffffff", op=0.6))
     items.append(group(logo_items(d), "translate(50 420) scale(1.0)"))
     items.append(ell(450, 1290, 230, 30, "#000000", op=0.1))
     c = CATS[9]
@@ -2011,12 +2016,13 @@ def wallpaper_items(i, d):
                 f(60 + (k % 5) * 190 + (k // 5 % 2) * 90), f(60 + (k // 5) * 270), f(rnd.randint(-30, 30)))))
         # a soft cushion edge at the bottom and two balls of yarn, the corner of a cosy room
         it.append(smooth_hill(1480, 14, "#ffd0a8", 0.4))
-        for x, y, r, col in ((110, 1460, 60, "#ff9fb8"), (800, 1500, 48, "#a8d8ff")):
+        # (low in the corners, clear of the home scene's tab bar at y 1370-1530)
+        for x, y, r, col in ((60, 1572, 54, "#ff9fb8"), (845, 1570, 46, "#a8d8ff")):
             it.append(circ(x, y, r, col, INK, 5, op=0.9))
             for k2 in range(3):
                 it.append(path("M%s %s Q%s %s %s %s" % (f(x - r * 0.8), f(y - r * 0.3 + k2 * r * 0.35), f(x), f(y - r * 0.7 + k2 * r * 0.35),
                                                          f(x + r * 0.8), f(y - r * 0.2 + k2 * r * 0.35)), None, darker(col, 0.2), 4, op=0.8))
-        it.append(path("M160 1480 Q260 1420 330 1500 T480 1470", None, "#ff9fb8", 5, op=0.8))
+        it.append(path("M105 1588 Q240 1558 330 1592 T480 1578", None, "#ff9fb8", 5, op=0.8))
     elif i == 1:
         it.append(rect(0, 0, W, H, 0, d.linear([(0, "#d9f5ef"), (0.6, "#ffe6ee"), (1, "#ffd6e2")], 0, 0, 0, 1)))
         for k in range(7):

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "Scripts/CoverView.h"
 #include "Scripts/DataAndSave/DataPersistenceManager.h"
-#include "Scripts/PlayVexaAdn.h"
 #include "Scripts/DataAndSave/GameManager.h"
+#include "Scripts/FrontView.h"
 #include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/PlayVexaAdn.h"
 #include "Scripts/SceneControl/ColorControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -33,16 +35,18 @@ void AddFrontCamera(eng::World& w) {
     auto& c = cam.AddComponent<eng::Camera>();
     c.orthographicSize = kFrontViewHalfHeight;
     c.backgroundColor = {0.99f, 0.95f, 0.88f, 1};
+    cam.AddComponent<FrontView>().canvasPerWorld = kCanvasPerWorld;
 }
 
 eng::GameObject& AddWallpaper(eng::World& w) {
     auto& g = w.CreateGameObject("Background");
     auto& sr = g.AddComponent<eng::SpriteRenderer>();
     sr.sprite = kPapers[0];
-    // The 9 x 16 picture fills the view's height; on phones narrower than 9 : 16 its sides
-    // fall off the screen.
+    // The 9 x 16 picture fills the canvas's height; on phones narrower than 9 : 16 its sides
+    // fall off the screen, and it grows where the view reaches beyond it (a tall phone, a notch).
     sr.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
     sr.sortingOrder = -100;
+    g.AddComponent<CoverView>();
     return g;
 }
 
@@ -51,6 +55,7 @@ ColorControl& AddThemeColours(eng::GameObject& owner, eng::GameObject& wallpaper
     cc.color = {kLetterLight, kLetterCocoa};
     cc.papers = kPapers;
     cc.bg = &wallpaper;
+    cc.sides = kPaperSides;
     return cc;
 }
 

@@ -25,6 +25,11 @@ inline constexpr float kCanvasPerWorld = 2844.0f / (2 * kFrontViewHalfHeight);
 // Letter colours of the wallpaper themes (see assets/README.md).
 inline constexpr eng::Color kLetterLight{1, 1, 1, 1};
 inline constexpr eng::Color kLetterCocoa{0.29f, 0.18f, 0.16f, 1};
+// Each wallpaper's middle colour (wallpapers 0 to 5, from assets/make_art.py): beside the game
+// on a wide screen.
+inline const std::vector<eng::Color> kPaperSides = {{1.0f, 0.922f, 0.827f, 1},  {1.0f, 0.902f, 0.933f, 1},
+                                                    {0.878f, 0.945f, 1.0f, 1},  {0.847f, 0.953f, 1.0f, 1},
+                                                    {0.145f, 0.133f, 0.31f, 1}, {0.965f, 0.882f, 1.0f, 1}};
 
 void AddFrontCamera(eng::World& w);
 // The wallpaper behind the scene (a world sprite) and the ColorControl on `owner` that picks

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Scripts/CoverView.h"
 #include "Scripts/SceneControl/ColorControl.h"
 #include "Scripts/SceneControl/HomeControl.h"
 #include "Scripts/SceneControl/LockedSlots.h"
@@ -126,7 +127,9 @@ GameObject& AddPaperPanel(eng::World& w, GameObject& menu, HomeControl& hc) {
                       "ui/paper_frame.svg", Call(ref, [n](HomeControl& h) { h.OpenPaperPreview(n); }));
         AddImage(w, frame, "PaperThumbPicture" + std::to_string(n), {0, 0}, {200, 356},
                  std::string("wallpapers/thumb") + kPaperStems[n] + ".svg");
-        AddText(w, frame, "PaperThumbName" + std::to_string(n), {0, -250}, {260, 60}, kPaperNames[n], 40);
+        // The name under the thumbnail opens it too.
+        AddText(w, frame, "PaperThumbName" + std::to_string(n), {0, -250}, {260, 60}, kPaperNames[n], 40)
+            .raycastTarget = true;
         if (n >= 2) {
             frame.SetActive(false);
             hc.papersLittle.emplace_back(&frame);
@@ -253,8 +256,10 @@ std::vector<eng::Ref<eng::UIText>> AddTabBar(eng::World& w, GameObject& menu, Ho
         auto show = tabs[t].show;
         auto& b = AddButton(w, menu, tabs[t].name, {-480.0f + 240.0f * static_cast<float>(t), -1130},
                             {190, 190}, tabs[t].sprite, Call(ref, [show](HomeControl& h) { (h.*show)(); }));
-        themed.emplace_back(
-            &AddText(w, b, std::string(tabs[t].name) + "Label", {0, -135}, {220, 70}, tabs[t].label, 50));
+        auto& label =
+            AddText(w, b, std::string(tabs[t].name) + "Label", {0, -135}, {220, 70}, tabs[t].label, 50);
+        label.raycastTarget = true;  // the word under the icon is part of the tab
+        themed.emplace_back(&label);
     }
     return themed;
 }
@@ -290,8 +295,8 @@ void AddFeedButtons(eng::World& w, GameObject& house, const eng::Ref<HomeControl
         clipsOn.clips = {
             {"fed", {"ui/icon_food.svg", feedPics[i], "ui/icon_food.svg", feedPics[i]}, 0.12f, false, {}},
             {"short", {"ui/icon_lock.svg", feedPics[i], "ui/icon_lock.svg", feedPics[i]}, 0.12f, false, {}}};
-        auto& plate =
-            AddImage(w, b, std::string(feedNames[i]) + "Plate", {0, -175}, {260, 80}, "ui/label_bg.svg");
+        auto& plate = AddImage(w, b, std::string(feedNames[i]) + "Plate", {0, -175}, {260, 80},
+                               "ui/label_bg.svg", true);
         AddText(w, plate, std::string(feedNames[i]) + "Price", {0, 0}, {260, 80},
                 std::string(feedPrices[i]) + "猫粮", 42);
     }
@@ -335,6 +340,7 @@ void AddCatHome(eng::World& w, GameObject& canvas, HomeControl& hc) {
     rs.sprite = "ui/room_bg.svg";
     rs.size = {2 * kFrontViewHalfHeight * 9.0f / 16.0f, 2 * kFrontViewHalfHeight};
     rs.sortingOrder = -50;
+    room.AddComponent<CoverView>();
     hc.clips = {{"fed", {}, 0.1f, false, {}}, {"short", {}, 0.1f, false, {}}};
     house.SetActive(false);
 }

@@ -1,7 +1,9 @@
 // The Play scene: the level controller and everything it refers to.
 //
 // The field, as designed for a portrait phone (world units; the fitted camera shows 12.4 x 28,
-// x from -6.2 to 6.2, and on a 1080 x 2400 screen y from -13.8 to 13.8):
+// x from -6.2 to 6.2; on a screen wider than the design it shows less height, and ViewFrame
+// raises it to keep the top row below the notch: y from -8 to 14 on a 360 x 640 phone, from
+// -3.1 to 13.45 on a 3:4 tablet):
 //
 // - Pieces keep the art's size: a body circle of radius 0.75 (a cat about 1.6 across with its
 //   ears), so that eight fit side by side and the faces read at a glance on a phone.
@@ -47,6 +49,7 @@
 #include <string>
 
 #include "Scripts/CameraAdjust.h"
+#include "Scripts/CoverView.h"
 #include "Scripts/DataAndSave/DataPersistenceManager.h"
 #include "Scripts/DataAndSave/GameManager.h"
 #include "Scripts/DataAndSave/LevelData.h"
@@ -59,6 +62,7 @@
 #include "Scripts/SceneControl/FogVeil.h"
 #include "Scripts/SceneControl/LevelControl.h"
 #include "Scripts/SceneControl/ResultPanel.h"
+#include "Scripts/ViewFrame.h"
 #include "engine/anim/Animator.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
@@ -67,6 +71,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/FrontEndKit.h"
 #include "scenes/Hazards.h"
 #include "scenes/Pieces.h"
 #include "scenes/Sounds.h"
@@ -152,9 +157,11 @@ eng::GameObject& AddCameraAndWallpaper(eng::World& w) {
     cam.SetTag("MainCamera");
     cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
     cam.AddComponent<CameraAdjust>();
+    cam.AddComponent<ViewFrame>();  // after the fit: raises the view to keep the top row
 
     auto& bg = Object(w, "Wallpaper", {0, 0});
     Sprite(bg, "wallpapers/wallpaper0_cream.svg", {15.75f, 28}, -100);
+    bg.AddComponent<CoverView>();
     return bg;
 }
 
@@ -240,6 +247,7 @@ eng::GameObject& AddBeginBanner(eng::World& w) {
 eng::GameObject& AddFog(eng::World& w) {
     auto& fog = Object(w, "Fog", {0, 0});
     Sprite(fog, "", {15.75f, 28}, 60);
+    fog.AddComponent<CoverView>();
     auto& anim = fog.AddComponent<eng::Animator>();
     anim.states = {{"fogOpen", {}, 0.1f, true},
                    {"fogClosing", {"play/fog_closing.svg"}, 0.4f, false},
@@ -265,26 +273,36 @@ struct ResultPanelParts {
 
 // The result panel (ResultPanel) and its six named parts, also its children in this order: pass
 // heading, reward picture, text, pass buttons, fail buttons, endless-mode score.
+//
+// From the panel's centre (y 2.4, high enough that the whole panel shows on a 3:4 screen with a
+// home indicator): the heading in its own row above the glow of the panel's art (centred 0.5
+// above the panel's centre, rays to 1.94), the picture on the glow, the text under it, and the
+// buttons inside the panel's inner border.
 ResultPanelParts AddResultPanel(eng::World& w) {
-    auto& semi = Object(w, "ResultPanel", {0, 1.2f});
-    Sprite(semi, "play/result_panel.svg", {7.6f, 9}, 120);
+    constexpr float kY = 2.4f;
+    auto& semi = Object(w, "ResultPanel", {0, kY});
+    Sprite(semi, "play/result_panel.svg", {7.6f, 9.2f}, 120);
     // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
     Sprite(semi, "ui/label_bg.svg", {40, 70}, 118).color = {0.24f, 0.16f, 0.14f, 0.5f};
-    auto& passHead = Object(w, "PassHead", {0, 4.55f}, &semi);
+    auto& passHead = Object(w, "PassHead", {0, kY + 3.45f}, &semi);
     Label(passHead, "过关啦！", 1.0f, kCocoa, 125);
-    auto& picture = Object(w, "RewardPicture", {0, 2.3f}, &semi);
-    Sprite(picture, "rewards/reward00_gift.svg", {3.2f, 3.2f}, 124);
+    auto& picture = Object(w, "RewardPicture", {0, kY + 0.5f}, &semi);
+    Sprite(picture, "rewards/reward00_gift.svg", {2.8f, 2.8f}, 124);
     auto& player = picture.AddComponent<eng::ClipPlayer>();
     player.playAutomatically = true;
     player.unscaledTime = true;  // the panel also shows while the game is paused
-    auto& notice = Object(w, "ResultText", {0, -0.4f}, &semi);
+    auto& notice = Object(w, "ResultText", {0, kY - 1.9f}, &semi);
     Label(notice, "", 0.72f, kCocoa, 125);
-    auto& passGroup = Object(w, "PassButtons", {0, -2.3f}, &semi);
-    auto& haode = Button(w, "NextButton", {0, -2.3f}, {3.6f, 1.3f}, "ui/btn_wide_green.svg", "下一关", &passGroup, 126, 0.6f);
-    auto& failGroup = Object(w, "FailButtons", {0, -2.3f}, &semi);
-    auto& replay = Button(w, "ReplayButton", {-1.9f, -2.3f}, {3.3f, 1.2f}, "ui/btn_wide_orange.svg", "重新开始", &failGroup, 126, 0.55f);
-    auto& reborn = Button(w, "ReviveButton", {1.9f, -2.3f}, {3.3f, 1.2f}, "ui/btn_wide_green.svg", "看视频继续", &failGroup, 126, 0.55f);
-    auto& endless = Object(w, "EndlessText", {0, 2.2f}, &semi);
+    constexpr float kButtons = kY - 3.3f;
+    auto& passGroup = Object(w, "PassButtons", {0, kButtons}, &semi);
+    auto& haode = Button(w, "NextButton", {0, kButtons}, {3.6f, 1.3f}, "ui/btn_wide_green.svg", "下一关",
+                         &passGroup, 126, 0.6f);
+    auto& failGroup = Object(w, "FailButtons", {0, kButtons}, &semi);
+    auto& replay = Button(w, "ReplayButton", {-1.6f, kButtons}, {3.0f, 1.2f}, "ui/btn_wide_orange.svg",
+                          "重新开始", &failGroup, 126, 0.52f);
+    auto& reborn = Button(w, "ReviveButton", {1.6f, kButtons}, {3.0f, 1.2f}, "ui/btn_wide_green.svg",
+                          "看视频继续", &failGroup, 126, 0.52f);
+    auto& endless = Object(w, "EndlessText", {0, kY + 0.5f}, &semi);
     Label(endless, "", 0.8f, kCocoa, 125);
     for (auto* g : {&passHead, &picture, &notice, &passGroup, &failGroup, &endless}) g->SetActive(false);
     semi.SetActive(false);
@@ -337,6 +355,7 @@ eng::GameObject& AddControllerObject(eng::World& w, eng::GameObject& bg, eng::Te
                      "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
                      "wallpapers/wallpaper6_finale.svg"};
     colors.bg = eng::Ref<eng::GameObject>(&bg);
+    colors.sides = kPaperSides;
     colors.playTop = {eng::Ref<eng::TextLabel>(&levelText)};
     colors.playMid = {};
     return ctrlObj;

@@ -42,8 +42,8 @@ void BuildStart(eng::World& w) {
         auto& b = AddButton(w, canvas, name, {-330, y}, {300, 300}, sprite, [sc, call] {
             if (StartControl* s = sc.Get()) (s->*call)();
         });
-        auto& lp =
-            AddImage(w, b, std::string(name) + "Plate", {0, -200}, {400, 96}, "ui/label_plate_dark.svg");
+        auto& lp = AddImage(w, b, std::string(name) + "Plate", {0, -200}, {400, 96},
+                            "ui/label_plate_dark.svg", true);
 
         return TitleButton{
             &b, &AddText(w, lp, std::string(name) + "Label", {0, 2}, {400, 96}, label, 54, kLetterLight),

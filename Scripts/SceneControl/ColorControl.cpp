@@ -6,6 +6,7 @@
 #include "Scripts/DataAndSave/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 
@@ -47,6 +48,8 @@ void ColorControl::SetPaperAndColor(std::int32_t i) {
         auto* sr = b->GetComponent<eng::SpriteRenderer>();
         if (sr && static_cast<size_t>(i) < papers.size()) sr->sprite = papers[static_cast<size_t>(i)];
     }
+    if (eng::Camera* cam = eng::Camera::main(); cam && static_cast<size_t>(i) < sides.size())
+        cam->backgroundColor = sides[static_cast<size_t>(i)];
     const auto& c = kLetterColours[static_cast<size_t>(i)];
     SetLetterColor(c[0], c[1], c[2], c[3]);
 }

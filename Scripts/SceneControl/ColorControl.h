@@ -24,6 +24,9 @@ public:
     std::vector<eng::Color> color;                  // letter colours; 0 and 1 are used
     std::vector<std::string> papers;                // wallpaper sprites, by wallpaper number 0 to 5
     eng::Ref<eng::GameObject> bg;                   // the background, with a sprite renderer
+    // The main camera's background by wallpaper number: what shows beside the game's frame on
+    // a wide screen, in the wallpaper's own colour (none: the camera keeps its own).
+    std::vector<eng::Color> sides;
     std::vector<eng::Ref<eng::UIText>> start;       // title-scene texts
     std::vector<eng::Ref<eng::UIText>> home;        // home-scene texts
     std::vector<eng::Ref<eng::TextLabel>> playTop;  // Play scene, top bar

@@ -9,14 +9,16 @@
 
 namespace eng {
 
+// The canvas fits whole inside the safe area, so that no control lies under a notch or a
+// home indicator; what is drawn beyond its edges (wallpapers) may run under them.
 float Canvas::ScaleFactor() const {
-    float sx = static_cast<float>(Screen::width()) / designSize.x;
-    float sy = static_cast<float>(Screen::height()) / designSize.y;
-    return std::min(sx, sy);
+    const ScreenRect safe = Screen::SafeRect();
+    return std::min(safe.w / designSize.x, safe.h / designSize.y);
 }
 
 Vector2 Canvas::ScreenCenter() const {
-    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+    const ScreenRect safe = Screen::SafeRect();
+    return {safe.x + safe.w * 0.5f, safe.y + safe.h * 0.5f};
 }
 
 Canvas* UIRect::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
@@ -90,14 +92,18 @@ Component* UISystem::HitTest(Vector2 screen) {
         UIRect* r = *it;
         GameObject& g = r->gameObject();
         auto* img = g.GetComponent<UIImage>();
-        bool target = (img && img->IsEnabled() && img->raycastTarget) || g.GetComponent<UIButton>() ||
-                      g.GetComponent<UISlider>();
+        auto* text = g.GetComponent<UIText>();
+        const bool own = (img && img->IsEnabled() && img->raycastTarget) || g.GetComponent<UIButton>() ||
+                         g.GetComponent<UISlider>();
+        const bool word = text && text->IsEnabled() && text->raycastTarget;
+        bool target = own || word;
         if (!target || !r->ContainsScreenPoint(screen)) continue;
         // The element under the finger, or the first of its ancestors, that handles a press.
         for (Transform* t = &g.transform(); t; t = t->parent()) {
             if (auto* b = t->gameObject().GetComponent<UIButton>(); b && b->IsEnabled()) return b;
             if (auto* s = t->gameObject().GetComponent<UISlider>(); s && s->IsEnabled()) return s;
         }
+        if (!own) continue;  // a word outside any button blocks nothing
         return img;  // blocks what lies below
     }
     return nullptr;
@@ -162,7 +168,9 @@ void UISystem::Process() {
                     b->pressId_ = -1;
                     if (t.phase == TouchPhase::Ended) {
                         auto* r = b->GetComponent<UIRect>();
-                        if (!r || r->ContainsScreenPoint(t.position)) released.emplace_back(b);
+                        // Released on the button, or on its label or plate.
+                        if (!r || r->ContainsScreenPoint(t.position) || HitTest(t.position) == b)
+                            released.emplace_back(b);
                     }
                 }
             for (auto& b : released)

@@ -1,8 +1,8 @@
 #pragma once
 // The screen-space UI: a Canvas of design units (1260 x 2844 unless set), scaled to fit the
-// screen and centred; rectangles placed relative to their parent rectangle's centre; images,
-// texts, buttons and sliders. Hit testing lives here so that the headless host and every
-// backend click the same way.
+// screen's safe area and centred in it; rectangles placed relative to their parent rectangle's centre;
+// images, texts, buttons and sliders. Hit testing lives here so that the headless host and every backend
+// click the same way.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ class Canvas : public Component {
 public:
     Vector2 designSize{1260, 2844};
     int sortingOrder = 0;
-    // Pixels per canvas unit on the current screen, and the canvas centre in screen pixels.
+    // Pixels per canvas unit on the current screen, and the canvas centre in screen pixels
+    // (both from the screen's safe area).
     float ScaleFactor() const;
     Vector2 ScreenCenter() const;
 };
@@ -52,6 +53,8 @@ public:
     float fontSize = 60;  // canvas units
     Color color = Color::black();
     TextAlign alignment = TextAlign::Center;
+    // A word that names the button it sits on or under: a press on it is a press on that button.
+    bool raycastTarget = false;
 };
 
 class UIButton : public Component {

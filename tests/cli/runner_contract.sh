@@ -66,6 +66,9 @@ seed 2^64|--headless --scene Sandbox --seed 18446744073709551616|--seed wants
 seed not a number|--headless --scene Sandbox --seed 0x10|--seed wants
 width 0|--headless --scene Sandbox --width 0|--width wants a whole number of pixels from 1
 height negative|--offscreen --scene Sandbox --height=-5|--height wants
+safe area of three|--headless --scene Sandbox --safe-area 47,34,0|--safe-area wants two or four whole numbers
+safe area not a number|--headless --scene Sandbox --safe-area top,34|--safe-area wants
+safe area of five|--headless --scene Sandbox --safe-area 1,2,3,4,5|--safe-area wants
 clock not a time|--headless --scene Sandbox --clock yesterday|--clock wants a UTC time
 clock 30 February|--headless --scene Sandbox --clock 2026-02-30T12:00:00Z|--clock wants
 utc offset 20 hours|--headless --scene Sandbox --utc-offset 20|--utc-offset wants hours from -14 to 14

@@ -6,6 +6,7 @@
 
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 
 namespace eng::sdl {
 namespace {
@@ -47,8 +48,14 @@ SDL_Event Key(SDL_Keycode k, bool repeat = false) {
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    void SetUp() override {
+        Input::Reset();
+        Screen::SetSize(kW, kH);
+    }
+    void TearDown() override {
+        Input::Reset();
+        Screen::SetSize(1080, 2400);
+    }
     void Frame(std::initializer_list<SDL_Event> events, float pixelsPerPoint = 1) {
         in.BeginFrame();
         for (const SDL_Event& e : events) in.Handle(e, pixelsPerPoint, kW, kH);
@@ -111,6 +118,27 @@ TEST_F(SdlInputTest, FingersAreTouchesWithTheLowestFreeIds) {
     // Focus lost: every finger lifts.
     in.ReleaseAll();
     EXPECT_EQ(Phases(), (P{{1, TouchPhase::Ended}, {0, TouchPhase::Ended}}));
+}
+
+TEST_F(SdlInputTest, OnAWideSurfaceTouchesAreFramePixelsAndNoneBeginsBesideTheFrame) {
+    // 1600 x 900: a 675-pixel-wide portrait frame from x 462 (3:4 of the height).
+    Screen::SetSize(1600, 900);
+    ASSERT_EQ(Screen::width(), 675);
+    ASSERT_EQ(Screen::frameLeft(), 462);
+    auto frame = [&](std::initializer_list<SDL_Event> events) {
+        in.BeginFrame();
+        for (const SDL_Event& e : events) in.Handle(e, 1, 1600, 900);
+    };
+    frame({Mouse(SDL_MOUSEBUTTONDOWN, 100, 200), Finger(SDL_FINGERDOWN, 7, 0.95f, 0.5f)});
+    EXPECT_EQ(Input::touchCount(), 0);  // both beside the frame
+    frame({Mouse(SDL_MOUSEBUTTONUP, 100, 200), Finger(SDL_FINGERUP, 7, 0.95f, 0.5f)});
+    frame({Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)});
+    ASSERT_EQ(Phases(), (P{{0, TouchPhase::Began}}));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{800 - 462, 450}));
+    // Once down inside, a finger may wander beside the frame and is still followed.
+    frame({Finger(SDL_FINGERMOTION, 8, 0.1f, 0.5f)});
+    EXPECT_EQ(Phases(), (P{{0, TouchPhase::Moved}}));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{160 - 462, 450}));
 }
 
 TEST_F(SdlInputTest, EscapeAndBackAreTheBackKey) {

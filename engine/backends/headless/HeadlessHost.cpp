@@ -18,6 +18,7 @@ HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 HeadlessHost::HeadlessHost(const Options& o) : opt_(o) {
     Random::InitState(o.seed);
     Screen::SetSize(o.screenWidth, o.screenHeight);
+    Screen::SetSafeArea(o.safeArea);
     Input::Reset();
     Clock::Set(o.clockUtc, o.clockOffset);
     Trace::SetHostTime(0);

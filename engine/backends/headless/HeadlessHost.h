@@ -10,8 +10,9 @@
 
 #include "engine/backends/headless/Script.h"
 #include "engine/backends/headless/ScriptPlayer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Screen.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ public:
         uint64_t seed = 1;
         int screenWidth = 1080;
         int screenHeight = 2400;
+        SafeInsets safeArea{};  // what a notch or a home indicator covers, in pixels
         // The wall clock of the run: pinned, advancing with host time, so runs repeat.
         int64_t clockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
         int clockOffset = 0;            // local time minus UTC, seconds

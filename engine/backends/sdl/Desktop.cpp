@@ -206,6 +206,7 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     if (o.clockUtc) ho.clockUtc = *o.clockUtc;
     ho.clockOffset = o.clockOffset;
     ho.tracePieces = o.tracePieces;
+    ho.safeArea = o.safeArea;
     // Without --seconds: until the last screenshot or scripted action.
     double end = o.seconds ? *o.seconds : shots.LastTime();
     if (!o.seconds)
@@ -321,6 +322,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         pixelsPerPoint = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
         Screen::SetSize(pw, ph);
     };
+    Screen::SetSafeArea(o.safeArea);
     updateSize();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
@@ -345,7 +347,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
             } else {
-                input.Handle(e, pixelsPerPoint, Screen::width(), Screen::height());
+                input.Handle(e, pixelsPerPoint, Screen::surfaceWidth(), Screen::surfaceHeight());
             }
         }
         if (!running) break;
@@ -359,8 +361,8 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         s.engine->RunFrame(dt);
         hostTime += dt;
         if (shots.Due(hostTime)) {
-            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32,
-                                                                SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
+                0, Screen::surfaceWidth(), Screen::surfaceHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
             if (frame && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
                                               frame->pitch) != 0) {
                 SDL_FreeSurface(frame);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/backends/headless/Script.h"
+#include "engine/platform/Screen.h"
 
 namespace eng::sdl {
 
@@ -43,6 +44,7 @@ struct DesktopOptions {
     std::vector<std::string> screenshots;  // "T:FILE"
     std::string font;                      // empty: the system's CJK font
     int width = 0, height = 0;             // pixels; 0: from the design aspect
+    SafeInsets safeArea{};                 // pixels a notch or a home indicator would cover
     std::string title = "猫咪翘翘板";
     // Offscreen only, as the headless runner has them.
     std::vector<ScriptAction> script;

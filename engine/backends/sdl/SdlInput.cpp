@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 
 namespace eng::sdl {
 
@@ -65,34 +66,40 @@ void SdlInput::ReleaseAll() {
 
 void SdlInput::Handle(const SDL_Event& e, float k, int w, int h) {
     const float fh = static_cast<float>(h);
+    // Surface pixels to the game's frame; a touch that begins beside the frame (on a
+    // pillarboxed screen) does nothing, one that began inside may wander out and back.
+    const float left = static_cast<float>(Screen::frameLeft());
+    const float frameW = static_cast<float>(Screen::width());
+    auto inFrame = [&](Vector2 p) { return p.x >= 0 && p.x < frameW; };
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches that SDL also reports as mouse events come in as fingers below.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
                 break;
             if (active_.count(kMouseId)) break;
+            mousePos_ = {static_cast<float>(e.button.x) * k - left, fh - static_cast<float>(e.button.y) * k};
+            if (!inFrame(mousePos_)) break;
             mouseDown_ = true;
-            mousePos_ = {static_cast<float>(e.button.x) * k, fh - static_cast<float>(e.button.y) * k};
             Down(kMouseId, mousePos_);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            mousePos_ = {static_cast<float>(e.motion.x) * k, fh - static_cast<float>(e.motion.y) * k};
+            mousePos_ = {static_cast<float>(e.motion.x) * k - left, fh - static_cast<float>(e.motion.y) * k};
             Move(kMouseId, mousePos_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
             mouseDown_ = false;
-            mousePos_ = {static_cast<float>(e.button.x) * k, fh - static_cast<float>(e.button.y) * k};
+            mousePos_ = {static_cast<float>(e.button.x) * k - left, fh - static_cast<float>(e.button.y) * k};
             Up(kMouseId, mousePos_);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 p{e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * fh};
+            const Vector2 p{e.tfinger.x * static_cast<float>(w) - left, (1.0f - e.tfinger.y) * fh};
             if (e.type == SDL_FINGERDOWN) {
-                if (!fingers_.count(e.tfinger.fingerId)) Down(IdFor(e.tfinger.fingerId), p);
+                if (!fingers_.count(e.tfinger.fingerId) && inFrame(p)) Down(IdFor(e.tfinger.fingerId), p);
             } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
                 if (e.type == SDL_FINGERMOTION) {
                     Move(it->second, p);

@@ -68,8 +68,8 @@ void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
     // On whole pixels only (a picture at its own size): SDL rounds other edges its own way.
     auto whole = [](float v) { return std::floor(v) == v; };
     if (opaqueCover && software_ && whole(opaqueCover->x) && whole(opaqueCover->y) && whole(opaqueCover->w) &&
-        whole(opaqueCover->h) && opaqueCover->x <= 0 && opaqueCover->y <= 0 &&
-        opaqueCover->x + opaqueCover->w >= static_cast<float>(Screen::width()) &&
+        whole(opaqueCover->h) && Screen::surfaceWidth() == Screen::width() && opaqueCover->x <= 0 &&
+        opaqueCover->y <= 0 && opaqueCover->x + opaqueCover->w >= static_cast<float>(Screen::width()) &&
         opaqueCover->y + opaqueCover->h >= static_cast<float>(Screen::height()))
         return;
     const Color bg = clearColor_;
@@ -83,9 +83,16 @@ void SdlRenderer::Render(World& world) {
     Camera* cam = Camera::main();
     clearColor_ = cam ? cam->backgroundColor : Color::black();
     clearPending_ = true;
+    // The game's portrait frame; on a wider surface the clear (which ignores the viewport)
+    // fills the sides in the camera's background colour.
+    const SDL_Rect frame{Screen::frameLeft(), 0, Screen::width(), Screen::height()};
+    SDL_RenderSetViewport(renderer_, &frame);
     if (cam) DrawWorld(world);
     DrawUI();
     ClearIfPending();  // nothing drawn
+    // Back to the whole surface: SDL moves the touches and clicks it reports by the viewport
+    // of the moment, and the input takes surface pixels (it knows the frame itself).
+    SDL_RenderSetViewport(renderer_, nullptr);
     sprites_.EndFrame();
     texts_.EndFrame();
 }

@@ -73,6 +73,24 @@ struct Page {
 
 Page* page = nullptr;
 
+// The safe area's insets as the page measured them (CSS env(safe-area-inset-*), CSS pixels:
+// top, bottom, left, right), in canvas pixels.
+SafeInsets PageInsets(int canvasWidth) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(page->opt.canvas.c_str(), &cssW, &cssH);
+    const double k = cssW > 0 ? static_cast<double>(canvasWidth) / cssW : 1.0;
+    auto side = [k](int i) {
+        const double css = EM_ASM_DOUBLE(
+            {
+                const v = Module.catsInsets ? Number(Module.catsInsets[$0]) : 0;
+                return Number.isFinite(v) && v > 0 ? v : 0;
+            },
+            i);
+        return static_cast<int>(std::lround(std::min(css, 4096.0) * k));
+    };
+    return {side(0), side(1), side(2), side(3)};
+}
+
 // The canvas's pixel size for its CSS box: the device's ratio, capped.
 void PixelSize(const Page& p, int& w, int& h) {
     double cssW = 0, cssH = 0;
@@ -86,6 +104,7 @@ void PixelSize(const Page& p, int& w, int& h) {
 void Refit(Page& p) {
     int w = 0, h = 0;
     PixelSize(p, w, h);
+    Screen::SetSafeArea(PageInsets(w));
     if (w == p.width && h == p.height) return;
     p.width = w;
     p.height = h;
@@ -105,7 +124,7 @@ void Frame() {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) p.input.ReleaseAll();
         } else {
             // The window is the canvas at its pixel size: mouse and touch come in pixels.
-            p.input.Handle(e, 1.0f, Screen::width(), Screen::height());
+            p.input.Handle(e, 1.0f, Screen::surfaceWidth(), Screen::surfaceHeight());
         }
     }
     if (p.backPressed) {
@@ -175,6 +194,7 @@ int RunWeb(const WebOptions& o) {
         return 2;
     }
     Screen::SetSize(p.width, p.height);
+    Screen::SetSafeArea(PageInsets(p.width));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(p.renderer, &info);
     Log::Info("page: " + std::to_string(p.width) + " x " + std::to_string(p.height) + " pixels, drawn by " +
@@ -210,8 +230,12 @@ double ObjectAngle(const std::string& name) {
 
 namespace {
 double Axis(Vector2 v, int axis) { return static_cast<double>(axis == 0 ? v.x : v.y); }
+// Canvas pixels (y up): the game's frame sits frameLeft pixels into the canvas.
+Vector2 OnCanvas(Vector2 frame) {
+    return {frame.x + static_cast<float>(Screen::frameLeft()), frame.y};
+}
 Vector2 ToScreen(Vector2 w) {
-    if (auto* cam = Camera::main()) return Vector2(cam->WorldToScreenPoint(w));
+    if (auto* cam = Camera::main()) return OnCanvas(Vector2(cam->WorldToScreenPoint(w)));
     return w;
 }
 }  // namespace
@@ -220,7 +244,7 @@ double ObjectScreenPoint(const std::string& name, int axis) {
     if (!page || !World::HasCurrent()) return std::numeric_limits<double>::quiet_NaN();
     GameObject* g = World::Current().Find(name);
     if (!g) return std::numeric_limits<double>::quiet_NaN();
-    if (auto* r = g->GetComponent<UIRect>()) return Axis(r->ScreenCenter(), axis);
+    if (auto* r = g->GetComponent<UIRect>()) return Axis(OnCanvas(r->ScreenCenter()), axis);
     if (auto* c = g->GetComponent<Collider2D>()) return Axis(ToScreen(c->worldCenter()), axis);
     return Axis(ToScreen(g->transform().position()), axis);
 }

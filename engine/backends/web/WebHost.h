@@ -48,9 +48,9 @@ void PressBack();
 // What a page script (a test, a benchmark) asks of the game. NaN when there is no answer.
 // The z rotation in degrees of the first active object with this name.
 double ObjectAngle(const std::string& name);
-// Screen pixels (x right, y up from the canvas's bottom) of the point a tap on the named object
-// would hit (its UI rectangle's centre, else its collider's, else its position), or of a world
-// point through the main camera. axis 0: x, 1: y.
+// Canvas pixels (x right from the canvas's left edge, y up from its bottom) of the point a tap on the named
+// object would hit (its UI rectangle's centre, else its collider's, else its position), or of a world point
+// through the main camera. axis 0: x, 1: y.
 double ObjectScreenPoint(const std::string& name, int axis);
 double WorldToScreen(double x, double y, int axis);
 // The active children of the first active object with this name, as a JSON array of

@@ -41,9 +41,31 @@ function catsFlushEnded(problem) {
   waiting.forEach(function (cb) { cb(!f.failed); });
 }
 // The write itself; a page script (a test) may wrap it to stand in for a broken storage.
+// This IDBFS neither hears a transaction abort (storage full is one) nor passes on a request's
+// error (it even turns the failed transaction into a success), so the write watches its own
+// transaction for both.
 function catsWriteData(done) {
   if (!catsDataMount) return done(null);
-  IDBFS.syncfs(catsDataMount, false, done);
+  var db = IDBFS.dbs[catsDataMount.mountpoint];
+  var open = db && db.transaction;
+  var ended = false;
+  function end(err) {
+    if (open && db.transaction !== open) db.transaction = open;
+    if (ended) return;
+    ended = true;
+    done(err);
+  }
+  if (open) {
+    db.transaction = function (stores, mode) {
+      var t = open.apply(db, arguments);
+      if (mode !== 'readwrite') return t;
+      db.transaction = open;
+      t.addEventListener('error', function (e) { end((e.target && e.target.error) || new Error('write error')); });
+      t.addEventListener('abort', function () { end(t.error || new Error('write aborted')); });
+      return t;
+    };
+  }
+  IDBFS.syncfs(catsDataMount, false, end);
 }
 Module['catsFlushData'] = function () {
   var f = catsFlush;

@@ -38,7 +38,8 @@ export function start(siteDir, port = 0) {
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     try {
-      let file = normalize(join(root, path));
+      // Browsers ask every page without an icon of its own (a plain file) for this one.
+      let file = normalize(join(root, path === '/favicon.ico' ? '/favicon.png' : path));
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error(), { code: 'ENOENT' });
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       const { body, encoding } = await encoded(file, req.headers['accept-encoding']);

@@ -31,8 +31,8 @@ function noErrors(phone) {
   expect(phone.errors.length === 0, phone.errors.join('; '));
 }
 // A phone on a server of its own (the request counts are the phone's alone).
-async function withPhone(opts, fn) {
-  const srv = await start(site, 0);
+async function withPhone(opts, fn, prefix = '/') {
+  const srv = await start(site, 0, { prefix });
   const phone = await Phone.open({ dpr: 1, ...opts });
   try {
     await fn(phone, srv);
@@ -87,42 +87,32 @@ const { server, url } = await start(site, 0);
 server.close();  // only its address form is used: every check runs its own server
 console.log(`web life tests: ${site}`);
 
-await check('a first visit fetches each big file once, and the offline cache ends up whole', async () => {
-  await withPhone({}, async (phone, srv) => {
-    await phone.goto(srv.url + '?trace=1&fastboot=1');
-    await phone.scene('Start', 60000);
-    await until(phone, 'whole offline cache', async () => {
-      const names = await caches.keys();
-      if (names.length !== 1) return false;
-      const files = JSON.parse(/const FILES = (\{[^}]*\})/.exec(await (await fetch('sw.js')).text())[1]);
-      const c = await caches.open(names[0]);
-      for (const f of Object.keys(files)) if (!(await c.match(new URL(f, location.href).href + '?v=' + files[f]))) return false;
-      return true;
-    });
-    const count = (p) => srv.server.requests.filter((r) => r.path === '/' + p).length;
-    for (const f of ['catseesaw.wasm', 'catseesaw.data', 'catseesaw.js'])
-      expect(count(f) === 1, `${f} crossed the network ${count(f)} times`);
-    const bytes = srv.server.requests.reduce((a, r) => a + r.bytes, 0);
-    const enc = srv.server.requests.find((r) => r.path === '/catseesaw.wasm').encoding;
-    console.log(`     first visit: ${srv.server.requests.length} requests, ${(bytes / 1e6).toFixed(2)} MB (wasm as ${enc || 'plain'})`);
-    noErrors(phone);
+// At the host's root and under a sub-path (the site's addresses are all relative).
+for (const prefix of ['/', '/games/catseesaw/']) {
+  await check(`a first visit at ${prefix} fetches each big file once, and the offline cache ends up whole`, async () => {
+    await withPhone({}, async (phone, srv) => {
+      await phone.goto(srv.url + '?trace=1&fastboot=1');
+      await phone.scene('Start', 60000);
+      await phone.offlineReady();
+      const count = (p) => srv.server.requests.filter((r) => r.path === prefix + p).length;
+      for (const f of ['catseesaw.wasm', 'catseesaw.data', 'catseesaw.js'])
+        expect(count(f) === 1, `${f} crossed the network ${count(f)} times`);
+      const bytes = srv.server.requests.reduce((a, r) => a + r.bytes, 0);
+      const enc = srv.server.requests.find((r) => r.path === prefix + 'catseesaw.wasm').encoding;
+      console.log(`     first visit: ${srv.server.requests.length} requests, ${(bytes / 1e6).toFixed(2)} MB (wasm as ${enc || 'plain'})`);
+      noErrors(phone);
+    }, prefix);
   });
-});
+}
 
 // Hiding the page holds a level still and silent, and lets go of the screen; showing it again
 // goes on as it was: running if it ran, paused if the player had paused it.
 for (const pausedBefore of [false, true]) {
   await check(`a hidden page holds ${pausedBefore ? 'a paused' : 'a running'} level still and silent; shown again it is as it was`, async () => {
     await withPhone({}, async (phone, srv) => {
-      // The screen's wake lock as a record of what the game asks for.
+      // A wake lock that the browser always grants (headless Chromium has none to give).
       await phone.page.addInitScript(() => {
-        window.wakeLog = [];
-        const request = async () => {
-          const s = new EventTarget();
-          s.release = async () => { window.wakeLog.push('release'); };
-          window.wakeLog.push('request');
-          return s;
-        };
+        const request = async () => Object.assign(new EventTarget(), { release: async () => {} });
         Object.defineProperty(navigator, 'wakeLock', { value: { request }, configurable: true });
       });
       await phone.goto(srv.url + '?trace=1&scene=Play' + SMALL);

@@ -59,6 +59,20 @@ export class Phone {
       if (r.status() >= 400) this.errors.push(`HTTP ${r.status()}: ${r.url()}`);
     });
   }
+  // Waits until the service worker's cache holds every file of the site (its file list, each
+  // under its hash): from then on the site plays offline.
+  async offlineReady(timeoutMs = 30000) {
+    await this.page.waitForFunction(async () => {
+      const names = await caches.keys();
+      if (names.length !== 1) return false;
+      const sw = await (await fetch('sw.js', { cache: 'no-store' })).text();
+      const files = JSON.parse(/const FILES = (\{[^}]*\})/.exec(sw)[1]);
+      const c = await caches.open(names[0]);
+      for (const f of Object.keys(files)) if (!(await c.match(new URL(f, location.href).href + '?v=' + files[f]))) return false;
+      return true;
+    }, null, { timeout: timeoutMs, polling: 250 });
+  }
+
   async goto(url) {
     this.traces = [];
     await this.page.goto(url, { waitUntil: 'load' });

@@ -4,6 +4,7 @@
 // It serves as a plain static host set up as docs/web.md says: a file's brotli or gzip copy
 // beside it (name.br, name.gz) when the browser takes that encoding. Every answered request
 // is listed in server.requests ({ path, status, bytes, encoding }), so a test can count them.
+// prefix: the sub-path the site lies under ('/games/cats/'); nothing is served outside it.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -32,12 +33,14 @@ async function encoded(file, accept) {
   return { body: await readFile(file), encoding: null };
 }
 
-export function start(siteDir, port = 0) {
+export function start(siteDir, port = 0, { prefix = '/' } = {}) {
   const root = resolve(siteDir);
   const requests = [];
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const full = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const path = full.startsWith(prefix) ? '/' + full.slice(prefix.length) : null;
     try {
+      if (path === null) throw Object.assign(new Error(), { code: 'ENOENT' });
       // Browsers ask every page without an icon of its own (a plain file) for this one.
       let file = normalize(join(root, path === '/favicon.ico' ? '/favicon.png' : path));
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error(), { code: 'ENOENT' });
@@ -53,18 +56,18 @@ export function start(siteDir, port = 0) {
       if (encoding) head['Content-Encoding'] = encoding;
       res.writeHead(200, head);
       res.end(req.method === 'HEAD' ? undefined : body);
-      requests.push({ path, status: 200, bytes: req.method === 'HEAD' ? 0 : body.length, encoding });
+      requests.push({ path: full, status: 200, bytes: req.method === 'HEAD' ? 0 : body.length, encoding });
     } catch (e) {
       const status = e.code === 'ENOENT' || e.code === 'EISDIR' ? 404 : 500;
       res.writeHead(status, { 'Content-Type': 'text/plain' });
       res.end('not found\n');
-      requests.push({ path, status, bytes: 0, encoding: null });
+      requests.push({ path: full, status, bytes: 0, encoding: null });
     }
   });
   server.requests = requests;
   return new Promise((ok, fail) => {
     server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => ok({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(port, '127.0.0.1', () => ok({ server, url: `http://127.0.0.1:${server.address().port}${prefix}` }));
   });
 }
 

@@ -167,6 +167,7 @@ void TakeOverTouchCancel(const Page& p) {
 int RunWeb(const WebOptions& o) {
     if (o.scene.empty() || !SceneManager::Has(o.scene)) {
         std::cerr << Application::GameName() << ": unknown scene '" << o.scene << "'\n";
+        EM_ASM({ if (Module.catsFailed) Module.catsFailed('start'); });
         return 2;
     }
     page = new Page();  // lives as long as the page
@@ -189,6 +190,7 @@ int RunWeb(const WebOptions& o) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
+        EM_ASM({ if (Module.catsFailed) Module.catsFailed('start'); });
         return 2;
     }
     IMG_Init(IMG_INIT_PNG);

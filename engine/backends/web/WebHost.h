@@ -18,7 +18,7 @@
 //   Module.catsBackDone()                   after the frame that took a back key from PressBack
 //   Module.catsKeepAwake(on)                hold the screen on (a level played) or let it go
 //   Module.catsVibrate(ms)                  a short buzz (a match, a pass, a fail)
-//   Module.catsFailed(what)                 the game cannot start here ("webgl": no drawing)
+//   Module.catsFailed(what)                 the game cannot start ("webgl": it cannot draw here)
 #include <cstdint>
 #include <functional>
 #include <optional>

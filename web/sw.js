@@ -25,14 +25,20 @@ self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     const older = (await caches.keys()).filter((n) => n !== CACHE && n.startsWith('catseesaw-'));
+    const fetched = new Map();  // hash -> the download of that content ('./' is index.html)
     await Promise.all(Object.keys(FILES).map(async (name) => {
       const had = await caches.match(keyOf(name));
       if (had) return cache.put(keyOf(name), had);
       if (older.length === 0 && PASSED_ON_FIRST_VISIT.includes(name)) return;
-      // Past the browser's HTTP cache: a new build must never keep an old build's file.
-      const res = await fetch(new Request(new URL(name, scope), { cache: 'reload' }));
-      if (!res.ok) throw new Error(name + ': HTTP ' + res.status);
-      await cache.put(keyOf(name), res);
+      if (!fetched.has(FILES[name])) {
+        // Past the browser's HTTP cache: a new build must never keep an old build's file.
+        fetched.set(FILES[name], fetch(new Request(new URL(name, scope), { cache: 'reload' })).then((res) => {
+          if (!res.ok) throw new Error(name + ': HTTP ' + res.status);
+          return res.blob().then((body) => ({ body, headers: res.headers }));
+        }));
+      }
+      const { body, headers } = await fetched.get(FILES[name]);
+      await cache.put(keyOf(name), new Response(body, { headers }));
     }));
     await self.skipWaiting();
   })());

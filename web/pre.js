@@ -47,19 +47,21 @@ function catsFlushEnded(problem) {
 function catsWriteData(done) {
   if (!catsDataMount) return done(null);
   var db = IDBFS.dbs[catsDataMount.mountpoint];
-  var open = db && db.transaction;
-  var ended = false;
+  var ended = false, watch = null;
+  function unwatch() {
+    if (watch && db.transaction === watch) delete db.transaction;  // not a later write's watch
+  }
   function end(err) {
-    if (open && db.transaction !== open) db.transaction = open;
+    unwatch();
     if (ended) return;
     ended = true;
     done(err);
   }
-  if (open) {
-    db.transaction = function (stores, mode) {
-      var t = open.apply(db, arguments);
+  if (db) {
+    db.transaction = watch = function (stores, mode) {
+      var t = IDBDatabase.prototype.transaction.apply(db, arguments);
       if (mode !== 'readwrite') return t;
-      db.transaction = open;
+      unwatch();
       t.addEventListener('error', function (e) { end((e.target && e.target.error) || new Error('write error')); });
       t.addEventListener('abort', function () { end(t.error || new Error('write aborted')); });
       return t;

@@ -17,6 +17,8 @@
 extern "C" {
 // The page calls these (Module.ccall / Module._name).
 EMSCRIPTEN_KEEPALIVE void cats_press_back() { eng::web::PressBack(); }
+EMSCRIPTEN_KEEPALIVE void cats_page_hidden(int hidden) { eng::web::SetPageHidden(hidden != 0); }
+EMSCRIPTEN_KEEPALIVE double cats_time_scale() { return eng::web::TimeScale(); }
 EMSCRIPTEN_KEEPALIVE double cats_object_angle(const char* name) {
     return eng::web::ObjectAngle(name ? name : "");
 }

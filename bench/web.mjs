@@ -45,8 +45,8 @@ async function firstFrame(phone, address) {
     const { product } = await (await phone.cdp()).send('Browser.getVersion');
     console.log(`browser: ${product}, headless, 390 x 844 touch`);
     const first = await firstFrame(phone, url);
-    await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    // The worker has the whole site once it controls the page; the next visits come from it.
+    // Once the worker's cache holds the whole site, the next visits come from it.
+    await phone.offlineReady();
     const cached = [];
     for (let i = 0; i < 3; i++) cached.push(await firstFrame(phone, url));
     cached.sort((a, b) => a - b);

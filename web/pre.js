@@ -1,9 +1,10 @@
 // Runs inside the game's module before main: the player's data folder lives in IndexedDB.
 // It is read back before main (so before the first scene), and written out after every save.
+var catsDataMount = null;
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  catsDataMount = FS.mount(IDBFS, {}, '/data').mount;
   addRunDependency('cats-data');
   FS.syncfs(true, function (err) {
     // No IndexedDB (a locked-down private window): the game plays, its saves last the visit.
@@ -12,25 +13,89 @@ Module['preRun'].push(function () {
   });
 });
 
-// One write to IndexedDB at a time; a save during a write is written right after it.
-var catsFlushBusy = false;
-var catsFlushAgain = false;
-Module['catsFlushData'] = function () {
-  if (catsFlushBusy) {
-    catsFlushAgain = true;
+// The writes to IndexedDB. One at a time; a save during a write is written right after it.
+// A write that fails (storage full) or does not finish within a while is logged, the page is
+// told (Module.catsSaveTrouble(true): it shows the player a notice), and the data goes again
+// with the next save or flush: each write copies every file that differs from what is stored.
+// A write given up on never holds back the ones after it; should it end after all, its end
+// changes nothing.
+var catsFlush = { busy: false, again: false, failed: false, run: 0, waiting: [] };
+function catsFlushEnded(problem) {
+  var f = catsFlush;
+  f.busy = false;
+  if (problem) {
+    console.warn('catseesaw: the save could not be stored (' + problem + '); it is tried again at the next save');
+    f.failed = true;
+  } else if (f.failed) {
+    console.log('catseesaw: the save is stored again');
+    f.failed = false;
+  }
+  if (Module['catsSaveTrouble']) Module['catsSaveTrouble'](f.failed);
+  if (f.again) {
+    f.again = false;
+    Module['catsFlushData']();
     return;
   }
-  catsFlushBusy = true;
-  FS.syncfs(false, function (err) {
-    catsFlushBusy = false;
-    if (err) console.warn('catseesaw: the save could not be stored', err);
-    if (catsFlushAgain) {
-      catsFlushAgain = false;
-      Module['catsFlushData']();
-    }
+  var waiting = f.waiting;
+  f.waiting = [];
+  waiting.forEach(function (cb) { cb(!f.failed); });
+}
+// The write itself; a page script (a test) may wrap it to stand in for a broken storage.
+// This IDBFS neither hears a transaction abort (storage full is one) nor passes on a request's
+// error (it even turns the failed transaction into a success), so the write watches its own
+// transaction for both.
+function catsWriteData(done) {
+  if (!catsDataMount) return done(null);
+  var db = IDBFS.dbs[catsDataMount.mountpoint];
+  var ended = false, watch = null;
+  function unwatch() {
+    if (watch && db.transaction === watch) delete db.transaction;  // not a later write's watch
+  }
+  function end(err) {
+    unwatch();
+    if (ended) return;
+    ended = true;
+    done(err);
+  }
+  if (db) {
+    db.transaction = watch = function (stores, mode) {
+      var t = IDBDatabase.prototype.transaction.apply(db, arguments);
+      if (mode !== 'readwrite') return t;
+      unwatch();
+      t.addEventListener('error', function (e) { end((e.target && e.target.error) || new Error('write error')); });
+      t.addEventListener('abort', function () { end(t.error || new Error('write aborted')); });
+      return t;
+    };
+  }
+  IDBFS.syncfs(catsDataMount, false, end);
+}
+Module['catsFlushData'] = function () {
+  var f = catsFlush;
+  if (f.busy) {
+    f.again = true;
+    return;
+  }
+  f.busy = true;
+  var run = ++f.run;
+  var catsFlushHangMs = Module['catsFlushHangMs'] || 10000;
+  var gaveUp = setTimeout(function () {
+    if (run !== f.run) return;
+    f.run++;
+    catsFlushEnded('the write did not finish in ' + catsFlushHangMs / 1000 + ' s');
+  }, catsFlushHangMs);
+  var write = Module['catsWrapWrite'] ? Module['catsWrapWrite'](catsWriteData) : catsWriteData;
+  write(function (err) {
+    if (run !== f.run) return;
+    clearTimeout(gaveUp);
+    catsFlushEnded(err ? String((err && (err.name || err.message)) || err) : null);
   });
 };
 // True once everything saved so far is in IndexedDB.
 Module['catsDataStored'] = function () {
-  return !catsFlushBusy && !catsFlushAgain;
+  return !catsFlush.busy && !catsFlush.again && !catsFlush.failed;
+};
+// Calls cb(stored) once the writes in flight have ended (at once when none is).
+Module['catsWhenWritten'] = function (cb) {
+  if (!catsFlush.busy && !catsFlush.again) return cb(!catsFlush.failed);
+  catsFlush.waiting.push(cb);
 };

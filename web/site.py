@@ -5,6 +5,7 @@
   site.py icons OUT_DIR SVG BG      the app icons (192, 512, maskable 512) from the game's art
   site.py layout BUILD SITE WEB     the site in one folder, the service worker's cache per build
 """
+import gzip
 import hashlib
 import json
 import os
@@ -97,16 +98,21 @@ def layout(build, site, web):
         shutil.copy2(os.path.join(build, f), os.path.join(site, f))
     for f in pages:
         shutil.copy2(os.path.join(web, f), os.path.join(site, f))
-    # The cache is named after the site's contents: a new build replaces every old file.
+    # The cache is named after the site's contents, and each file carries its own hash, so that
+    # a new build's worker fetches only the files that changed.
     files = sorted(game + pages + pictures)
     h = hashlib.sha256()
+    hashes = {}
     for f in files:
         with open(os.path.join(site, f), "rb") as fh:
-            h.update(f.encode() + b"\0" + hashlib.sha256(fh.read()).digest())
+            d = hashlib.sha256(fh.read()).digest()
+        h.update(f.encode() + b"\0" + d)
+        hashes[f] = d.hex()[:16]
+    hashes["./"] = hashes["index.html"]
     version = h.hexdigest()[:16]
     with open(os.path.join(web, "sw.js"), encoding="utf-8") as fh:
         sw = fh.read()
-    listing = json.dumps(["./"] + files)
+    listing = json.dumps(hashes, sort_keys=True)
     if "__CACHE_NAME__" not in sw or "__SITE_FILES__" not in sw:
         die("web/sw.js lacks its __CACHE_NAME__ / __SITE_FILES__ slots")
     sw = sw.replace("__CACHE_NAME__", "catseesaw-" + version).replace("__SITE_FILES__", listing)
@@ -114,7 +120,25 @@ def layout(build, site, web):
         fh.write(sw)
     with open(os.path.join(site, "version.txt"), "w") as fh:
         fh.write(version + "\n")
+    compress(site, game + pages + ["sw.js"])
     print("site: " + site + " (cache catseesaw-" + version + ")")
+
+
+def compress(site, names):
+    """Beside each text and code file its gzip (and, with Debian's brotli at hand, brotli)
+    copy, for a static host that serves files as they lie (see docs/web.md)."""
+    brotli = shutil.which("brotli")
+    if not brotli:
+        print("site: no brotli command (apt-get install brotli): gzip copies only")
+    for f in names:
+        path = os.path.join(site, f)
+        with open(path, "rb") as fh:
+            data = fh.read()
+        # mtime 0: the same site gives the same bytes on every build.
+        with open(path + ".gz", "wb") as fh:
+            fh.write(gzip.compress(data, compresslevel=9, mtime=0))
+        if brotli:
+            subprocess.run([brotli, "-f", "-q", "11", "-o", path + ".br", path], check=True)
 
 
 def main(argv):

@@ -4,6 +4,7 @@
 #include "Scripts/SurviveOnce.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 
 void SoundManager::Awake() {
     SurviveOnce(*this);
@@ -32,6 +33,11 @@ void SoundManager::PlayWin() {
     playing = 0;
     if (eng::AudioSource* src = audioSource.Get()) src->Stop();
     PlaySpecificClip(win);
+}
+
+void SoundManager::Buzz(int ms) {
+    eng::AudioSource* src = audioSource.Get();
+    if (src && !src->mute()) eng::Application::Vibrate(ms);
 }
 
 eng::Routine SoundManager::PlayQueue() {

@@ -46,6 +46,10 @@ public:
     void PlayMagn() { PlaySpecificClip(magn); }
     // The level-won jingle, at once: silences and discards the queue first.
     void PlayWin();
+    // A buzz of the phone to go with a sound: it follows the sound switch, as the sound does.
+    static constexpr int kBuzzMatch = 30;  // ms: a match
+    static constexpr int kBuzzEnd = 180;   // ms: a pass or a fail
+    void Buzz(int ms);
 
 private:
     eng::Routine PlayQueue();

@@ -58,6 +58,7 @@ void LevelControl::Start() {
 }
 
 void LevelControl::OnDestroy() {
+    eng::Application::SetKeepScreenOn(false);
     if (subscribed_) {
         EventHandler::Cancel.Unsubscribe<&LevelControl::OnCancel>(this);
         EventHandler::SpawnTool.Unsubscribe<&LevelControl::OnSpawnTool>(this);
@@ -127,6 +128,8 @@ void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
     toolNum = plan.toolNum;
     downNum = plan.downNum;
     isPlaying = true;
+    // A level is watched more than touched: the screen stays on while it is played.
+    eng::Application::SetKeepScreenOn(true);
     isFirstTool = true;
     rebornAsked = false;
     failShown = false;

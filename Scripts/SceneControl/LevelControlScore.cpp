@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Trace.h"
 #include "engine/render/SpriteRenderer.h"
@@ -45,6 +46,7 @@ void LevelControl::OnCancel(std::int32_t i) {
             food = gamedata::SaturatingAdd(food, u);
             break;
     }
+    if (s && i >= 0 && i <= 3) s->Buzz(SoundManager::kBuzzMatch);
     SetText(score, "猫粮:" + std::to_string(food));
     if (!mode) CheckIfPass();
 }
@@ -57,7 +59,10 @@ void LevelControl::CheckIfPass() {
     // The next level stays one a save can hold, even after the last one of its range.
     const std::int32_t next = gamedata::kLevel.Clamp(static_cast<std::int64_t>(passed) + 1);
     level = next;
-    if (auto* s = soundManager.Get()) s->PlayWin();
+    if (auto* s = soundManager.Get()) {
+        s->PlayWin();
+        s->Buzz(SoundManager::kBuzzEnd);
+    }
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "pass"}, {"level", passed}});
     GameManager* gm = gameManager.Get();
     if (passed <= 60 && gm && levelData) {
@@ -91,6 +96,7 @@ eng::Animator* LevelControl::FogAnimator() const {
 }
 
 void LevelControl::ClearLevel(bool b) {
+    eng::Application::SetKeepScreenOn(false);  // the result panel waits for the player
     for (auto* c : gameObject().GetComponents<eng::Collider2D>())
         if (c->isTrigger()) c->SetEnabled(false);
     StopAllCoroutines();
@@ -223,6 +229,7 @@ eng::Routine LevelControl::CheckCollisionDuration() {
     isPlaying = false;
     ShowWarning(false);
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "fail"}, {"level", level}});
+    if (auto* s = soundManager.Get()) s->Buzz(SoundManager::kBuzzEnd);
     EventHandler::CallPlayAdn(1);
     if (!mode && eng::Random::Range(0, 1) == 0) {
         fail = gamedata::kFail.Clamp(static_cast<std::int64_t>(fail) + 1);

@@ -60,8 +60,24 @@ void Application::NotifyDataWritten() {
     if (DataWrittenHook()) DataWrittenHook()();
 }
 
+namespace {
+std::function<void(int)>& VibrateHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+}  // namespace
+
+void Application::SetVibrateHook(std::function<void(int ms)> hook) {
+    VibrateHook() = std::move(hook);
+}
+
+void Application::Vibrate(int ms) {
+    if (ms > 0 && VibrateHook()) VibrateHook()(ms);
+}
+
 void Application::Reset() {
     targetFrameRate_ = 60;
+    keepScreenOn_ = false;
     quitRequested_ = false;
     quitting_ = false;
 }

@@ -23,6 +23,14 @@ public:
     static void SetDataWrittenHook(std::function<void()> hook);
     static void NotifyDataWritten();
 
+    // A short buzz of the device, where the host has one (a phone's browser); else nothing.
+    static void SetVibrateHook(std::function<void(int ms)> hook);
+    static void Vibrate(int ms);
+    // Whether the screen should stay on (while the player plays without touching, say). The
+    // host keeps it on where it can, and only while the game runs (time scale above 0).
+    static void SetKeepScreenOn(bool on) { keepScreenOn_ = on; }
+    static bool keepScreenOn() { return keepScreenOn_; }
+
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
     static bool isQuitting() { return quitting_; }
@@ -37,6 +45,7 @@ private:
     static inline int targetFrameRate_ = 60;
     static inline bool quitRequested_ = false;
     static inline bool quitting_ = false;
+    static inline bool keepScreenOn_ = false;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 
 #include "Scripts/Bots/Player.h"
 #include "Scripts/Bots/Trial.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
+#include "engine/platform/Application.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -96,6 +98,52 @@ TEST_F(PlayBot, TheSameSeedAndScriptPlayTheSameRun) {
     const std::string a = run();
     EXPECT_GT(a.size(), 1000u);
     EXPECT_EQ(a, run());
+}
+
+// A phone buzzes with the game: briefly at each match, longer at the pass or the fail, and
+// never with the sound switched off. The screen is held on while the level is played and let
+// go when the result panel waits for the player.
+TEST_F(PlayBot, BuzzesGoWithTheSoundAndTheScreenStaysOnOnlyInPlay) {
+    struct Case {
+        const char* name;
+        bool soundOn, tilt;
+        const char* end;
+    };
+    const Case cases[] = {{"sound on, played", true, true, "pass"},
+                          {"sound off, played", false, true, "pass"},
+                          {"sound on, left alone", true, false, "fail"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> buzzes;
+        eng::Application::SetVibrateHook([&](int ms) { buzzes.push_back(ms); });
+        Start([&](GameData& d) { d.soundOn = c.soundOn; }, 1);
+        EXPECT_TRUE(eng::Application::keepScreenOn());
+        TiltingPlayer bot(*host);
+        for (int f = 0; f < 240 * 60 && Events(c.end) == 0; ++f) {
+            if (c.tilt) bot.Act(*lc);
+            host->Step();
+        }
+        ASSERT_EQ(Events(c.end), 1);
+        Seconds(3);  // the field clears, the result panel opens
+        EXPECT_FALSE(eng::Application::keepScreenOn());
+        // Every match buzzes briefly and the end once, longer, in the order they happened.
+        int matches = 0;
+        std::vector<int> want;
+        for (auto& t : traces) {
+            const bool match = t["ev"] == "Cancel" && t["i"] >= 0 && t["i"] <= 3;
+            matches += match;
+            if (c.soundOn && match) want.push_back(SoundManager::kBuzzMatch);
+            if (c.soundOn && t["ev"] == c.end) want.push_back(SoundManager::kBuzzEnd);
+        }
+        EXPECT_EQ(buzzes, want) << matches << " matches";
+        if (c.tilt) {
+            EXPECT_GE(matches, 3);
+        }
+        eng::Application::SetVibrateHook(nullptr);
+        host->Quit();
+        host.reset();
+        traces.clear();
+    }
 }
 
 }  // namespace

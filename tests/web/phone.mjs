@@ -9,13 +9,15 @@ import { join } from 'node:path';
 export const CHROMIUM = process.env.CATS_CHROMIUM || '/usr/bin/chromium';
 
 export class Phone {
-  // dpr: device pixel ratio; fast: animation frames as fast as they go (for the simulated clock)
-  static async open({ dpr = 3, fast = false } = {}) {
+  // dpr: device pixel ratio; fast: animation frames as fast as they go (for the simulated clock);
+  // args: more switches for Chromium (a browser without WebGL, say)
+  static async open({ dpr = 3, fast = false, args: more = [] } = {}) {
     if (!existsSync(CHROMIUM)) throw new Error(`${CHROMIUM} is missing (apt-get install chromium)`);
     const p = new Phone();
     p.profile = mkdtempSync(join(tmpdir(), 'catseesaw-phone-'));
     const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
     if (fast) args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
+    args.push(...more);
     // A normal (persistent) profile: service workers, IndexedDB and installability as on a phone.
     p.context = await chromium.launchPersistentContext(p.profile, {
       executablePath: CHROMIUM,
@@ -28,29 +30,47 @@ export class Phone {
       hasTouch: true,
       locale: 'zh-CN',
     });
-    p.page = p.context.pages()[0] || (await p.context.newPage());
     p.errors = [];
     p.traces = [];
     p.logs = [];
-    p.page.on('console', (m) => {
+    p.watch(p.context.pages()[0] || (await p.context.newPage()));
+    return p;
+  }
+
+  // Follows this tab: its trace, console and errors.
+  watch(page) {
+    this.page = page;
+    page.on('console', (m) => {
       const text = m.text();
       if (text.startsWith('trace ')) {
         try {
-          p.traces.push(JSON.parse(text.slice(6)));
+          this.traces.push(JSON.parse(text.slice(6)));
         } catch {
-          p.errors.push('unreadable trace line: ' + text);
+          this.errors.push('unreadable trace line: ' + text);
         }
       } else {
-        p.logs.push(`${m.type()}: ${text}`);
+        this.logs.push(`${m.type()}: ${text}`);
       }
-      if (m.type() === 'error') p.errors.push('console error: ' + text);
+      if (m.type() === 'error') this.errors.push('console error: ' + text);
     });
-    p.page.on('pageerror', (e) => p.errors.push('page error: ' + e.message));
-    p.page.on('requestfailed', (r) => p.errors.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
-    p.page.on('response', (r) => {
-      if (r.status() >= 400) p.errors.push(`HTTP ${r.status()}: ${r.url()}`);
+    page.on('pageerror', (e) => this.errors.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => this.errors.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+    page.on('response', (r) => {
+      if (r.status() >= 400) this.errors.push(`HTTP ${r.status()}: ${r.url()}`);
     });
-    return p;
+  }
+  // Waits until the service worker's cache holds every file of the site (its file list, each
+  // under its hash): from then on the site plays offline.
+  async offlineReady(timeoutMs = 30000) {
+    await this.page.waitForFunction(async () => {
+      const names = await caches.keys();
+      if (names.length !== 1) return false;
+      const sw = await (await fetch('sw.js', { cache: 'no-store' })).text();
+      const files = JSON.parse(/const FILES = (\{[^}]*\})/.exec(sw)[1]);
+      const c = await caches.open(names[0]);
+      for (const f of Object.keys(files)) if (!(await c.match(new URL(f, location.href).href + '?v=' + files[f]))) return false;
+      return true;
+    }, null, { timeout: timeoutMs, polling: 250 });
   }
 
   async goto(url) {

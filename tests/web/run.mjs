@@ -123,6 +123,7 @@ await check('a scripted finger passes level 1, saved; a reload starts level 2; i
 
     // Offline: the service worker has the whole site; with the server gone the game still starts.
     await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await phone.offlineReady();
     stage('reloaded at level 2, installable, under the service worker');
     const closed = new Promise((ok) => server.close(ok));
     server.closeAllConnections?.();
@@ -211,6 +212,7 @@ await check('a new build replaces the cached site', async () => {
   try {
     await phone.goto(own.url + '?fastboot=1');
     await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await phone.offlineReady();
     const sw = readFileSync(join(copy, 'sw.js'), 'utf8');
     const oldName = /catseesaw-[0-9a-f]{16}/.exec(sw)[0];
     let names = await cacheNames();
@@ -219,6 +221,12 @@ await check('a new build replaces the cached site', async () => {
     writeFileSync(join(copy, 'sw.js'), sw.replace(oldName, newName));
     const page = readFileSync(join(copy, 'index.html'), 'utf8');
     writeFileSync(join(copy, 'index.html'), page.replace('</body>', '<!-- the next build -->\n</body>'));
+    // The next build changed the page alone: its worker fetches that, and keeps the rest.
+    const fresh = JSON.parse(/const FILES = (\{[^}]*\})/.exec(sw)[1]);
+    fresh['index.html'] = fresh['./'] = 'beefbeefbeefbeef';
+    writeFileSync(join(copy, 'sw.js'), readFileSync(join(copy, 'sw.js'), 'utf8').replace(/const FILES = \{[^}]*\}/, `const FILES = ${JSON.stringify(fresh)}`));
+    for (const f of ['index.html', 'sw.js']) rmSync(join(copy, f + '.gz'), { force: true }), rmSync(join(copy, f + '.br'), { force: true });
+    const seen = own.server.requests.length;
     await phone.goto(own.url + '?fastboot=1');
     expect(!(await phone.page.content()).includes('the next build'), 'the old worker let the new page through');
     const t0 = Date.now();
@@ -226,6 +234,8 @@ await check('a new build replaces the cached site', async () => {
       expect(Date.now() - t0 < 60000, `no update within 60 s: caches ${names}`);
       await new Promise((ok) => setTimeout(ok, 200));
     }
+    const again = own.server.requests.slice(seen).filter((r) => /catseesaw\.(wasm|data|js)$/.test(r.path));
+    expect(again.length === 0, `the update fetched the unchanged ${again.map((r) => r.path)}`);
     await phone.goto(own.url + '?fastboot=1');
     expect((await phone.page.content()).includes('the next build'), 'the visit after the update got the old page');
     noErrors(phone);

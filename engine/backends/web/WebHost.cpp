@@ -23,6 +23,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -44,6 +45,10 @@ EM_JS(void, CallFrameStartHook, (double hostTime, double frames), {
 EM_JS(void, CallFrameEndHook, (double workMs), {
     if (Module.catsFrameEnd) Module.catsFrameEnd(workMs);
 });
+
+// Page hooks that take a number, as functions: no '$0' for the compiler to warn about.
+EM_JS(void, cats_page_keep_awake, (int on), { if (Module.catsKeepAwake) Module.catsKeepAwake(on); });
+EM_JS(void, cats_page_vibrate, (int ms), { if (Module.catsVibrate) Module.catsVibrate(ms); });
 
 namespace eng::web {
 
@@ -69,6 +74,10 @@ struct Page {
     double hostTime = 0, last = 0;
     long long frames = 0;
     bool backPressed = false;
+    bool touchCancelled = false;
+    bool hidden = false;
+    bool awake = false;   // the page holds the screen on
+    float heldScale = 1;  // the time scale when the page was hidden
 };
 
 Page* page = nullptr;
@@ -127,6 +136,11 @@ void Frame() {
             p.input.Handle(e, 1.0f, Screen::surfaceWidth(), Screen::surfaceHeight());
         }
     }
+    if (p.touchCancelled) {
+        p.touchCancelled = false;
+        p.input.ReleaseAll();
+    }
+    const bool backFed = p.backPressed;
     if (p.backPressed) {
         p.backPressed = false;
         Input::FeedKeyDown(KeyCode::Back);
@@ -141,13 +155,20 @@ void Frame() {
     SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
+    const bool awake = Application::keepScreenOn() && Time::timeScale() > 0 && !p.hidden;
+    if (awake != p.awake) {
+        p.awake = awake;
+        cats_page_keep_awake(awake ? 1 : 0);
+    }
     // A page cannot close itself: a quit asked by the game (its save already written) is left
     // to the browser, and the game plays on at the rate it set.
     if (Application::quitRequested()) {
         const int fps = Application::targetFrameRate();
         Application::Reset();
         Application::SetTargetFrameRate(fps);
+        EM_ASM({ if (Module.catsQuit) Module.catsQuit(); });
     }
+    if (backFed) EM_ASM({ if (Module.catsBackDone) Module.catsBackDone(); });
     const double work = emscripten_get_now() - start;
     if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
     CallFrameEndHook(work);
@@ -156,11 +177,25 @@ void Frame() {
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
 }
 
+// The browser cancels touches when it takes them over (a system gesture, a dialog). Such an
+// event cannot be cancelled, and SDL's handler tries, which the browser reports as an error on
+// every cancel; this handler lets the event be and lifts the fingers in the next frame.
+EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent*, void*) {
+    if (page) page->touchCancelled = true;
+    return EM_FALSE;
+}
+
+void TakeOverTouchCancel(const Page& p) {
+    emscripten_set_touchcancel_callback(p.opt.canvas.c_str(), nullptr, 0, nullptr);
+    emscripten_set_touchcancel_callback(p.opt.canvas.c_str(), nullptr, 0, OnTouchCancel);
+}
+
 }  // namespace
 
 int RunWeb(const WebOptions& o) {
     if (o.scene.empty() || !SceneManager::Has(o.scene)) {
         std::cerr << Application::GameName() << ": unknown scene '" << o.scene << "'\n";
+        EM_ASM({ if (Module.catsFailed) Module.catsFailed('start'); });
         return 2;
     }
     page = new Page();  // lives as long as the page
@@ -168,6 +203,7 @@ int RunWeb(const WebOptions& o) {
     p.opt = o;
     Application::SetPersistentDataPath(o.dataDir);
     Application::SetDataWrittenHook([] { EM_ASM({ if (Module.catsFlushData) Module.catsFlushData(); }); });
+    Application::SetVibrateHook([](int ms) { cats_page_vibrate(ms); });
     if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
     uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
     if (o.seed) seed = *o.seed;
@@ -182,6 +218,7 @@ int RunWeb(const WebOptions& o) {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
+        EM_ASM({ if (Module.catsFailed) Module.catsFailed('start'); });
         return 2;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -191,8 +228,10 @@ int RunWeb(const WebOptions& o) {
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
     if (!p.renderer) {
         std::cerr << Application::GameName() << ": cannot draw in the page (" << SDL_GetError() << ")\n";
+        EM_ASM({ if (Module.catsFailed) Module.catsFailed('webgl'); });
         return 2;
     }
+    TakeOverTouchCancel(p);
     Screen::SetSize(p.width, p.height);
     Screen::SetSafeArea(PageInsets(p.width));
     SDL_RendererInfo info{};
@@ -220,6 +259,25 @@ int RunWeb(const WebOptions& o) {
 
 void PressBack() {
     if (page) page->backPressed = true;
+}
+
+void SetPageHidden(bool hidden) {
+    if (!page || hidden == page->hidden) return;
+    Page& p = *page;
+    p.hidden = hidden;
+    if (hidden) {
+        p.heldScale = Time::timeScale();
+        Time::SetTimeScale(0);
+        p.touchCancelled = true;  // no finger stays down on a page nobody sees
+    } else if (Time::timeScale() == 0) {
+        // Something else may have set a scale meanwhile (a scene's start): that one stands.
+        Time::SetTimeScale(p.heldScale);
+    }
+    Log::Info(hidden ? "page hidden: the game holds still" : "page shown: the game goes on");
+}
+
+double TimeScale() {
+    return Time::timeScale();
 }
 
 double ObjectAngle(const std::string& name) {

@@ -14,6 +14,11 @@
 //   Module.catsFirstFrame()                 once the first frame is on the canvas
 //   Module.catsFrameEnd(workMs)             after every frame: the main thread's work in it
 //   Module.catsFlushData()                  copy the data folder to IndexedDB
+//   Module.catsQuit()                       the game asked to quit (its save already written)
+//   Module.catsBackDone()                   after the frame that took a back key from PressBack
+//   Module.catsKeepAwake(on)                hold the screen on (a level played) or let it go
+//   Module.catsVibrate(ms)                  a short buzz (a match, a pass, a fail)
+//   Module.catsFailed(what)                 the game cannot start ("webgl": it cannot draw here)
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +49,14 @@ int RunWeb(const WebOptions& o);
 
 // The back key (the browser's back gesture or Escape), seen by the next frame.
 void PressBack();
+
+// The page was hidden (true) or shown again (false). Hidden, the game holds still as the
+// pause button holds it (time scale 0) and lets go of every finger; shown again, it goes on
+// at the time scale it had, so a game the player had paused stays paused. Sound is the page's
+// to silence (it owns the audio context).
+void SetPageHidden(bool hidden);
+// The time scale the game runs at now (0 while paused or hidden).
+double TimeScale();
 
 // What a page script (a test, a benchmark) asks of the game. NaN when there is no answer.
 // The z rotation in degrees of the first active object with this name.

@@ -16,6 +16,9 @@ public:
     Color color = Color::white();
     int sortingOrder = 0;
     bool flipX = false;
+    // A plain rectangle of color, size across, instead of a picture (a veil, a flat fill):
+    // nothing is rasterised for it, however big it is drawn.
+    bool fill = false;
 };
 
 // TextLabel: text drawn in the world (a floating label), or by a UIText on the canvas.

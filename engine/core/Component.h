@@ -44,6 +44,10 @@ public:
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
     // Behaviours (game logic) answer true; engine components false. Used for listings.
     virtual bool IsBehaviour() const { return false; }
+    // The world's list of drawing components this type joins (kDrawnInWorld, kDrawnCanvas),
+    // or kNotDrawn: the renderers walk those lists, not every component of every object.
+    static constexpr int kNotDrawn = -1, kDrawnInWorld = 0, kDrawnCanvas = 1;
+    virtual int DrawnList() const { return kNotDrawn; }
     // The Ref fields this type's copy carries, that is every Ref its copy constructor copies
     // (single handles, lists, records holding them): Instantiate points those that name a
     // part of the copied tree at the copy's part. A type with Ref fields overrides this with

@@ -19,6 +19,7 @@ public:
     // A plain rectangle of color, size across, instead of a picture (a veil, a flat fill):
     // nothing is rasterised for it, however big it is drawn.
     bool fill = false;
+    int DrawnList() const override { return kDrawnInWorld; }
 };
 
 // TextLabel: text drawn in the world (a floating label), or by a UIText on the canvas.
@@ -32,6 +33,7 @@ public:
     Color color = Color::black();
     TextAlign alignment = TextAlign::Center;
     int sortingOrder = 100;
+    int DrawnList() const override { return kDrawnInWorld; }
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@ public:
     // Pixels per canvas unit on the current screen, and the canvas centre in screen pixels.
     float ScaleFactor() const;
     Vector2 ScreenCenter() const;
+    int DrawnList() const override { return kDrawnCanvas; }
 };
 
 class UIRect : public Component {

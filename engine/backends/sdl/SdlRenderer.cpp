@@ -47,12 +47,18 @@ Color ButtonTint(const GameObject& g) {
     return Color::white();
 }
 
-struct WorldItem {
-    int order;
-    size_t seq;
-    SpriteRenderer* sprite;
-    TextLabel* label;
-};
+// A sprite whose drawn box lies off the screen by more than its half diagonal (or that draws
+// nothing): nothing to rasterise or draw.
+bool OffScreen(const SpriteRenderer& s, const Camera& cam, float ppu, float sw, float sh) {
+    const Transform& tr = s.transform();
+    const Vector3 scale = tr.lossyScale();
+    const float aw = std::abs(s.size.x * scale.x * ppu), ah = std::abs(s.size.y * scale.y * ppu);
+    if (aw < 0.5f || ah < 0.5f || (s.sprite.empty() && !s.fill)) return true;
+    const Vector3 sp = cam.WorldToScreenPoint(tr.position());
+    const float x = sp.x, y = sh - sp.y;
+    const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
+    return x + r < 0 || x - r > sw || y + r < 0 || y - r > sh;
+}
 
 }  // namespace
 
@@ -211,18 +217,23 @@ void SdlRenderer::DrawWorld(World& world) {
     if (cam->orthographicSize <= 0) return;
     const float ppu = sh / (2.0f * cam->orthographicSize);  // pixels per world unit
 
-    std::vector<WorldItem> items;
+    // The world's own list of what draws in it (a walk of every component of every object cost
+    // a big heap a sixth of its frame); what lies off the screen is left out before the sort.
+    items_.clear();
     size_t seq = 0;
-    for (const auto& go : world.objects()) {
-        if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
-        for (const auto& c : go->components()) {
-            if (!c->IsEnabled() || c->IsPendingDestroy()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-                items.push_back({s->sortingOrder, seq++, s, nullptr});
-            else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
-                items.push_back({t->sortingOrder, seq++, nullptr, t});
+    world.ForEachDrawn(Component::kDrawnInWorld, [&](Component& c) {
+        if (!c.IsEnabled()) return;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
+            if (OffScreen(*s, *cam, ppu, sw, sh)) {
+                ++seq;
+                return;
+            }
+            items_.push_back({s->sortingOrder, seq++, s, nullptr});
+        } else if (auto* t = dynamic_cast<TextLabel*>(&c)) {
+            items_.push_back({t->sortingOrder, seq++, nullptr, t});
         }
-    }
+    });
+    auto& items = items_;
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });

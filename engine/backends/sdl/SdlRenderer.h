@@ -16,6 +16,7 @@
 #include "engine/backends/sdl/TextRenderer.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace eng::sdl {
 
@@ -57,7 +58,14 @@ private:
         int w;
         SDL_Texture* tex;
     };
-    std::vector<Fill> fills_;  // strips of the colours of big fills, kept for the next frames
+    std::vector<Fill> fills_;
+    struct WorldItem {
+        int order;
+        size_t seq;
+        SpriteRenderer* sprite;
+        TextLabel* label;
+    };
+    std::vector<WorldItem> items_;  // the frame's world drawing, kept to reuse its memory  // strips of the colours of big fills, kept for the next frames
 };
 
 }  // namespace eng::sdl

@@ -3,6 +3,9 @@
 //     (the service worker's copy);
 //   - frames per second and main-thread milliseconds per frame in level 1, with the tilting
 //     script playing, at pixel ratio 1, 2 and 3;
+//   - a slow phone: the CPU throttled 4x, pixel ratio 2, level 1 with a heap: the game's
+//     work per frame at the median and the 95th percentile, the main thread per frame;
+//   - the WebAssembly memory at pixel ratio 3 after a pass (the result panel shown);
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
 //
@@ -97,6 +100,89 @@ for (const dpr of [1, 2, 3]) {
                 `game frame ${mean.toFixed(2)} ms (95 %: ${p95.toFixed(2)} ms), ` +
                 `main thread ${mainMs.toFixed(2)} ms per frame`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+// --- a slow phone: the CPU throttled 4x ---------------------------------------------------------
+// Chromium's own throttle (DevTools' Emulation.setCPUThrottlingRate) at pixel ratio 2, level 1
+// with the tilting script once its heap has grown: the game's own work per frame (engine frame
+// and draw calls, from the page's frame hooks) at the median and the 95th percentile, and the
+// main thread's whole task time per frame.
+async function perFrame(phone, secs) {
+  const cdp = await phone.cdp();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task();
+  const r = await phone.page.evaluate((s) => new Promise((ok) => {
+    const from = window.catsWork.length;
+    const start = performance.now();
+    let frames = 0;
+    const step = (now) => {
+      frames++;
+      if (now - start < s * 1000) requestAnimationFrame(step);
+      else ok({ frames, elapsed: now - start, work: window.catsWork.slice(from).sort((a, b) => a - b) });
+    };
+    requestAnimationFrame(step);
+  }), secs);
+  const t1 = await task();
+  const w = r.work;
+  const q = (f) => (w.length ? w[Math.min(w.length - 1, Math.floor(w.length * f))] : NaN);
+  return { fps: (r.frames * 1000) / r.elapsed, median: q(0.5), p95: q(0.95), main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
+}
+{
+  const phone = await Phone.open({ dpr: 2 });
+  try {
+    await installScript(phone.page, tilt);
+    await phone.page.addInitScript(() => {
+      window.catsWork = [];
+      window.catsHooks = Object.assign(window.catsHooks || {}, { catsFrameEnd: (w) => window.catsWork.push(w) });
+    });
+    const cdp = await phone.cdp();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
+    await phone.page.waitForTimeout(8000);  // a heap on the plank
+    const r = await perFrame(phone, seconds);
+    console.log(`slow phone (CPU throttled 4x), level 1 at pixel ratio 2, 8 s in: ${r.fps.toFixed(1)} fps, ` +
+                `game frame median ${r.median.toFixed(2)} ms, 95 % ${r.p95.toFixed(2)} ms, ` +
+                `main thread ${r.main.toFixed(2)} ms per frame`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// --- memory after a pass at pixel ratio 3 --------------------------------------------------------
+// The playing finger passes level 1 on the simulated clock; the WebAssembly memory once the
+// result panel has shown (it only grows: its size is the run's peak).
+{
+  const phone = await Phone.open({ dpr: 3 });
+  try {
+    await installScript(phone.page);
+    // The module's memory, caught as it is made (the page does not export it).
+    await phone.page.addInitScript(() => {
+      const keep = (r) => {
+        const inst = r.instance || r;
+        if (inst && inst.exports && inst.exports.memory) window.catsMemory = inst.exports.memory;
+        return r;
+      };
+      for (const f of ['instantiate', 'instantiateStreaming']) {
+        const orig = WebAssembly[f];
+        if (orig) WebAssembly[f] = (...a) => orig.apply(WebAssembly, a).then(keep);
+      }
+    });
+    await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
+    const before = await phone.page.evaluate(() => window.catsMemory.buffer.byteLength);
+    await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 600000);
+    await phone.page.waitForTimeout(3000);
+    const after = await phone.page.evaluate(() => window.catsMemory.buffer.byteLength);
+    console.log(`wasm memory at pixel ratio 3: ${(before / 1048576).toFixed(0)} MB in level 1, ` +
+                `${(after / 1048576).toFixed(0)} MB after its pass (result panel shown)`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } catch (e) {
+    console.log(`wasm memory at pixel ratio 3: not measured (${e.message})`);
   } finally {
     await phone.close();
   }

@@ -6,6 +6,7 @@
 //     (simulation and drawing) against one bare copy of a full-screen texture onto the frame.
 //   PlayScene/W/H/30/1 over PlayScene/W/H/30/0: the same frame with the result panel open, and
 //     the slowest frame as it opens.
+//   LabPieces/2000 over LabPieces/480: the Lab's field with 2000 pieces against 480.
 // The ratios are printed after the table, with the most each may be (the Play scene's limits
 // are 1.5 ms and 5 ms a frame, given as multiples of the copy's time in the same run).
 #include <benchmark/benchmark.h>
@@ -227,7 +228,33 @@ void PlayScene(benchmark::State& state) {
 
 }  // namespace
 
+// The Lab's still field with range(0) balls dropped on it (the many-pieces case: most lie in a
+// heap, many off the screen), drawn at 630 x 1422.
+void LabPieces(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    game::RegisterGameContent();
+    eng::Application::SetPersistentDataPath(DataAtLevel(1));
+    Offscreen off(630, 1422);
+    eng::HeadlessHost host({1, 630, 1422});
+    host.engine().SetRenderer(off.drawer.get());
+    host.LoadScene("Lab");
+    // Balls, which no match takes away: the heap keeps every piece.
+    for (int i = 0; i < n; ++i) {
+        host.Spawn("SandboxBall", {-6.0f + 0.6f * static_cast<float>(i % 20), 2.0f + 0.6f * static_cast<float>(i / 20)});
+        if (i % 20 == 19) host.Step();
+    }
+    for (int i = 0; i < 120; ++i) host.Step();
+    for (auto _ : state) {
+        host.Step();
+        off.Flush();
+    }
+    state.SetLabel(std::to_string(host.engine().world().liveObjectCount()) + " objects");
+    host.Quit();
+    host.engine().SetRenderer(nullptr);
+}
+
 BENCHMARK(Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LabPieces)->Arg(480)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScreenCopy)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayScene)
     ->Args({630, 1422, 1, 0})
@@ -270,6 +297,7 @@ int main(int argc, char** argv) {
          t("PlayScene/630/1422/30/0"), 1.2);
     line("level 30 with its result panel over without, 1260 x 2844", t("PlayScene/1260/2844/30/1"),
          t("PlayScene/1260/2844/30/0"), 1.2);
+    line("Lab frame, 2000 pieces over 480", t("LabPieces/2000"), t("LabPieces/480"), 4.5);
     for (const char* size : {"630/1422", "1260/2844"}) {
         auto it = reporter.counters.find(std::string("PlayScene/") + size + "/30/1:open_ms");
         if (it == reporter.counters.end()) continue;

@@ -9,7 +9,8 @@
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
 //
-//   node bench/web.mjs [SITE_DIR] [--seconds N]      (default build-web/site, 5 s per ratio)
+//   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|memory|download]
+//   (default build-web/site, 5 s a measurement)
 // Needs the web build and its driver: scripts/web --build-only.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -28,6 +29,14 @@ if (at >= 0) {
   argv.splice(at, 2);
   if (!(seconds > 0)) throw new Error('--seconds wants a positive number');
 }
+// --only PART: one part alone (startup, ratios, slow, memory, download).
+let only = '';
+const o = argv.indexOf('--only');
+if (o >= 0) {
+  only = argv[o + 1] || '';
+  argv.splice(o, 2);
+}
+const part = (name) => !only || only === name;
 const site = resolve(argv[0] || join(repo, 'build-web/site'));
 const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
 
@@ -42,7 +51,7 @@ async function firstFrame(phone, address) {
   await phone.page.waitForFunction(() => window.catsFirstFrameAt !== undefined, null, { timeout: 60000 });
   return phone.page.evaluate(() => window.catsFirstFrameAt);
 }
-{
+if (part('startup')) {
   const phone = await Phone.open({ dpr: 3 });
   try {
     const { product } = await (await phone.cdp()).send('Browser.getVersion');
@@ -61,7 +70,7 @@ async function firstFrame(phone, address) {
 }
 
 // --- level 1 at three pixel ratios -------------------------------------------------------------
-for (const dpr of [1, 2, 3]) {
+for (const dpr of part('ratios') ? [1, 2, 3] : []) {
   const phone = await Phone.open({ dpr });
   try {
     await installScript(phone.page, tilt);
@@ -130,7 +139,7 @@ async function perFrame(phone, secs) {
   const q = (f) => (w.length ? w[Math.min(w.length - 1, Math.floor(w.length * f))] : NaN);
   return { fps: (r.frames * 1000) / r.elapsed, median: q(0.5), p95: q(0.95), main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
 }
-{
+if (part('slow')) {
   const phone = await Phone.open({ dpr: 2 });
   try {
     await installScript(phone.page, tilt);
@@ -156,21 +165,30 @@ async function perFrame(phone, secs) {
 // --- memory after a pass at pixel ratio 3 --------------------------------------------------------
 // The playing finger passes level 1 on the simulated clock; the WebAssembly memory once the
 // result panel has shown (it only grows: its size is the run's peak).
-{
+if (part('memory')) {
   const phone = await Phone.open({ dpr: 3 });
   try {
     await installScript(phone.page);
     // The module's memory, caught as it is made (the page does not export it).
     await phone.page.addInitScript(() => {
+      // Exported (under a name the build may shorten) or made by the page and imported.
       const keep = (r) => {
         const inst = r.instance || r;
-        if (inst && inst.exports && inst.exports.memory) window.catsMemory = inst.exports.memory;
+        const mem = inst && inst.exports && Object.values(inst.exports).find((v) => v instanceof WebAssembly.Memory);
+        if (mem) window.catsMemory = mem;
         return r;
       };
       for (const f of ['instantiate', 'instantiateStreaming']) {
         const orig = WebAssembly[f];
         if (orig) WebAssembly[f] = (...a) => orig.apply(WebAssembly, a).then(keep);
       }
+      const Memory = WebAssembly.Memory;
+      WebAssembly.Memory = function (...a) {
+        const m = new Memory(...a);
+        window.catsMemory = m;
+        return m;
+      };
+      WebAssembly.Memory.prototype = Memory.prototype;
     });
     await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
     await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
@@ -192,7 +210,7 @@ server.close();
 // --- the download ------------------------------------------------------------------------------
 let raw = 0, packed = 0;
 const rows = [];
-for (const f of readdirSync(site).sort()) {
+for (const f of part('download') ? readdirSync(site).sort() : []) {
   const p = join(site, f);
   if (!statSync(p).isFile()) continue;
   const body = readFileSync(p);
@@ -201,5 +219,7 @@ for (const f of readdirSync(site).sort()) {
   packed += z;
   rows.push(`${f} ${kb(z)}`);
 }
-console.log(`download (gzip -9): ${rows.join(', ')}`);
-console.log(`download in all: ${kb(packed)} gzip (${kb(raw)} as stored)`);
+if (part('download')) {
+  console.log(`download (gzip -9): ${rows.join(', ')}`);
+  console.log(`download in all: ${kb(packed)} gzip (${kb(raw)} as stored)`);
+}

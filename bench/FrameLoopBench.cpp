@@ -69,6 +69,13 @@ int Fallen(b2World& w) {
     return n;
 }
 
+int Awake(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() != b2_staticBody;
+    return n;
+}
+constexpr int kMaxSettleSteps = 20000;  // 400 s: a still heap that has not slept by then never will
+
 void BuildPit(eng::World& w, int n, bool rocking) {
     auto box = [&](const char* name, eng::Vector2 at, eng::Vector2 size) -> eng::GameObject& {
         auto& g = w.CreateGameObject(name);
@@ -101,11 +108,11 @@ void EngineFrame(benchmark::State& state) {
     eng::SceneManager::Register("BenchPit", [n, rocking](eng::World& w) { BuildPit(w, n, rocking); });
     eng::HeadlessHost host;
     host.LoadScene("BenchPit");
-    for (int i = 0; i < 300; ++i) host.engine().RunFrame(0.02);  // let the heap come to rest
-    for (auto _ : state) host.engine().RunFrame(0.02);  // one physics step per frame
-    int awake = 0;
     b2World& world = host.engine().physics().b2();
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    // Let the heap come to rest; a still one until it sleeps (a tall heap takes a while).
+    for (int i = 0; i < 300 || (!rocking && i < kMaxSettleSteps && Awake(world) > 0); ++i) host.engine().RunFrame(0.02);
+    for (auto _ : state) host.engine().RunFrame(0.02);  // one physics step per frame
+    const int awake = Awake(world);
     state.SetLabel(std::to_string(host.engine().physics().bodyCount()) + " bodies, " + std::to_string(awake) +
                    " awake, " + std::to_string(Fallen(world)) + " fell out");
 }
@@ -159,10 +166,9 @@ void RawBox2DStep(benchmark::State& state) {
         }
         world.Step(0.02f, 8, 3);
     };
-    for (int i = 0; i < 300; ++i) step();
+    for (int i = 0; i < 300 || (!rocking && i < kMaxSettleSteps && Awake(world) > 0); ++i) step();
     for (auto _ : state) step();
-    int awake = 0;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    const int awake = Awake(world);
     state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out");
 }
 

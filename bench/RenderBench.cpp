@@ -2,8 +2,11 @@
 // figure against a reference measured in the same run:
 //   Pieces/1 over Pieces/0: 120 cats rocking with the plank they rest on, against the same
 //     cats drawn unturned, at the design size.
-//   PlayScene/W/H over FullScreenCopy/W/H: a whole frame of the real Play scene (simulation and
-//     drawing) against one bare copy of a full-screen texture onto the frame.
+//   PlayScene/W/H/L/0 over FullScreenCopy/W/H: a whole frame of the real Play scene at level L
+//     (simulation and drawing) against one bare copy of a full-screen texture onto the frame.
+//   PlayScene/W/H/30/1 over PlayScene/W/H/30/0: the same frame with the result panel open, and
+//     the slowest frame as it opens.
+//   LabPieces/2000 over LabPieces/480: the Lab's field with 2000 pieces against 480.
 // The ratios are printed after the table, with the most each may be (the Play scene's limits
 // are 1.5 ms and 5 ms a frame, given as multiples of the copy's time in the same run).
 #include <benchmark/benchmark.h>
@@ -11,14 +14,20 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Scripts/SceneControl/ResultPanel.h"
 #include "bench/RatioReporter.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -137,17 +146,75 @@ void FullScreenCopy(benchmark::State& state) {
     SDL_DestroyTexture(tex);
 }
 
+// A data folder whose save is at the given level (a first short run writes the save).
+std::string DataAtLevel(int level) {
+    const std::string data =
+        (std::filesystem::temp_directory_path() / ("catseesaw-renderbench-" + std::to_string(level)))
+            .string();
+    std::filesystem::remove_all(data);
+    eng::Application::SetPersistentDataPath(data);
+    if (level <= 1) return data;
+    {
+        eng::HeadlessHost host({1, 630, 1422});
+        host.LoadScene("Play");
+        host.Step();
+        host.Quit();
+    }
+    const std::string file = data + "/Save/catseesaw.json";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string save = text.str();
+    const size_t at = save.find("\"level\":");
+    const size_t from = at == std::string::npos ? at : save.find_first_of("0123456789", at);
+    if (from != std::string::npos) {
+        save.replace(from, save.find_first_not_of("0123456789", from) - from, std::to_string(level));
+        std::ofstream(file, std::ios::trunc) << save;
+    }
+    return data;
+}
+
+// The result panel of the scene, shown as after a failure.
+bool OpenResultPanel(eng::World& world) {
+    for (const auto& go : world.objects())
+        if (auto* panel = go->GetComponent<ResultPanel>()) {
+            panel->Open();
+            panel->ShowFailure(nullptr, std::nullopt, "");
+            return true;
+        }
+    return false;
+}
+
+// A whole frame of the Play scene at range(0) x range(1), at level range(2), with the result
+// panel open (range(3) = 1) or not. With the panel: the slowest of the frames as it opens
+// (its pictures made for it) as the counter open_ms.
 void PlayScene(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int level = static_cast<int>(state.range(2));
+    const bool panel = state.range(3) != 0;
     game::RegisterGameContent();
-    const std::string data = (std::filesystem::temp_directory_path() / "catseesaw-renderbench").string();
-    std::filesystem::remove_all(data);
+    const std::string data = DataAtLevel(level);
     eng::Application::SetPersistentDataPath(data);
     Offscreen off(w, h);
     eng::HeadlessHost host({1, w, h});
     host.engine().SetRenderer(off.drawer.get());
     host.LoadScene("Play");
     for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
+    if (panel) {
+        if (!OpenResultPanel(host.engine().world())) {
+            state.SkipWithError("no result panel");
+            return;
+        }
+        double worst = 0;
+        for (int i = 0; i < 10; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            host.Step();
+            off.Flush();
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.counters["open_ms"] = worst;
+    }
     for (auto _ : state) {
         host.Step();
         off.Flush();
@@ -161,9 +228,42 @@ void PlayScene(benchmark::State& state) {
 
 }  // namespace
 
+// The Lab's still field with range(0) balls dropped on it (the many-pieces case: most lie in a
+// heap, many off the screen), drawn at 630 x 1422.
+void LabPieces(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    game::RegisterGameContent();
+    eng::Application::SetPersistentDataPath(DataAtLevel(1));
+    Offscreen off(630, 1422);
+    eng::HeadlessHost host({1, 630, 1422});
+    host.engine().SetRenderer(off.drawer.get());
+    host.LoadScene("Lab");
+    // Balls, which no match takes away: the heap keeps every piece.
+    for (int i = 0; i < n; ++i) {
+        host.Spawn("SandboxBall", {-6.0f + 0.6f * static_cast<float>(i % 20), 2.0f + 0.6f * static_cast<float>(i / 20)});
+        if (i % 20 == 19) host.Step();
+    }
+    for (int i = 0; i < 120; ++i) host.Step();
+    for (auto _ : state) {
+        host.Step();
+        off.Flush();
+    }
+    state.SetLabel(std::to_string(host.engine().world().liveObjectCount()) + " objects");
+    host.Quit();
+    host.engine().SetRenderer(nullptr);
+}
+
 BENCHMARK(Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LabPieces)->Arg(480)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScreenCopy)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayScene)->Args({630, 1422})->Args({1260, 2844})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayScene)
+    ->Args({630, 1422, 1, 0})
+    ->Args({1260, 2844, 1, 0})
+    ->Args({1260, 2844, 30, 0})
+    ->Args({630, 1422, 30, 1})
+    ->Args({1260, 2844, 30, 1})
+    ->Args({630, 1422, 30, 0})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -184,8 +284,28 @@ int main(int argc, char** argv) {
     std::printf("\nRatios of this run:\n");
     line("120 rocking pieces over the same unturned", t("Pieces/1"), t("Pieces/0"), 2.0);
     const double copySmall = t("FullScreenCopy/630/1422"), copyBig = t("FullScreenCopy/1260/2844");
-    if (copySmall > 0) line("Play scene frame over a full-screen copy, 630 x 1422", t("PlayScene/630/1422"), copySmall, 1.5 / copySmall);
-    if (copyBig > 0) line("Play scene frame over a full-screen copy, 1260 x 2844", t("PlayScene/1260/2844"), copyBig, 5.0 / copyBig);
+    if (copySmall > 0)
+        line("Play scene frame over a full-screen copy, 630 x 1422", t("PlayScene/630/1422/1/0"), copySmall,
+             1.5 / copySmall);
+    if (copyBig > 0) {
+        line("Play frame over a full-screen copy, 1260 x 2844, level 1", t("PlayScene/1260/2844/1/0"),
+             copyBig, 4.0 / copyBig);
+        line("Play frame over a full-screen copy, 1260 x 2844, level 30", t("PlayScene/1260/2844/30/0"),
+             copyBig, 5.0 / copyBig);
+    }
+    line("level 30 with its result panel over without, 630 x 1422", t("PlayScene/630/1422/30/1"),
+         t("PlayScene/630/1422/30/0"), 1.2);
+    line("level 30 with its result panel over without, 1260 x 2844", t("PlayScene/1260/2844/30/1"),
+         t("PlayScene/1260/2844/30/0"), 1.2);
+    line("Lab frame, 2000 pieces over 480", t("LabPieces/2000"), t("LabPieces/480"), 4.5);
+    for (const char* size : {"630/1422", "1260/2844"}) {
+        auto it = reporter.counters.find(std::string("PlayScene/") + size + "/30/1:open_ms");
+        if (it == reporter.counters.end()) continue;
+        ok = ok && it->second <= 50;
+        std::printf("  %-52s %6.1f ms (at most 50)%s\n",
+                    (std::string("slowest frame as the panel opens, ") + size).c_str(), it->second,
+                    it->second <= 50 ? "" : "  OVER");
+    }
     benchmark::Shutdown();
     return ok ? 0 : 1;
 }

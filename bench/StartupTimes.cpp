@@ -13,7 +13,8 @@
 //
 // Then, also best of the runs: a whole 120-second headless level 30 with the tilting script,
 // start-up included, as simulated seconds per wall second; and the peak resident memory of
-// the Play scene and the Gallery played offscreen for 5 seconds at 1260 x 2844.
+// the Play scene and the Gallery played offscreen for 5 seconds at 1260 x 2844, and of that
+// level 30 drawn offscreen at 1260 x 2844 to its end (its result panel open for the last 40 s).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,8 +127,21 @@ int main(int argc, char** argv) {
     }
     const double speed = 120.0 / bestRun;
     ok = ok && speed >= 800;
-    std::printf("\n%-48s %9.1f ms  %.0fx real time (at least 800x)%s\n", "level 30, 120 s, tilting script, headless",
-                bestRun * 1e3, speed, speed >= 800 ? "" : "  OVER");
+    std::printf("\n%-48s %9.1f ms  %.0fx real time (at least 800x)%s\n",
+                "level 30, 120 s, tilting script, headless", bestRun * 1e3, speed,
+                speed >= 800 ? "" : "  OVER");
+
+    // The same level drawn at 1260 x 2844 to its end (it fails and its result panel shows for
+    // the rest of the 120 s): the peak resident memory of the whole run, once.
+    {
+        std::ofstream(saveFile, std::ios::trunc) << save;
+        RunOnce({game, "--offscreen", "--scene", "Play", "--seed", "1", "--seconds", "120", "--width", "1260",
+                 "--height", "2844", "--data-dir", level, "--script", CATS_TILT_SCRIPT});
+        const double mb = static_cast<double>(gPeakKiB) * 1024.0 / 1e6;
+        ok = ok && mb <= 80;
+        std::printf("%-48s %9.1f MB resident at most (at most 80 MB)%s\n",
+                    "level 30, 120 s, offscreen, 1260 x 2844", mb, mb <= 80 ? "" : "  OVER");
+    }
 
     // Peak resident memory: the least of the runs' peaks (the program's own need).
     for (const char* scene : {"Play", "Gallery"}) {

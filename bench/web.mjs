@@ -3,10 +3,14 @@
 //     (the service worker's copy);
 //   - frames per second and main-thread milliseconds per frame in level 1, with the tilting
 //     script playing, at pixel ratio 1, 2 and 3;
+//   - a slow phone: the CPU throttled 4x, pixel ratio 2, level 1 with a heap: the game's
+//     work per frame at the median and the 95th percentile, the main thread per frame;
+//   - the WebAssembly memory at pixel ratio 3 after a pass (the result panel shown);
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
 //
-//   node bench/web.mjs [SITE_DIR] [--seconds N]      (default build-web/site, 5 s per ratio)
+//   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|memory|download]
+//   (default build-web/site, 5 s a measurement)
 // Needs the web build and its driver: scripts/web --build-only.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -25,6 +29,14 @@ if (at >= 0) {
   argv.splice(at, 2);
   if (!(seconds > 0)) throw new Error('--seconds wants a positive number');
 }
+// --only PART: one part alone (startup, ratios, slow, memory, download).
+let only = '';
+const o = argv.indexOf('--only');
+if (o >= 0) {
+  only = argv[o + 1] || '';
+  argv.splice(o, 2);
+}
+const part = (name) => !only || only === name;
 const site = resolve(argv[0] || join(repo, 'build-web/site'));
 const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
 
@@ -39,7 +51,7 @@ async function firstFrame(phone, address) {
   await phone.page.waitForFunction(() => window.catsFirstFrameAt !== undefined, null, { timeout: 60000 });
   return phone.page.evaluate(() => window.catsFirstFrameAt);
 }
-{
+if (part('startup')) {
   const phone = await Phone.open({ dpr: 3 });
   try {
     const { product } = await (await phone.cdp()).send('Browser.getVersion');
@@ -58,7 +70,7 @@ async function firstFrame(phone, address) {
 }
 
 // --- level 1 at three pixel ratios -------------------------------------------------------------
-for (const dpr of [1, 2, 3]) {
+for (const dpr of part('ratios') ? [1, 2, 3] : []) {
   const phone = await Phone.open({ dpr });
   try {
     await installScript(phone.page, tilt);
@@ -101,12 +113,104 @@ for (const dpr of [1, 2, 3]) {
     await phone.close();
   }
 }
+// --- a slow phone: the CPU throttled 4x ---------------------------------------------------------
+// Chromium's own throttle (DevTools' Emulation.setCPUThrottlingRate) at pixel ratio 2, level 1
+// with the tilting script once its heap has grown: the game's own work per frame (engine frame
+// and draw calls, from the page's frame hooks) at the median and the 95th percentile, and the
+// main thread's whole task time per frame.
+async function perFrame(phone, secs) {
+  const cdp = await phone.cdp();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task();
+  const r = await phone.page.evaluate((s) => new Promise((ok) => {
+    const from = window.catsWork.length;
+    const start = performance.now();
+    let frames = 0;
+    const step = (now) => {
+      frames++;
+      if (now - start < s * 1000) requestAnimationFrame(step);
+      else ok({ frames, elapsed: now - start, work: window.catsWork.slice(from).sort((a, b) => a - b) });
+    };
+    requestAnimationFrame(step);
+  }), secs);
+  const t1 = await task();
+  const w = r.work;
+  const q = (f) => (w.length ? w[Math.min(w.length - 1, Math.floor(w.length * f))] : NaN);
+  return { fps: (r.frames * 1000) / r.elapsed, median: q(0.5), p95: q(0.95), main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
+}
+if (part('slow')) {
+  const phone = await Phone.open({ dpr: 2 });
+  try {
+    await installScript(phone.page, tilt);
+    await phone.page.addInitScript(() => {
+      window.catsWork = [];
+      window.catsHooks = Object.assign(window.catsHooks || {}, { catsFrameEnd: (w) => window.catsWork.push(w) });
+    });
+    const cdp = await phone.cdp();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
+    await phone.page.waitForTimeout(8000);  // a heap on the plank
+    const r = await perFrame(phone, seconds);
+    console.log(`slow phone (CPU throttled 4x), level 1 at pixel ratio 2, 8 s in: ${r.fps.toFixed(1)} fps, ` +
+                `game frame median ${r.median.toFixed(2)} ms, 95 % ${r.p95.toFixed(2)} ms, ` +
+                `main thread ${r.main.toFixed(2)} ms per frame`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// --- memory after a pass at pixel ratio 3 --------------------------------------------------------
+// The playing finger passes level 1 on the simulated clock; the WebAssembly memory once the
+// result panel has shown (it only grows: its size is the run's peak).
+if (part('memory')) {
+  const phone = await Phone.open({ dpr: 3 });
+  try {
+    await installScript(phone.page);
+    // The module's memory, caught as it is made (the page does not export it).
+    await phone.page.addInitScript(() => {
+      // Exported (under a name the build may shorten) or made by the page and imported.
+      const keep = (r) => {
+        const inst = r.instance || r;
+        const mem = inst && inst.exports && Object.values(inst.exports).find((v) => v instanceof WebAssembly.Memory);
+        if (mem) window.catsMemory = mem;
+        return r;
+      };
+      for (const f of ['instantiate', 'instantiateStreaming']) {
+        const orig = WebAssembly[f];
+        if (orig) WebAssembly[f] = (...a) => orig.apply(WebAssembly, a).then(keep);
+      }
+      const Memory = WebAssembly.Memory;
+      WebAssembly.Memory = function (...a) {
+        const m = new Memory(...a);
+        window.catsMemory = m;
+        return m;
+      };
+      WebAssembly.Memory.prototype = Memory.prototype;
+    });
+    await phone.goto(url + '?trace=1&clock=sim&seed=1&scene=Play&player=1');
+    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
+    const before = await phone.page.evaluate(() => window.catsMemory.buffer.byteLength);
+    await phone.waitTrace('the pass of level 1', (t) => t.ev === 'pass' && t.level === 1, 600000);
+    await phone.page.waitForTimeout(3000);
+    const after = await phone.page.evaluate(() => window.catsMemory.buffer.byteLength);
+    console.log(`wasm memory at pixel ratio 3: ${(before / 1048576).toFixed(0)} MB in level 1, ` +
+                `${(after / 1048576).toFixed(0)} MB after its pass (result panel shown)`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } catch (e) {
+    console.log(`wasm memory at pixel ratio 3: not measured (${e.message})`);
+  } finally {
+    await phone.close();
+  }
+}
 server.close();
 
 // --- the download ------------------------------------------------------------------------------
 let raw = 0, packed = 0;
 const rows = [];
-for (const f of readdirSync(site).sort()) {
+for (const f of part('download') ? readdirSync(site).sort() : []) {
   const p = join(site, f);
   if (!statSync(p).isFile()) continue;
   const body = readFileSync(p);
@@ -115,5 +219,7 @@ for (const f of readdirSync(site).sort()) {
   packed += z;
   rows.push(`${f} ${kb(z)}`);
 }
-console.log(`download (gzip -9): ${rows.join(', ')}`);
-console.log(`download in all: ${kb(packed)} gzip (${kb(raw)} as stored)`);
+if (part('download')) {
+  console.log(`download (gzip -9): ${rows.join(', ')}`);
+  console.log(`download in all: ${kb(packed)} gzip (${kb(raw)} as stored)`);
+}

@@ -283,7 +283,11 @@ ResultPanelParts AddResultPanel(eng::World& w) {
     auto& semi = Object(w, "ResultPanel", {0, kY});
     Sprite(semi, "play/result_panel.svg", {7.6f, 9.2f}, 120);
     // A dim veil over the whole field behind the panel, so the panel reads as the moment's focus.
-    Sprite(semi, "ui/label_bg.svg", {40, 70}, 118).color = {0.24f, 0.16f, 0.14f, 0.5f};
+    // A flat fill (a picture stretched this far would be rasterised at several times the
+    // screen's size): the label plates' warm white under the dim tint.
+    auto& veil = Sprite(semi, "", {40, 70}, 118);
+    veil.fill = true;
+    veil.color = {0.24f, 0.157f, 0.132f, 0.5f};
     auto& passHead = Object(w, "PassHead", {0, kY + 3.45f}, &semi);
     Label(passHead, "过关啦！", 1.0f, kCocoa, 125);
     auto& picture = Object(w, "RewardPicture", {0, kY + 0.5f}, &semi);

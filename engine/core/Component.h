@@ -2,8 +2,10 @@
 // Component: a piece of data or behaviour attached to a GameObject. Every callback the frame
 // loop and the physics step deliver is a virtual here, so that engine components (bodies,
 // colliders, renderers) and the game's behaviours share one lifecycle.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -14,6 +16,12 @@ class GameObject;
 class Transform;
 struct Collision2D;
 class Collider2D;
+class Component;
+
+namespace detail {
+template <class T>
+struct StayListener;
+}
 
 // Declares the type name and the copy used by Instantiate. Every component type states it.
 #define ENGINE_COMPONENT(Type)                                                              \
@@ -23,7 +31,8 @@ public:                                                                         
         return std::make_shared<Type>(*this);                                               \
     }                                                                                       \
                                                                                             \
-private:
+private:                                                                                    \
+    [[no_unique_address]] ::eng::detail::StayListener<Type> stayListener_;
 
 class Component : public Object {
 public:
@@ -35,6 +44,10 @@ public:
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
     // Behaviours (game logic) answer true; engine components false. Used for listings.
     virtual bool IsBehaviour() const { return false; }
+    // The world's list of drawing components this type joins (kDrawnInWorld, kDrawnCanvas),
+    // or kNotDrawn: the renderers walk those lists, not every component of every object.
+    static constexpr int kNotDrawn = -1, kDrawnInWorld = 0, kDrawnCanvas = 1;
+    virtual int DrawnList() const { return kNotDrawn; }
     // The Ref fields this type's copy carries, that is every Ref its copy constructor copies
     // (single handles, lists, records holding them): Instantiate points those that name a
     // part of the copied tree at the copy's part. A type with Ref fields overrides this with
@@ -99,5 +112,25 @@ protected:
     bool wantsTriggerStay_ = true;
     uint64_t seq_ = 0;  // order of joining a live object (see World::PassEntry)
 };
+
+namespace detail {
+// The live components, of every world, whose type takes collision stays (overrides
+// OnCollisionStay2D). While there are none, the physics step gives none: walking every
+// touching contact of a big heap for nobody cost a tenth of its frame.
+inline std::atomic<long> collisionStayListeners{0};
+
+template <class T>
+struct StayListener {
+    StayListener() { Count(1); }
+    StayListener(const StayListener&) { Count(1); }
+    StayListener& operator=(const StayListener&) { return *this; }
+    ~StayListener() { Count(-1); }
+    static void Count(long d) {
+        using Base = void (Component::*)(const Collision2D&);
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay2D), Base>)
+            collisionStayListeners.fetch_add(d, std::memory_order_relaxed);
+    }
+};
+}  // namespace detail
 
 }  // namespace eng

@@ -39,6 +39,7 @@ World::~World() {
     fixedPass_.clear();
     updatePass_.clear();
     latePass_.clear();
+    for (auto& list : drawn_) list.clear();
     arrivals_.clear();
     objects_.clear();
     pending_.clear();
@@ -284,12 +285,18 @@ void World::Enlist(const std::shared_ptr<Component>& c) {
         return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.componentSeq < b.componentSeq;
     };
     // Nearly always the newest object: the end of the list.
-    for (auto* list : {&fixedPass_, &updatePass_, &latePass_}) {
-        if (list->empty() || before(list->back(), e))
-            list->push_back(e);
+    auto add = [&](std::vector<PassEntry>& list) {
+        if (list.empty() || before(list.back(), e))
+            list.push_back(e);
         else
-            list->insert(std::upper_bound(list->begin(), list->end(), e, before), e);
-    }
+            list.insert(std::upper_bound(list.begin(), list.end(), e, before), e);
+    };
+    for (auto* list : {&fixedPass_, &updatePass_, &latePass_}) add(*list);
+    if (const int d = c->DrawnList(); d >= 0 && d < kDrawnLists) add(drawn_[d]);
+}
+
+bool World::IsLiveAndActive(const GameObject& go) {
+    return go.activeInHierarchy() && !go.IsDestroyed();
 }
 
 void World::EnlistArrivals() {
@@ -310,6 +317,7 @@ void World::PrunePassLists() {
     std::erase_if(latePass_, [](const PassEntry& e) {
         return e.component->IsDestroyed() || e.component->skipLateUpdate_;
     });
+    for (auto& list : drawn_) std::erase_if(list, [](const PassEntry& e) { return e.component->IsDestroyed(); });
 }
 
 // One pass of the frame loop: the listed components that are enabled, started and on an

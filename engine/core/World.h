@@ -70,6 +70,20 @@ public:
     int CountGameObjectsWithTag(const std::string& tag) const;
     GameObject* Find(const std::string& name) const;  // first active object of that name
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // f(Component&) for each component of drawing list `list` (Component::kDrawnInWorld,
+    // kDrawnCanvas) on an active object, not going, in the order of a walk of the objects in
+    // creation order and of each object's components (enabled or not: the caller decides).
+    template <class F>
+    void ForEachDrawn(int list, F&& f) const {
+        if (list < 0 || list >= kDrawnLists) return;
+        for (const PassEntry& e : drawn_[list]) {
+            Component* c = e.component.get();
+            if (c->IsDestroyed() || c->IsPendingDestroy()) continue;
+            const GameObject* go = c->ownerRaw_;
+            if (!go || !IsLiveAndActive(*go)) continue;
+            f(*c);
+        }
+    }
     int liveObjectCount() const { return static_cast<int>(objects_.size()); }
 
     // Frame-loop steps, called by the Engine in this order.
@@ -139,6 +153,9 @@ private:
     bool building_ = false;
     bool removedSinceSweep_ = false;
     std::vector<PassEntry> fixedPass_, updatePass_, latePass_;
+    static constexpr int kDrawnLists = 2;
+    std::vector<PassEntry> drawn_[kDrawnLists];  // kept from joins and removals, pruned with the passes
+    static bool IsLiveAndActive(const GameObject& go);
     std::vector<std::shared_ptr<Component>> arrivals_;  // joined while a pass was running
     int passDepth_ = 0;
     bool passesNeedPrune_ = false;

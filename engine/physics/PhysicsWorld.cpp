@@ -470,7 +470,7 @@ void PhysicsWorld::DeliverStays(bool solid) {
     // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
     // whose bodies all sleep reports no stays. Each contact is taken once, from the first of
     // its bodies that is awake, in Box2D's own (deterministic) order.
-    if (!solid) return;
+    if (!solid || detail::collisionStayListeners.load(std::memory_order_relaxed) == 0) return;
     std::vector<std::pair<uint64_t, uint64_t>> touching;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) continue;

@@ -16,6 +16,10 @@ public:
     Color color = Color::white();
     int sortingOrder = 0;
     bool flipX = false;
+    // A plain rectangle of color, size across, instead of a picture (a veil, a flat fill):
+    // nothing is rasterised for it, however big it is drawn.
+    bool fill = false;
+    int DrawnList() const override { return kDrawnInWorld; }
 };
 
 // TextLabel: text drawn in the world (a floating label), or by a UIText on the canvas.
@@ -29,6 +33,7 @@ public:
     Color color = Color::black();
     TextAlign alignment = TextAlign::Center;
     int sortingOrder = 100;
+    int DrawnList() const override { return kDrawnInWorld; }
 };
 
 }  // namespace eng

@@ -75,7 +75,12 @@ void Collect(GameObject& g, std::vector<UIRect*>& out) {
 std::vector<UIRect*> UISystem::DrawOrder() {
     std::vector<UIRect*> out;
     if (!World::HasCurrent()) return out;
-    auto canvases = World::Current().FindObjectsOfType<Canvas>();
+    // From the world's list of canvases: a search of every component for them cost a big heap
+    // a sixth of its frame.
+    std::vector<Canvas*> canvases;
+    World::Current().ForEachDrawn(Component::kDrawnCanvas, [&](Component& c) {
+        if (auto* cv = dynamic_cast<Canvas*>(&c)) canvases.push_back(cv);
+    });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (auto* c : canvases) {

@@ -22,6 +22,7 @@ public:
     // (both from the screen's safe area).
     float ScaleFactor() const;
     Vector2 ScreenCenter() const;
+    int DrawnList() const override { return kDrawnCanvas; }
 };
 
 class UIRect : public Component {

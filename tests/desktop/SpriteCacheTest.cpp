@@ -121,6 +121,47 @@ TEST_F(SpriteCacheDraw, APictureKeptOnDiskDrawsTheSamePixelsAndADamagedFileIsMad
     EXPECT_EQ(changed[static_cast<size_t>(100) * kW + 100], 0xff00ff00u);
 }
 
+TEST_F(SpriteCacheDraw, APictureBeyondTheTextureLimitIsMadeSmallerAndNoHugeOneIsKeptOnDisk) {
+    const std::string cacheDir = (dir / "cache").string();
+    // Each size at its drawn size, and on the rungs (a sprite whose size keeps changing).
+    for (const bool resizing : {false, true})
+        for (auto [w, h] : {std::pair{300, 200}, std::pair{240, 60}, std::pair{40, 400}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + (resizing ? ", resizing" : ""));
+            SpriteCache c(renderer, (dir / "assets").string());
+            c.SetTextureLimit(120, 90);
+            if (resizing) c.Get("wall.svg", w / 2, h / 2);
+            SDL_Texture* t = c.Get("wall.svg", w, h);
+            ASSERT_NE(t, nullptr) << "made smaller, never dropped";
+            int tw = 0, th = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            EXPECT_LE(tw, 120);
+            EXPECT_LE(th, 90);
+            if (!resizing) {
+                EXPECT_NEAR(static_cast<double>(tw) / th, static_cast<double>(w) / h, 0.1 * w / h)
+                    << "in its drawn shape";
+            }
+        }
+    SpriteCache c(renderer, (dir / "assets").string());
+    c.SetDiskCache(cacheDir);
+    c.SetTextureLimit(120, 90);
+    // Drawn stretched to the asked size it is still the picture: blue above the diagonal,
+    // yellow below it.
+    const auto px = FrameWith(c.Get("wall.svg", 300, 200), 300, 200);
+    EXPECT_EQ(px[static_cast<size_t>(30) * kW + 250] & 0xffffff, 0x3366ccu);
+    EXPECT_EQ(px[static_cast<size_t>(170) * kW + 30] & 0xffffff, 0xffcc00u);
+    // Without a limit, a picture of tens of megabytes is made but not written out.
+    c.SetTextureLimit(0, 0);
+    ASSERT_NE(c.Get("wall.svg", 3000, 2000), nullptr);
+    c.SetDiskCache("");  // waits for the writes
+    size_t files = 0, biggest = 0;
+    for (const auto& e : fs::directory_iterator(cacheDir)) {
+        ++files;
+        biggest = std::max<size_t>(biggest, fs::file_size(e.path()));
+    }
+    EXPECT_GE(files, 1u) << "the small one is kept";
+    EXPECT_LT(biggest, size_t{20} << 20);
+}
+
 TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep) {
     SpriteCache c(renderer, (dir / "assets").string());
     SDL_BlendMode mode = SDL_BLENDMODE_ADD;

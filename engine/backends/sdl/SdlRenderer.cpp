@@ -47,12 +47,18 @@ Color ButtonTint(const GameObject& g) {
     return Color::white();
 }
 
-struct WorldItem {
-    int order;
-    size_t seq;
-    SpriteRenderer* sprite;
-    TextLabel* label;
-};
+// A sprite whose drawn box lies off the screen by more than its half diagonal (or that draws
+// nothing): nothing to rasterise or draw.
+bool OffScreen(const SpriteRenderer& s, const Camera& cam, float ppu, float sw, float sh) {
+    const Transform& tr = s.transform();
+    const Vector3 scale = tr.lossyScale();
+    const float aw = std::abs(s.size.x * scale.x * ppu), ah = std::abs(s.size.y * scale.y * ppu);
+    if (aw < 0.5f || ah < 0.5f || (s.sprite.empty() && !s.fill)) return true;
+    const Vector3 sp = cam.WorldToScreenPoint(tr.position());
+    const float x = sp.x, y = sh - sp.y;
+    const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
+    return x + r < 0 || x - r > sw || y + r < 0 || y - r > sh;
+}
 
 }  // namespace
 
@@ -139,11 +145,77 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
+SdlRenderer::~SdlRenderer() {
+    for (auto& f : fills_) SDL_DestroyTexture(f.tex);
+}
+
+bool SdlRenderer::FillByCopies(SDL_FRect r, Color c) {
+    // The software renderer blends a fill pixel by pixel, several times slower than it blends
+    // an opaque copy at a fixed alpha (a veil over the whole screen took longer than the rest
+    // of the frame); so a big see-through fill is laid as copies of a strip in its colour.
+    // Whole pixels as the software renderer takes a fill's (cut towards zero).
+    int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+    const int sw = Screen::width(), sh = Screen::height();
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    w = std::min(w, sw - x);
+    h = std::min(h, sh - y);
+    if (w <= 0 || h <= 0) return true;
+    if (static_cast<long long>(w) * h < kFillByCopiesFrom) return false;
+    const Uint32 rgb = (Uint32{Byte(c.r)} << 16) | (Uint32{Byte(c.g)} << 8) | Byte(c.b);
+    auto it =
+        std::find_if(fills_.begin(), fills_.end(), [&](const Fill& f) { return f.rgb == rgb && f.w >= w; });
+    if (it == fills_.end()) {
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, kFillRows);
+        if (!tex) return false;
+        const std::vector<Uint32> px(static_cast<size_t>(w) * kFillRows, rgb);
+        SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (fills_.size() >= kMaxFills) {
+            SDL_DestroyTexture(fills_.front().tex);
+            fills_.erase(fills_.begin());
+        }
+        fills_.push_back({rgb, w, tex});
+        it = fills_.end() - 1;
+    }
+    ClearIfPending();
+    SDL_SetTextureAlphaMod(it->tex, Byte(c.a));
+    for (int row = y; row < y + h; row += kFillRows) {
+        const SDL_Rect src{0, 0, w, std::min(kFillRows, y + h - row)};
+        const SDL_Rect dst{x, row, src.w, src.h};
+        SDL_RenderCopy(renderer_, it->tex, &src, &dst);
+    }
+    return true;
+}
+
 void SdlRenderer::FillRect(SDL_FRect r, Color c) {
     if (c.a <= 0) return;
+    if (software_ && Byte(c.a) < 255 && FillByCopies(r, c)) return;
     ClearIfPending();
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::FillTurned(SDL_FPoint c, float w, float h, float angleDeg, Color col) {
+    if (col.a <= 0) return;
+    if (std::abs(angleDeg) < 1e-3f) {
+        FillRect({c.x - w * 0.5f, c.y - h * 0.5f, w, h}, col);
+        return;
+    }
+    ClearIfPending();
+    // Two triangles; the world turns counter-clockwise with y up, the screen's y runs down.
+    const float a = angleDeg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
+    SDL_Vertex v[4];
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0] * w, y = corners[i][1] * h;
+        v[i] = {{c.x + x * cs - y * sn, c.y - (x * sn + y * cs)}, sc, {0, 0}};
+    }
+    const int tri[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, tri, 6);
 }
 
 void SdlRenderer::DrawWorld(World& world) {
@@ -152,18 +224,23 @@ void SdlRenderer::DrawWorld(World& world) {
     if (cam->orthographicSize <= 0) return;
     const float ppu = sh / (2.0f * cam->orthographicSize);  // pixels per world unit
 
-    std::vector<WorldItem> items;
+    // The world's own list of what draws in it (a walk of every component of every object cost
+    // a big heap a sixth of its frame); what lies off the screen is left out before the sort.
+    items_.clear();
     size_t seq = 0;
-    for (const auto& go : world.objects()) {
-        if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
-        for (const auto& c : go->components()) {
-            if (!c->IsEnabled() || c->IsPendingDestroy()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-                items.push_back({s->sortingOrder, seq++, s, nullptr});
-            else if (auto* t = dynamic_cast<TextLabel*>(c.get()))
-                items.push_back({t->sortingOrder, seq++, nullptr, t});
+    world.ForEachDrawn(Component::kDrawnInWorld, [&](Component& c) {
+        if (!c.IsEnabled()) return;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
+            if (OffScreen(*s, *cam, ppu, sw, sh)) {
+                ++seq;
+                return;
+            }
+            items_.push_back({s->sortingOrder, seq++, s, nullptr});
+        } else if (auto* t = dynamic_cast<TextLabel*>(&c)) {
+            items_.push_back({t->sortingOrder, seq++, nullptr, t});
         }
-    }
+    });
+    auto& items = items_;
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
@@ -177,10 +254,14 @@ void SdlRenderer::DrawWorld(World& world) {
             const SpriteRenderer& s = *it.sprite;
             const float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
             const float aw = std::abs(w), ah = std::abs(h);
-            if (aw < 0.5f || ah < 0.5f || s.sprite.empty()) continue;
+            if (aw < 0.5f || ah < 0.5f || (s.sprite.empty() && !s.fill)) continue;
             // Off screen by more than its half diagonal: nothing to rasterise or draw.
             const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
             if (centre.x + r < 0 || centre.x - r > sw || centre.y + r < 0 || centre.y - r > sh) continue;
+            if (s.fill) {
+                FillTurned(centre, aw, ah, tr.rotation(), s.color);
+                continue;
+            }
             const bool flipX = (w < 0) != s.flipX, flipY = h < 0;
             if (std::abs(tr.rotation()) >= 1e-3f) {
                 // Turned once per angle step where turning on every draw is dear.

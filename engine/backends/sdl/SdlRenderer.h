@@ -10,16 +10,22 @@
 // Screen::width()/height() must be the renderer's output size in pixels.
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace eng::sdl {
 
 class SdlRenderer : public RenderBackend {
 public:
     SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
     void Render(World& world) override;
 
 private:
@@ -29,6 +35,11 @@ private:
     void DrawTexture(SDL_Texture* tex, SDL_FPoint centre, float w, float h, float angleDeg, Color tint,
                      bool flipX, bool flipY);
     void FillRect(SDL_FRect r, Color c);
+    // A big see-through fill on the software renderer as copies of a strip of its colour;
+    // false where it is drawn as a fill.
+    bool FillByCopies(SDL_FRect r, Color c);
+    // A plain rectangle w x h pixels about centre, turned angleDeg counter-clockwise.
+    void FillTurned(SDL_FPoint centre, float w, float h, float angleDeg, Color c);
     // The frame's clear, done before its first draw; on the software renderer a first draw that
     // is an opaque copy over the whole screen makes it needless (a full-screen fill saved).
     void ClearIfPending(const SDL_FRect* opaqueCover = nullptr);
@@ -39,6 +50,22 @@ private:
     bool software_ = false;
     bool clearPending_ = false;
     Color clearColor_;
+    static constexpr int kFillRows = 64;
+    static constexpr long long kFillByCopiesFrom = 256 * 256;  // pixels; smaller fills are cheap
+    static constexpr size_t kMaxFills = 4;
+    struct Fill {
+        Uint32 rgb;
+        int w;
+        SDL_Texture* tex;
+    };
+    std::vector<Fill> fills_;
+    struct WorldItem {
+        int order;
+        size_t seq;
+        SpriteRenderer* sprite;
+        TextLabel* label;
+    };
+    std::vector<WorldItem> items_;  // the frame's world drawing, kept to reuse its memory  // strips of the colours of big fills, kept for the next frames
 };
 
 }  // namespace eng::sdl

@@ -131,6 +131,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
                 break;
             }
     software_ = renderer_ && (info.flags & SDL_RENDERER_SOFTWARE);
+    // What the device takes (a phone's GPU may stop at 4096 pixels; 0: no limit stated).
+    if (renderer_) SetTextureLimit(info.max_texture_width, info.max_texture_height);
     turnsCached_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
@@ -341,18 +343,32 @@ bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips,
     return std::count(ok.begin(), ok.end(), 0) == 0;
 }
 
+void SpriteCache::SetTextureLimit(int maxW, int maxH) {
+    limitW_ = std::max(0, maxW);
+    limitH_ = std::max(0, maxH);
+}
+
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     if (path.empty() || w < 1 || h < 1) return nullptr;
     Source& src = Load(path);
     if (!src.ok) return nullptr;
+    // Beyond the device's texture limit the picture is made smaller, in its drawn shape, and
+    // drawn stretched: a little soft rather than missing.
+    if (src.svg && ((limitW_ > 0 && w > limitW_) || (limitH_ > 0 && h > limitH_))) {
+        const double k = std::min(limitW_ > 0 ? static_cast<double>(limitW_) / w : 1.0,
+                                  limitH_ > 0 ? static_cast<double>(limitH_) / h : 1.0);
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
     // Rasterised at the natural aspect, wide enough for both the asked width and height.
     int bucket = 0, width = 0;
     bool exact = false;
     std::string key = path;
     if (src.svg) {
         const float need = std::max(static_cast<float>(w), static_cast<float>(h) * src.aspect);
-        const int cap =
-            std::max(1, static_cast<int>(static_cast<float>(kMaxSide) * std::min(1.0f, src.aspect)));
+        const float sideW = static_cast<float>(limitW_ > 0 ? std::min(kMaxSide, limitW_) : kMaxSide);
+        const float sideH = static_cast<float>(limitH_ > 0 ? std::min(kMaxSide, limitH_) : kMaxSide);
+        const int cap = std::max(1, static_cast<int>(std::min(sideW, sideH * src.aspect)));
         const int px = std::min(static_cast<int>(std::ceil(need)), cap);
         if (px >= kExactFrom && !src.resizing) {
             exact = true;
@@ -361,7 +377,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             key += std::to_string(w) + "x" + std::to_string(h);
         } else {
             bucket = Bucket(px);
-            width = BucketSize(bucket);
+            width = std::min(BucketSize(bucket), cap);
         }
     }
     if (!exact) {
@@ -506,6 +522,9 @@ constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', '0', '1'};
 constexpr int kCacheMaxSide = 8192;
 constexpr long long kCacheBudgetBytes = 192ll << 20;  // the folder is trimmed to this at start
 constexpr int kCacheFrom = 32 * 32;                   // smaller pictures rasterise in no time
+// A bigger picture is not kept: no screen needs one (the biggest phone's wallpaper, its
+// widest picture, is 18 MB), and a start reading it back would wait on the disk.
+constexpr double kCacheMaxFileBytes = 20 << 20;
 }  // namespace
 
 void SpriteCache::SetDiskCache(std::string dir) {
@@ -540,6 +559,10 @@ void SpriteCache::SetDiskCache(std::string dir) {
 std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int fitH) const {
     if (diskCache_.empty() || width < 1 || static_cast<float>(width) * static_cast<float>(width) / src.aspect < kCacheFrom)
         return "";
+    const double pixels = fitW > 0 && fitH > 0
+                              ? static_cast<double>(fitW) * fitH
+                              : static_cast<double>(width) * width / std::max(1e-3f, src.aspect);
+    if (pixels * 4 > kCacheMaxFileBytes) return "";
     const SDL_version* v = IMG_Linked_Version();
     char name[128];
     // "b": laid over a backdrop filled here, which another version of this file may fill otherwise.

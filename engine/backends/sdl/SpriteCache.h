@@ -68,6 +68,10 @@ public:
     // picture or library never reads a stale one; a damaged file is rasterised afresh.
     void SetDiskCache(std::string dir);
 
+    // The largest texture the device takes (0: no limit), as the renderer states it; a picture
+    // asked for bigger is made within it, in its drawn shape, and drawn stretched.
+    void SetTextureLimit(int maxW, int maxH);
+
     int textureCount() const { return static_cast<int>(textures_.size()); }
     const std::string& assetsDir() const { return dir_; }
 
@@ -160,6 +164,7 @@ private:
     std::unordered_map<std::string, Entry> textures_;
     long long frame_ = 0;
     long long totalBytes_ = 0;
+    int limitW_ = 0, limitH_ = 0;       // the device's largest texture (0: none stated)
     std::vector<std::thread> writers_;  // pictures being written to the disk cache
 };
 

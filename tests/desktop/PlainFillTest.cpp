@@ -21,7 +21,8 @@
 namespace eng::sdl {
 namespace {
 
-constexpr int kW = 400, kH = 400;  // 10 world units high: 40 pixels a unit
+// Portrait (a surface wider than 3:4 would be pillarboxed): 13.5 world units high, 40 pixels a unit.
+constexpr int kW = 400, kH = 540;
 
 struct Channels {
     int r, g, b;
@@ -52,7 +53,7 @@ TEST(PlainFill, IsATintedRectangleTurnedWithItsObjectAndRasterisesNothing) {
             auto& cam = w.CreateGameObject("Main Camera");
             cam.SetTag("MainCamera");
             auto& camera = cam.AddComponent<Camera>();
-            camera.orthographicSize = 5;
+            camera.orthographicSize = kH / 80.0f;
             camera.backgroundColor = Color::white();
             auto& g = w.CreateGameObject("Veil");
             g.transform().SetRotation(c.angle);

@@ -381,6 +381,14 @@ private:
     void React(const Look& look) {
         const FieldView& v = look.view;
         float want = brain_.Plan(v);
+        if (v.fog) {
+            // Blind under the fog, with cats still falling: rather than let them pile up
+            // unseen into the zone, tip the board towards the side its heap leaned to when
+            // last seen, so that what lands rolls off. The pairs go too; the level is not lost.
+            want = leanedRight_ ? -kBlindTilt : kBlindTilt;
+        } else if (!v.pieces.empty()) {
+            leanedRight_ = PlannerPlayer::HeavierSide(v) >= 0;
+        }
         // One aim per intention: a new miss only when the wanted tilt changes, not a jitter
         // on every look. The miss is judged where the eye judges the tilt, at the board's end.
         if (!aiming_ || std::abs(want - aimedAt_) > 2.0f) {
@@ -449,7 +457,11 @@ private:
 
     static constexpr float kFingerX = 3.5f;  // right of the pivot, low in the field
     static constexpr float kPressY = -2, kTopY = 8, kBottomY = -12;
-    static constexpr float kHold = 1.5f;  // degrees: close enough, the finger rests
+    static constexpr float kHold = 1.5f;     // degrees: close enough, the finger rests
+    // Near the plank's 25-degree stop, so that the low end dips well under the wall and the
+    // cats there roll off rather than pile up in the corner: over levels 54-60 at 12 degrees
+    // the fog still ended most attempts, at 24 nearly three in four of them pass.
+    static constexpr float kBlindTilt = 24;
 
     HumanSettings set_;
     AimDice dice_;
@@ -459,7 +471,7 @@ private:
     bool started_ = false;
     bool down_ = false;
     float y_ = kPressY, travel_ = 0, targetTravel_ = 0;
-    bool aiming_ = false;
+    bool aiming_ = false, leanedRight_ = true;
     float aimedAt_ = 0, aimMiss_ = 0;
     bool tapPending_ = false, tapDown_ = false;
     double tapTime_ = 0, toolReady_ = 0;

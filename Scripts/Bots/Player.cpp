@@ -348,19 +348,20 @@ public:
         Slide(static_cast<float>(dt), out);
     }
 
-    // What an eye can see of v: nothing off the screen, no piece under the closed fog (the
-    // tools drift above it, the windmill among them, and stay in sight).
+    // What an eye can see of v: nothing off the screen, and under the closed fog, which is
+    // drawn over the whole field, neither the pieces nor the tools drifting among them (only
+    // the previews and the top bar stay above it).
     static FieldView Visible(const FieldView& v) {
         FieldView s = v;
         s.pieces.clear();
+        s.tools.clear();
+        if (v.fog) return s;
         auto onScreen = [&](eng::Vector2 p) {
             return p.x >= v.screenMin.x && p.x <= v.screenMax.x && p.y >= v.screenMin.y &&
                    p.y <= v.screenMax.y;
         };
-        if (!v.fog)
-            for (const auto& p : v.pieces)
-                if (onScreen(p.at)) s.pieces.push_back(p);
-        s.tools.clear();
+        for (const auto& p : v.pieces)
+            if (onScreen(p.at)) s.pieces.push_back(p);
         for (const auto& t : v.tools)
             if (onScreen(t.at)) s.tools.push_back(t);
         return s;
@@ -457,7 +458,7 @@ private:
 
     static constexpr float kFingerX = 3.5f;  // right of the pivot, low in the field
     static constexpr float kPressY = -2, kTopY = 8, kBottomY = -12;
-    static constexpr float kHold = 1.5f;     // degrees: close enough, the finger rests
+    static constexpr float kHold = 1.5f;  // degrees: close enough, the finger rests
     // Near the plank's 25-degree stop, so that the low end dips well under the wall and the
     // cats there roll off rather than pile up in the corner: over levels 54-60 at 12 degrees
     // the fog still ended most attempts, at 24 nearly three in four of them pass.

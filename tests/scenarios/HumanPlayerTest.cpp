@@ -114,6 +114,11 @@ void AddPair(FieldView& v, float dy) {
     v.pieces.push_back({cat, {-3.0f, 0.8f + dy}, {0, 0}, true, false});
 }
 
+// The windmill, which the planner's judgement touches at once whenever the fog is closed.
+void AddWindmill(FieldView& v, float dy) {
+    v.tools.push_back({std::string(piece::kWindmill.TemplateName()), {1.0f, 2.0f + dy}, true});
+}
+
 TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     struct Case {
         const char* what;
@@ -121,6 +126,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         bool fog;
         float dy;   // where the pair is put: 0 on the field, -30 below the screen
         bool seen;  // whether the pair may change what the finger does
+        void (*add)(FieldView&, float) = AddPair;
     };
     HumanSettings late;
     late.looksPerSecond = 2;
@@ -130,6 +136,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         {"in sight, slower eye", late, false, 0, true},
         {"below the screen", {}, false, -30, false},
         {"under the fog", {}, true, 0, false},
+        {"a windmill under the fog", {}, true, 0, false, AddWindmill},
     };
     constexpr double kChange = 1.0;
     for (const Case& c : cases) {
@@ -140,7 +147,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         for (int f = 0; f < 60 * 4; ++f) {
             const double t = f / 60.0;
             FieldView a = Quiet(t, c.fog), b = Quiet(t, c.fog);
-            if (t >= kChange) AddPair(b, c.dy);
+            if (t >= kChange) c.add(b, c.dy);
             std::vector<FingerAction> oa, ob;
             base->Act(a, oa);
             variant->Act(b, ob);

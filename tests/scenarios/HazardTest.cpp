@@ -215,12 +215,13 @@ TEST(Magnets, SteppedForcesOnThePieceAndTheBall) {
     // Nearer than touching (1.5, two piece radii) the ball's reaction is taken at touching
     // distance, so two bodies on one point cannot fling each other with an unbounded force.
     const float touching = 2 * game::kPieceRadius;
-    for (Case c : {Case{game::kPlusBallTemplate, 1.6f, 50.0f / 3, 50.0f / 2.6f},
-                   Case{game::kPlusBallTemplate, 2.5f, 12.5f, 50.0f / 3.5f},
-                   Case{game::kMinusBallTemplate, 1.6f, -25.0f, -50.0f / 1.6f},
-                   Case{game::kMinusBallTemplate, 0.001f, -50.0f, -50.0f / touching},
-                   Case{game::kPlusBallTemplate, 0.001f, 25.0f, 50.0f / (touching + 1)},
-                   Case{game::kMinusBallTemplate, 0.7f, -50.0f, -50.0f / touching}}) {
+    const float f = game::kMagnetBallForce;  // the balls' strength as their templates set it
+    for (Case c : {Case{game::kPlusBallTemplate, 1.6f, f / 3, f / 2.6f},
+                   Case{game::kPlusBallTemplate, 2.5f, f / 4, f / 3.5f},
+                   Case{game::kMinusBallTemplate, 1.6f, -f / 2, -f / 1.6f},
+                   Case{game::kMinusBallTemplate, 0.001f, -f, -f / touching},
+                   Case{game::kPlusBallTemplate, 0.001f, f / 2, f / (touching + 1)},
+                   Case{game::kMinusBallTemplate, 0.7f, -f, -f / touching}}) {
         Well w(false);
         auto& ball = w.host->world().Instantiate(*eng::Templates::Find(c.ball), eng::Vector3(-9, 5), 0,
                                                  &w.container->transform());

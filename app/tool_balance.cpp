@@ -5,11 +5,12 @@
 // the levels, one line per player, as a PNG.
 //
 // The engine's facades (time, input, the current world) are one per process, so trials run in
-// forked workers, as many at once as the machine has cores; each writes its result to a file
+// forked workers, as many at once as the cores this process may run on; each writes its result to a file
 // of its own and the parent gathers them. Same options, same binary: the same table.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Scripts/Bots/Trial.h"
+#include "app/ToolMain.h"
 #include "engine/platform/Log.h"
 #include "scenes/Ads.h"
 #include "scenes/GameContent.h"
@@ -150,6 +152,44 @@ json ToJson(const Row& r) {
             {"falseWarnings", r.falseWarnings}};
 }
 
+// The cores this process may run on (taskset, a container's cpuset), not the machine's count:
+// more workers than that only queue for the same cores.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Whether path can be written, asked before a sweep of many minutes rather than after it. A
+// file made only to ask is removed again; an existing one is left as it is until the end.
+bool CanWrite(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) {
+        why = "is a folder";
+        return false;
+    }
+    const fs::path parent = p.parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+        why = "its folder " + parent.string() + " does not exist";
+        return false;
+    }
+    const bool existed = fs::exists(p, ec);
+    {
+        std::ofstream probe(path, std::ios::app);
+        if (!probe) {
+            why = "cannot be opened for writing";
+            return false;
+        }
+    }
+    if (!existed) fs::remove(p, ec);
+    return true;
+}
+
 std::string FindFont(const std::string& wanted) {
     std::vector<std::string> candidates;
     if (!wanted.empty()) candidates.push_back(wanted);
@@ -251,29 +291,48 @@ bool DrawChart(const std::string& path, const std::vector<int>& levels,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     std::string levelText = "1-60";
     int seeds = 20;
     uint64_t firstSeed = 1;
     std::vector<std::string> players = Player::Names();
     TrialOptions to;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = UsableCores();
     std::string jsonPath, chartPath, font;
     CLI::App app{"catseesaw-balance: scripted players on the levels, a table of how they fare"};
     app.add_option("--levels", levelText, "Levels to play, e.g. 1-10,13,17 (default 1-60)");
     app.add_option("--seeds", seeds, "Seeds per level and player (default 20)")->check(CLI::Range(1, 10000));
     app.add_option("--first-seed", firstSeed, "First seed (default 1)");
-    app.add_option("--players", players, "Players: idle, tilt, planner (default all)")->delimiter(',');
+    app.add_option("--players", players, "Players: idle, tilt, planner, human (default all)")->delimiter(',');
     app.add_option("--cap", to.capSeconds, "Seconds of game time per attempt (default 600)")
         ->check(CLI::Range(1.0, 36000.0));
     app.add_option("--attempts", to.attempts, "Attempts in a row per trial (default 3)")
         ->check(CLI::Range(1, 20));
-    app.add_option("--jobs", jobs, "Trials at once (default: the machine's cores)")
+    app.add_option("--jobs", jobs, "Trials at once (default: the cores this process may use)")
         ->check(CLI::Range(1, 512));
+    HumanSettings& human = to.human;
+    app.add_option("--human-looks", human.looksPerSecond,
+                   "The human player's looks at the screen a second (default 4)")
+        ->check(CLI::Range(0.5, 60.0));
+    app.add_option("--human-delay", human.delaySeconds,
+                   "Its seconds from a look to the finger's answer (default 0.25)")
+        ->check(CLI::Range(0.0, 2.0));
+    app.add_option("--human-speed", human.fingerSpeed,
+                   "Its finger's top speed, world units a second (default 12)")
+        ->check(CLI::Range(1.0, 200.0));
+    app.add_option("--human-aim", human.aimError, "Its aim's spread, world units (default 0.3)")
+        ->check(CLI::Range(0.0, 3.0));
     app.add_option("--json", jsonPath, "Write every trial and the table as JSON to FILE");
     app.add_option("--chart", chartPath, "Draw the pass rate over the levels as a PNG to FILE");
     app.add_option("--font", font, "Font for the chart's labels");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "catseesaw-balance: " << e.what() << "\n";
+        return 2;
+    }
 
     const std::vector<int> levels = ParseLevels(levelText);
     if (levels.empty()) {
@@ -285,6 +344,14 @@ int main(int argc, char** argv) {
             std::cerr << "catseesaw-balance: unknown player '" << p << "'\n";
             return 2;
         }
+
+    for (const std::string* path : {&jsonPath, &chartPath}) {
+        std::string why;
+        if (!path->empty() && !CanWrite(*path, why)) {
+            std::cerr << "catseesaw-balance: cannot write " << *path << ": " << why << "\n";
+            return 2;
+        }
+    }
 
     game::RegisterGameContent();
     game::UseLocalAdPlatform(false);
@@ -307,6 +374,7 @@ int main(int argc, char** argv) {
         for (const auto& p : players)
             for (int s = 0; s < seeds; ++s) all.push_back({l, p, firstSeed + static_cast<uint64_t>(s)});
 
+    std::cerr << fmt::format("{} trials, {} at a time\n", all.size(), jobs);
     std::fflush(stdout);
     std::map<pid_t, size_t> running;
     size_t next = 0, done = 0;
@@ -388,7 +456,8 @@ int main(int argc, char** argv) {
         "warnings / warnings\n",
         to.attempts, to.capSeconds);
     const std::string caption =
-        fmt::format("catseesaw-balance --levels {} --seeds {} --cap {:.0f} --attempts {}", levelText, seeds,
+        fmt::format("catseesaw-balance --levels {} --seeds {}{} --cap {:.0f} --attempts {}", levelText, seeds,
+                    firstSeed == 1 ? std::string() : fmt::format(" --first-seed {}", firstSeed),
                     to.capSeconds, to.attempts);
     if (!jsonPath.empty()) {
         json trials = json::array();
@@ -396,14 +465,24 @@ int main(int argc, char** argv) {
             if (got[i]) trials.push_back(results[i]);
         std::ofstream out(jsonPath);
         out << json{{"command", caption}, {"table", table}, {"trials", trials}}.dump(1) << "\n";
+        out.close();
         if (!out) {
             std::cerr << "catseesaw-balance: cannot write " << jsonPath << "\n";
-            return 1;
+            return 2;
         }
+        std::cout << fmt::format("wrote {} (the table and {} trials as JSON)\n", jsonPath, trials.size());
     }
-    if (!chartPath.empty() && !DrawChart(chartPath, levels, players, rows, caption, font)) {
-        std::cerr << "catseesaw-balance: cannot draw " << chartPath << ": " << SDL_GetError() << "\n";
-        return 1;
+    if (!chartPath.empty()) {
+        if (!DrawChart(chartPath, levels, players, rows, caption, font)) {
+            std::cerr << "catseesaw-balance: cannot draw " << chartPath << ": " << SDL_GetError() << "\n";
+            return 2;
+        }
+        std::cout << fmt::format("wrote {} (the pass rate over {} levels, {} players, as PNG)\n", chartPath,
+                                 levels.size(), players.size());
     }
     return std::count(got.begin(), got.end(), false) ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    return RunTool("catseesaw-balance", Run, argc, argv);
 }

@@ -21,7 +21,9 @@ namespace {
 constexpr eng::Color kFrozenBlue{0.55f, 0.84f, 1.0f, 1.0f};
 constexpr eng::Color kBurningRed{1.0f, 0.59f, 0.47f, 1.0f};
 
-eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) { return PieceBody(p, sprite); }
+eng::GameObject& Ball(eng::Prefab& p, const std::string& sprite) {
+    return PieceBody(p, sprite);
+}
 
 // The frost and flame pictures over a piece, shown while it is frozen or burning.
 void AddStateOverlays(eng::Prefab& p) {
@@ -52,7 +54,9 @@ void MagnetBall(eng::Prefab& p, bool plus) {
     t.SetRadius(kMagnetFieldRadius);
     t.SetIsTrigger(true);
     t.SetDensity(0);  // the field weighs nothing: the ball is as heavy as any piece
-    field.AddComponent<PlayMagnetTrigger>().plus = plus;
+    auto& trigger = field.AddComponent<PlayMagnetTrigger>();
+    trigger.plus = plus;
+    trigger.force = kMagnetBallForce;
     auto& sr = field.AddComponent<eng::SpriteRenderer>();
     sr.sprite = plus ? "pieces/field_plus.svg" : "pieces/field_minus.svg";
     sr.size = {kMagnetFieldRadius * 2, kMagnetFieldRadius * 2};

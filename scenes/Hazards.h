@@ -19,6 +19,12 @@ inline constexpr const char* kMinusBallTemplate = piece::kMinusBall.templateText
 // cat in its field; with the wide field four cats on the plank held it up at the height of the
 // fail zone, where it failed the level by itself. Within 2.2 it rests on the heap's top instead.
 inline constexpr float kMagnetFieldRadius = 2.2f;
+// A magnet ball's pull or push on each piece in its field, at a unit's distance (the force
+// steps down with each further unit); was the field's own 50. Since the force no longer grows
+// without bound as a piece nears the ball, a minus ball at 50 stirred an untouched heap on the
+// plain board into its matches (level 38 left alone passed 3 of 20); at 35 it still scatters a
+// clump of cats but makes no matches for the player, and a person-like player does as well.
+inline constexpr float kMagnetBallForce = 35;
 
 void RegisterHazardTemplates();
 

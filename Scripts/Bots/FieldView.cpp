@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
 std::string KindOfInstance(const std::string& name) {
@@ -85,6 +86,14 @@ FieldView FieldView::Read(LevelControl& lc) {
         v.zoneTop = mid + zone->size().y / 2;
     }
     v.fog = lc.FogClosed();
+    if (const eng::Camera* cam = eng::Camera::main();
+        cam && cam->pixelWidth() > 0 && cam->pixelHeight() > 0) {
+        const eng::Vector3 a = cam->ScreenToWorldPoint({0, 0, 0});
+        const eng::Vector3 b = cam->ScreenToWorldPoint(
+            {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()), 0});
+        v.screenMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        v.screenMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
     for (size_t i = 0; i < lc.boxFaces.size() && i < 3; ++i) {
         eng::GameObject* box = lc.boxFaces[i].Get();
         if (!box || !box->activeInHierarchy()) continue;

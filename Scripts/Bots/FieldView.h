@@ -37,6 +37,8 @@ struct FieldView {
     std::vector<SeenPiece> pieces;
     std::vector<SeenTool> tools;
     double time = 0;  // seconds of game time since the view's scene started
+    // The part of the world the screen shows; what lies outside it no eye sees.
+    eng::Vector2 screenMin{-6.2f, -13.8f}, screenMax{6.2f, 13.8f};
 
     // The piece in the air, closest to landing: above the heap's usual height and falling.
     const SeenPiece* Falling() const;

@@ -46,6 +46,8 @@ private:
 };
 
 class PlannerPlayer : public Player {
+    friend class HumanPlayer;  // thinks as the planner does, on what it saw a moment ago
+
 public:
     const char* Name() const override { return "planner"; }
     void Act(const FieldView& v, std::vector<FingerAction>& out) override {
@@ -146,7 +148,7 @@ private:
     //    degrees saved fewer cats than the steep turn costs on the far end.
     static constexpr float kLandingHeight = 3.5f;  // a falling cat this low lands within 0.3 s
     static constexpr float kGuardTilt = 18;
-    static constexpr float kGuardMargin = 1.4f;  // from the board's end, about two radii
+    static constexpr float kGuardMargin = 1.4f;     // from the board's end, about two radii
     static constexpr float kGuardLookAhead = 0.6f;  // seconds of the cat's outward roll
     // The side (+1 right, -1 left, 0 none) to raise: the one with more cats that near its end
     // or roll towards it. It guards with magnet balls in play as well: a clump that a ball
@@ -190,7 +192,8 @@ private:
         const eng::Vector2 guess{track_.at.x + track_.velocity.x * dt, track_.at.y + track_.velocity.y * dt};
         const SeenPiece* me = nullptr;
         for (const auto& p : v.pieces)
-            if (p.kind == track_.kind && Dist(p.at, guess) < 1.2f && (!me || Dist(p.at, guess) < Dist(me->at, guess)))
+            if (p.kind == track_.kind && Dist(p.at, guess) < 1.2f &&
+                (!me || Dist(p.at, guess) < Dist(me->at, guess)))
                 me = &p;
         if (!me) return track_.on = false;  // matched, spilled or lost among its like
         track_.at = me->at, track_.velocity = me->velocity, track_.seen = v.time;
@@ -199,7 +202,8 @@ private:
             if (&m != me && m.kind == me->kind && m.at.y < v.zoneBottom && m.at.y > -1.5f &&
                 (!mate || std::abs(m.at.x - me->at.x) < std::abs(mate->at.x - me->at.x)))
                 mate = &m;
-        if (!mate || Dist(mate->at, me->at) < 1.7f || std::abs(mate->at.x - me->at.x) > 4.5f) return track_.on = false;
+        if (!mate || Dist(mate->at, me->at) < 1.7f || std::abs(mate->at.x - me->at.x) > 4.5f)
+            return track_.on = false;
         want = eng::Mathf::Clamp((me->at.x - mate->at.x) * 2.0f, -7, 7);
         return true;
     }
@@ -289,6 +293,190 @@ private:
     eng::Vector2 tapAt_{};
 };
 
+// A splitmix64 stream: the same numbers on every build and standard library, which the
+// library's distributions do not promise.
+class AimDice {
+public:
+    explicit AimDice(uint64_t seed) : s_(seed ^ 0x9e3779b97f4a7c15ULL) {}
+    // Uniform in [0, 1).
+    double Next() {
+        uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+    }
+    // A miss with spread sd (standard deviation): triangular, so it needs no transcendental
+    // function whose last bits may differ from one maths library to the next.
+    float Miss(float sd) { return static_cast<float>((Next() + Next() - 1.0) * 2.449489742783178 * sd); }
+
+private:
+    uint64_t s_;
+};
+
+class HumanPlayer : public Player {
+public:
+    HumanPlayer(const HumanSettings& s, uint64_t seed) : set_(s), dice_(seed) {}
+    const char* Name() const override { return "human"; }
+
+    void Act(const FieldView& v, std::vector<FingerAction>& out) override {
+        const double dt = started_ ? std::max(0.0, v.time - lastTime_) : 0;
+        lastTime_ = v.time, started_ = true;
+        if (dt > 0) frameDt_ = dt;
+        if (tapDown_) {  // a tap is a touch and a lift, the frame after
+            out.push_back({FingerAction::Up, 1, tapAt_});
+            tapDown_ = false;
+        }
+        if (!v.playing) {  // the result panel: hands off until the next attempt begins
+            Lift(out);
+            seen_.clear();
+            tapPending_ = false;
+            nextLook_ = v.time;
+            return;
+        }
+        if (v.time + 1e-9 >= nextLook_) {
+            seen_.push_back({Visible(v), travel_});
+            nextLook_ = v.time + 1.0 / std::max(0.1, set_.looksPerSecond);
+        }
+        while (!seen_.empty() && seen_.front().view.time + set_.delaySeconds <= v.time + 1e-9) {
+            React(seen_.front());
+            seen_.erase(seen_.begin());
+        }
+        Tap(v, out);
+        Slide(static_cast<float>(dt), out);
+    }
+
+    // What an eye can see of v: nothing off the screen, and under the closed fog, which is
+    // drawn over the whole field, neither the pieces nor the tools drifting among them (only
+    // the previews and the top bar stay above it).
+    static FieldView Visible(const FieldView& v) {
+        FieldView s = v;
+        s.pieces.clear();
+        s.tools.clear();
+        if (v.fog) return s;
+        auto onScreen = [&](eng::Vector2 p) {
+            return p.x >= v.screenMin.x && p.x <= v.screenMax.x && p.y >= v.screenMin.y &&
+                   p.y <= v.screenMax.y;
+        };
+        for (const auto& p : v.pieces)
+            if (onScreen(p.at)) s.pieces.push_back(p);
+        for (const auto& t : v.tools)
+            if (onScreen(t.at)) s.tools.push_back(t);
+        return s;
+    }
+
+private:
+    struct Look {
+        FieldView view;
+        float travel;  // how far the finger had slid when this was seen
+    };
+
+    // The plank turns by the finger's rise seen from the pivot times its gain (20) per second,
+    // so a slide of one unit at the finger's distance turns it by about this many degrees,
+    // whatever the speed, as long as the plank's own step limit does not cut in. A player
+    // learns this feel in the first seconds; the next look corrects what it gets wrong.
+    float DegreesPerUnit() const { return static_cast<float>(eng::kRad2Deg / kFingerX * 20.0 * frameDt_); }
+
+    void React(const Look& look) {
+        const FieldView& v = look.view;
+        float want = brain_.Plan(v);
+        if (v.fog) {
+            // Blind under the fog, with cats still falling: rather than let them pile up
+            // unseen into the zone, tip the board towards the side its heap leaned to when
+            // last seen, so that what lands rolls off. The pairs go too; the level is not lost.
+            want = leanedRight_ ? -kBlindTilt : kBlindTilt;
+        } else if (!v.pieces.empty()) {
+            leanedRight_ = PlannerPlayer::HeavierSide(v) >= 0;
+        }
+        // One aim per intention: a new miss only when the wanted tilt changes, not a jitter
+        // on every look. The miss is judged where the eye judges the tilt, at the board's end.
+        if (!aiming_ || std::abs(want - aimedAt_) > 2.0f) {
+            aimMiss_ = std::atan(dice_.Miss(set_.aimError) / std::max(1.0f, v.plankHalf)) *
+                       static_cast<float>(eng::kRad2Deg);
+            aimedAt_ = want, aiming_ = true;
+        }
+        want += aimMiss_;
+        // Where the plank is now: as it was seen, plus what the finger has turned it since.
+        const float now = v.plankAngle + (travel_ - look.travel) * DegreesPerUnit();
+        const float e = want - now;
+        targetTravel_ = std::abs(e) < kHold ? travel_ : travel_ + e / DegreesPerUnit();
+        if (!tapPending_ && !tapDown_ && v.time >= toolReady_) {
+            if (const SeenTool* t = brain_.ToolWorthTouching(v)) {
+                tapTarget_ = {t->at.x + dice_.Miss(set_.aimError), t->at.y + dice_.Miss(set_.aimError)};
+                // The other hand reaches it at the finger's speed from where it last touched.
+                const float d = std::hypot(tapTarget_.x - tapFrom_.x, tapTarget_.y - tapFrom_.y);
+                tapAt_ = tapTarget_;
+                tapTime_ = lastTime_ + d / std::max(0.1f, set_.fingerSpeed);
+                tapPending_ = true;
+            }
+        }
+    }
+
+    void Tap(const FieldView& v, std::vector<FingerAction>& out) {
+        if (!tapPending_ || v.time + 1e-9 < tapTime_) return;
+        out.push_back({FingerAction::Down, 1, tapAt_});
+        tapDown_ = true, tapPending_ = false;
+        tapFrom_ = tapAt_;
+        toolReady_ = v.time + 0.3;  // the game's touch lock
+    }
+
+    // The plank finger: slides towards the travel its last reaction asked for, no faster than
+    // the hand moves; out of room at the screen's edge it lifts and goes back to press again
+    // low in the field, at the same speed.
+    void Slide(float dt, std::vector<FingerAction>& out) {
+        const float maxStep = set_.fingerSpeed * dt;
+        if (!down_) {
+            if (std::abs(targetTravel_ - travel_) < 1e-3f) return;
+            const float back = kPressY - y_;
+            if (std::abs(back) > maxStep) {  // still on its way back, in the air
+                y_ += back > 0 ? maxStep : -maxStep;
+                return;
+            }
+            y_ = kPressY;
+            down_ = true;
+            out.push_back({FingerAction::Down, 0, {kFingerX, y_}});
+            return;
+        }
+        const float want = targetTravel_ - travel_;
+        if (std::abs(want) < 1e-3f) return;
+        const float step = eng::Mathf::Clamp(want, -maxStep, maxStep);
+        if (y_ + step > kTopY || y_ + step < kBottomY) {
+            Lift(out);
+            return;
+        }
+        y_ += step;
+        travel_ += step;
+        out.push_back({FingerAction::Move, 0, {kFingerX, y_}});
+    }
+
+    void Lift(std::vector<FingerAction>& out) {
+        if (down_) out.push_back({FingerAction::Up, 0, {kFingerX, y_}});
+        down_ = false;
+    }
+
+    static constexpr float kFingerX = 3.5f;  // right of the pivot, low in the field
+    static constexpr float kPressY = -2, kTopY = 8, kBottomY = -12;
+    static constexpr float kHold = 1.5f;  // degrees: close enough, the finger rests
+    // Near the plank's 25-degree stop, so that the low end dips well under the wall and the
+    // cats there roll off rather than pile up in the corner: over levels 54-60 at 12 degrees
+    // the fog still ended most attempts, at 24 nearly three in four of them pass.
+    static constexpr float kBlindTilt = 24;
+
+    HumanSettings set_;
+    AimDice dice_;
+    PlannerPlayer brain_;
+    std::vector<Look> seen_;  // looks not yet reacted to, oldest first
+    double nextLook_ = 0, lastTime_ = 0, frameDt_ = 1.0 / 60;
+    bool started_ = false;
+    bool down_ = false;
+    float y_ = kPressY, travel_ = 0, targetTravel_ = 0;
+    bool aiming_ = false, leanedRight_ = true;
+    float aimedAt_ = 0, aimMiss_ = 0;
+    bool tapPending_ = false, tapDown_ = false;
+    double tapTime_ = 0, toolReady_ = 0;
+    eng::Vector2 tapTarget_{}, tapAt_{}, tapFrom_{0, -6};
+};
+
 }  // namespace
 
 void PlankFinger::Towards(float want, float now, std::vector<FingerAction>& out) {
@@ -317,14 +505,15 @@ void PlankFinger::Lift(std::vector<FingerAction>& out) {
     down_ = false;
 }
 
-std::unique_ptr<Player> Player::Make(const std::string& name) {
+std::unique_ptr<Player> Player::Make(const std::string& name, const PlayerOptions& options) {
     if (name == "idle") return std::make_unique<IdlePlayer>();
     if (name == "tilt") return std::make_unique<TiltPlayer>();
     if (name == "planner") return std::make_unique<PlannerPlayer>();
+    if (name == "human") return std::make_unique<HumanPlayer>(options.human, options.seed);
     return nullptr;
 }
 
 const std::vector<std::string>& Player::Names() {
-    static const std::vector<std::string> names = {"idle", "tilt", "planner"};
+    static const std::vector<std::string> names = {"idle", "tilt", "planner", "human"};
     return names;
 }

@@ -11,6 +11,11 @@
 //            best mate (a resting pair first) and keeps rolling it there after it lands,
 //            raises an end that a cat nears so the heap stays whole and low, spills what
 //            cannot match, and uses the tools when they are offered
+//   human    plays like a person: the planner's judgement, but it looks at the screen only a
+//            few times a second, acts on each look a reaction time later, slides its finger
+//            no faster than a hand does and misses its aim by a little, both on the plank and
+//            on the tools; what is off the screen or under the fog it cannot see
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +29,23 @@ struct FingerAction {
     eng::Vector2 world;
 };
 
+// How the human player's eye and hand work. The defaults are an ordinary player's: four looks
+// a second, a quarter of a second from seeing to moving, a steady slide of the finger about a
+// field's width a second, and a touch that lands within a finger's width of its aim.
+struct HumanSettings {
+    double looksPerSecond = 4;
+    double delaySeconds = 0.25;
+    float fingerSpeed = 12;  // world units a second (the field is 12.4 wide)
+    float aimError = 0.3f;   // world units, the spread of where a touch lands around its aim
+};
+
+struct PlayerOptions {
+    HumanSettings human;
+    // Seeds the human's own aim errors, apart from the game's random sequence, which the
+    // player must not draw from: a sweep stays repeatable and the drops stay the game's.
+    uint64_t seed = 1;
+};
+
 class Player {
 public:
     virtual ~Player() = default;
@@ -31,8 +53,8 @@ public:
     // Called once a frame, before the frame runs, with what the screen shows now.
     virtual void Act(const FieldView& view, std::vector<FingerAction>& out) = 0;
 
-    // "idle", "tilt" or "planner"; nullptr for any other name.
-    static std::unique_ptr<Player> Make(const std::string& name);
+    // "idle", "tilt", "planner" or "human"; nullptr for any other name.
+    static std::unique_ptr<Player> Make(const std::string& name, const PlayerOptions& options = {});
     static const std::vector<std::string>& Names();
 };
 

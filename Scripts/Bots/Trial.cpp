@@ -56,10 +56,19 @@ TrialResult RunTrial(const std::string& dataDir, int level, uint64_t seed, const
         FileDataHandler(dataDir + "/Save", DataPersistenceManager::kGameFileName).SaveData(d);
     }
     for (int a = 0; a < options.attempts; ++a) {
-        std::unique_ptr<Player> bot = Player::Make(player);
-        if (!bot) break;
         AttemptResult res;
         bool passed = false, failed = false, warnOn = false;
+        eng::HeadlessHost::Options ho;
+        // A new shuffle of the drops each attempt, and each level its own: the generated levels
+        // draw their plank and hazards from the seed, so with one seed for all of them every
+        // generated level would be the same game.
+        ho.seed = seed + 1000003ULL * static_cast<uint64_t>(a) + 7919ULL * static_cast<uint64_t>(level - 1);
+        // The player's own dice follow the same seed, apart from the game's random sequence.
+        PlayerOptions po;
+        po.human = options.human;
+        po.seed = ho.seed * 0x2545f4914f6cdd1dULL + 1;
+        std::unique_ptr<Player> bot = Player::Make(player, po);
+        if (!bot) break;
         eng::Trace::SetSink([&](const std::string& line) {
             if (Has(line, "pass"))
                 passed = true;
@@ -70,16 +79,14 @@ TrialResult RunTrial(const std::string& dataDir, int level, uint64_t seed, const
             else if (Has(line, "warn"))
                 warnOn = line.find("\"on\":true") != std::string::npos;
         });
-        eng::HeadlessHost::Options ho;
-        // A new shuffle of the drops each attempt, and each level its own: the generated levels
-        // draw their plank and hazards from the seed, so with one seed for all of them every
-        // generated level would be the same game.
-        ho.seed = seed + 1000003ULL * static_cast<uint64_t>(a) + 7919ULL * static_cast<uint64_t>(level - 1);
         auto host = std::make_unique<eng::HeadlessHost>(ho);
         host->LoadScene("Play");
         host->Step();
         eng::Ref<LevelControl> lc(host->world().FindObjectOfType<LevelControl>());
-        if (!lc) break;
+        if (!lc) {
+            eng::Trace::SetSink(nullptr);  // its lambda holds this attempt's locals
+            break;
+        }
         res.failBefore = lc->fail;
         const double start = eng::Time::time();
         std::unordered_set<uint64_t> spilled;

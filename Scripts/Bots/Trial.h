@@ -42,6 +42,7 @@ struct TrialResult {
 struct TrialOptions {
     double capSeconds = 600;
     int attempts = 3;
+    HumanSettings human;  // how the human player sees and moves
 };
 
 TrialResult RunTrial(const std::string& dataDir, int level, uint64_t seed, const std::string& player,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PlayCancel.h"
 #include "Scripts/PlayPart/RcatSpecial.h"
 #include "engine/core/Time.h"
@@ -78,7 +79,6 @@ void PieceState::UpdatePiece(eng::Rigidbody2D* body) {
     fireTime += eng::Time::deltaTime();
     if (fireTime >= kBurnSeconds) {
         EventHandler::CallPlaySound(1);
-        EventHandler::CallDisappear(transform().position(), true);
-        eng::Destroy(gameObject());
+        piece::Remove(gameObject(), true);
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -89,8 +90,7 @@ void PlayCancel::CompleteMatch(eng::GameObject& b) {
     }
 
     if (!isFrozen) {
-        EventHandler::CallDisappear(a.transform().position(), false);
-        eng::Destroy(a);
+        piece::Remove(a);
     } else {
         isCanceled = false;
         DeFreeze(a);
@@ -105,8 +105,7 @@ void PlayCancel::TakeMember(eng::GameObject& member, eng::Vector3 at) {
         noFrozen = false;
         return;
     }
-    eng::Destroy(member);
-    EventHandler::CallDisappear(at, false);
+    piece::Remove(member, at);
 }
 
 void PlayCancel::DeFreeze(eng::GameObject& piece) {

@@ -2,11 +2,13 @@
 
 #include "Scripts/EventHandler.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/World.h"
 
 bool PlayFire::Affects(const eng::GameObject& g) {
-    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) && !piece::kFireBall.IsCopy(g.name());
+    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) &&
+           !piece::kFireBall.IsCopy(g.name());
 }
 
 void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {
@@ -14,12 +16,8 @@ void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!p || !Affects(*p)) return;
     if (piece::kIceBall.IsCopy(p->name())) {
         EventHandler::CallPlaySound(1);
-        EventHandler::CallDisappear(p->transform().position(), false);
-        eng::Destroy(*p);
-        if (piece::kFireBall.IsCopy(name())) {
-            EventHandler::CallDisappear(transform().position(), false);
-            eng::Destroy(gameObject());
-        }
+        piece::Remove(*p);
+        if (piece::kFireBall.IsCopy(name())) piece::Remove(gameObject());
         return;
     }
     AddFire(*p);

@@ -2,11 +2,13 @@
 
 #include "Scripts/EventHandler.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PieceState.h"
 #include "engine/core/World.h"
 
 bool PlayIce::Affects(const eng::GameObject& g) {
-    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) && !piece::kIceBall.IsCopy(g.name());
+    return g.CompareTag(piece::kTag) && !piece::kDiamond.IsCopy(g.name()) &&
+           !piece::kIceBall.IsCopy(g.name());
 }
 
 void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
@@ -16,12 +18,8 @@ void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
     const bool ownIsBall = piece::kIceBall.IsCopy(name());
     if (piece::kFireBall.IsCopy(p->name()) && (ownIsBall || !gameObject().CompareTag(piece::kTag))) {
         EventHandler::CallPlaySound(1);
-        eng::Destroy(*p);
-        EventHandler::CallDisappear(p->transform().position(), false);
-        if (ownIsBall) {
-            EventHandler::CallDisappear(transform().position(), false);
-            eng::Destroy(gameObject());
-        }
+        piece::Remove(*p);
+        if (ownIsBall) piece::Remove(gameObject());
         return;
     }
     AddFreeze(*p);

@@ -2,6 +2,7 @@
 
 #include "Scripts/EventHandler.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -21,10 +22,10 @@ void PlayMagnet::Start() {
 
 eng::Routine PlayMagnet::Destroythis() {
     co_await eng::WaitForSeconds{kLifeSeconds};
+    if (IsPendingDestroy() || gameObject().IsPendingDestroy()) co_return;
     Release(gameObject());
     EventHandler::CallPlaySound(2);
-    EventHandler::CallDisappear(transform().position(), false);
-    eng::Destroy(gameObject());
+    piece::Remove(gameObject());
 }
 
 void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
@@ -47,9 +48,11 @@ void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
 }
 
 void PlayMagnet::MakeDestroy(eng::GameObject& g) {
+    // Both balls of a meeting react to it; the ball the other one took first is not reported
+    // twice.
+    if (g.IsPendingDestroy()) return;
     Release(g);
-    EventHandler::CallDisappear(g.transform().position(), false);
-    eng::Destroy(g);
+    piece::Remove(g);
 }
 
 void PlayMagnet::Release(eng::GameObject& g) {

@@ -12,7 +12,41 @@
 
 namespace {
 constexpr float kTiny = 0.00001f;
+
+// How near the body's position the collider's outline comes: the radius of a circle, half the
+// shorter side of a box, the nearest edge of a polygon around its origin, at its world scale.
+float Reach(const eng::Collider2D& c) {
+    const eng::Vector3 s = c.transform().lossyScale();
+    const float sx = std::abs(s.x), sy = std::abs(s.y);
+    if (auto* circle = dynamic_cast<const eng::CircleCollider2D*>(&c))
+        return circle->radius() * std::max(sx, sy);
+    if (auto* box = dynamic_cast<const eng::BoxCollider2D*>(&c))
+        return 0.5f * std::min(box->size().x * sx, box->size().y * sy);
+    if (auto* poly = dynamic_cast<const eng::PolygonCollider2D*>(&c)) {
+        const auto& pts = poly->points();
+        float best = -1;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            eng::Vector2 a{pts[i].x * sx, pts[i].y * sy};
+            eng::Vector2 b{pts[(i + 1) % pts.size()].x * sx, pts[(i + 1) % pts.size()].y * sy};
+            eng::Vector2 ab = b - a;
+            float len2 = ab.x * ab.x + ab.y * ab.y;
+            float t = len2 > 0 ? std::clamp(-(a.x * ab.x + a.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+            float d = (a + ab * t).magnitude();
+            if (best < 0 || d < best) best = d;
+        }
+        return std::max(best, 0.0f);
+    }
+    return 0;
 }
+
+// The distance the ball's own reaction is divided by. Two bodies cannot stand nearer than
+// touching, except for the moment a pile at one point is pushed apart; the exact distance
+// there would make the reaction grow without bound as the two centres meet.
+float ReactionDistance(float r, const eng::Collider2D* solid, const eng::Collider2D& x) {
+    const float touching = (solid ? Reach(*solid) : 0.0f) + Reach(x);
+    return std::max(r, touching);
+}
+}  // namespace
 
 eng::GameObject* PlayMagnetTrigger::Magnet() const {
     auto* p = transform().parent();
@@ -40,7 +74,8 @@ void PlayMagnetTrigger::OnTriggerEnter2D(eng::Collider2D& x) {
 
 void PlayMagnetTrigger::OnTriggerExit2D(eng::Collider2D& x) {
     if (!Counts(x)) return;
-    auto it = std::find_if(cs.begin(), cs.end(), [&](const eng::Ref<eng::Collider2D>& r) { return r.Get() == &x; });
+    auto it =
+        std::find_if(cs.begin(), cs.end(), [&](const eng::Ref<eng::Collider2D>& r) { return r.Get() == &x; });
     if (it != cs.end()) cs.erase(it);
 }
 
@@ -76,7 +111,8 @@ void PlayMagnetTrigger::Repel(eng::Collider2D& x) {
     if (m->CompareTag(piece::kTag)) {
         if (r <= kTiny) return;
         xrb->AddForce(u * (force / std::ceil(r)));
-        if (auto* own = m->GetComponent<eng::Rigidbody2D>()) own->AddForce(-u * (force / r));
+        if (auto* own = m->GetComponent<eng::Rigidbody2D>())
+            own->AddForce(-u * (force / ReactionDistance(r, MagnetSolid(), x)));
     } else {
         eng::Vector2 up = transform().up();
         xrb->AddForce(up * (force / std::max(1.0f, std::ceil(r))));
@@ -95,7 +131,8 @@ void PlayMagnetTrigger::Adsorb(eng::Collider2D& x) {
     if (ball && x.transform().localScale().x == 1.0f) {
         // A piece already gripped is not gripped again: one joint and one entry per piece, and
         // it feels no force while it is held.
-        if (std::any_of(cjs.begin(), cjs.end(), [&](const eng::Ref<eng::Collider2D>& c) { return c.Get() == &x; }))
+        if (std::any_of(cjs.begin(), cjs.end(),
+                        [&](const eng::Ref<eng::Collider2D>& c) { return c.Get() == &x; }))
             return;
         if (solid && x.IsTouching(*solid)) {
             if (cjs.size() >= kMaxGrips) return;
@@ -108,7 +145,8 @@ void PlayMagnetTrigger::Adsorb(eng::Collider2D& x) {
         }
         if (r <= kTiny) return;
         xrb->AddForce(u * (force / (std::ceil(r) + 1)));
-        if (auto* own = m->GetComponent<eng::Rigidbody2D>()) own->AddForce(-u * (force / (r + 1)));
+        if (auto* own = m->GetComponent<eng::Rigidbody2D>())
+            own->AddForce(-u * (force / (ReactionDistance(r, solid, x) + 1)));
         return;
     }
     if (solid && x.IsTouching(*solid)) return;

@@ -4,6 +4,7 @@
 
 #include "Scripts/EventHandler.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PlayCancel.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -34,25 +35,23 @@ bool PlayTool::IsMagnet(const std::string& n) {
 void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
     eng::GameObject& p = other.gameObject();
     if (!p.CompareTag(piece::kTag) || IsMagnet(p.name())) return;  // magnets are immune
+    // A beam of several parts reports a piece once per part it overlaps; the piece is
+    // already taken after the first.
+    if (p.IsPendingDestroy()) return;
     eng::Transform* parent = p.transform().parent();
     kittyParent = parent ? &parent->gameObject() : nullptr;
 
     switch (index) {
         case 0:
-            EventHandler::CallDisappear(p.transform().position(), false);
-            eng::Destroy(p);
+            piece::Remove(p);
             break;
         case 1: {
             const std::string n = p.name();
             if (IsSpecial(n) || !parent) break;
-            std::vector<eng::GameObject*> noted;
             for (int i = 0; i < parent->childCount(); ++i) {
                 eng::GameObject& c = parent->GetChild(i)->gameObject();
-                if (c.name() != n) continue;
-                noted.push_back(&c);
-                EventHandler::CallDisappear(c.transform().position(), false);
+                if (c.name() == n) piece::Remove(c);
             }
-            for (eng::GameObject* c : noted) eng::Destroy(*c);
             break;
         }
         case 2: {
@@ -64,8 +63,7 @@ void PlayTool::OnTriggerEnter2D(eng::Collider2D& other) {
         case 3: {
             const eng::Vector3 v = p.transform().position();
             const float q = p.transform().localRotation();
-            EventHandler::CallDisappear(v, false);
-            eng::Destroy(p);
+            piece::Remove(p);
             StartCoroutine(ReplaceRcat(v, q), "ReplaceRcat");
             break;
         }
@@ -84,6 +82,7 @@ eng::Routine PlayTool::ChangeCats(std::string name) {
         if (eng::Transform* parent = ContainerOf(kittyParent)) {
             for (int i = 0; i < parent->childCount(); ++i) {
                 eng::GameObject& c = parent->GetChild(i)->gameObject();
+                if (c.IsPendingDestroy()) continue;  // already taken: neither reported nor remade
                 if (c.name() == name) {
                     noted.push_back(&c);
                     positions.push_back(c.transform().position());

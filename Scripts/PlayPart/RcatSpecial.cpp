@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scripts/EventHandler.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PlayCancel.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
@@ -59,8 +60,7 @@ void RcatSpecial::Match(eng::GameObject& p, eng::GameObject& e) {
         SetIsCanceled(p, false);
         DeFreeze(p);
     } else {
-        eng::Destroy(p);
-        EventHandler::CallDisappear(pPos, false);
+        piece::Remove(p, pPos);
     }
 
     // A rainbow match is always a plain match of three, whoever was frozen and even for suns.
@@ -70,8 +70,7 @@ void RcatSpecial::Match(eng::GameObject& p, eng::GameObject& e) {
         SetIsCanceled(e, false);
         DeFreeze(e);
     } else {
-        EventHandler::CallDisappear(e.transform().position(), false);
-        eng::Destroy(e);
+        piece::Remove(e);
     }
 
     eng::GameObject& self = gameObject();
@@ -79,8 +78,7 @@ void RcatSpecial::Match(eng::GameObject& p, eng::GameObject& e) {
         isCanceled = false;
         DeFreeze(self);
     } else {
-        EventHandler::CallDisappear(self.transform().position(), false);
-        eng::Destroy(self);
+        piece::Remove(self);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Scripts/MusicAndSound/MusicManager.h"
 #include "Scripts/MusicAndSound/SoundManager.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/SceneControl/ColorControl.h"
 #include "Scripts/SceneControl/LevelControl.h"
 #include "Scripts/SceneControl/ResultPanel.h"
@@ -135,8 +136,7 @@ eng::Routine LevelControl::ClearCatsAfterPass() {
         for (int k = 0; k < t.childCount() && !first; ++k)
             if (!t.GetChild(k)->gameObject().IsPendingDestroy()) first = &t.GetChild(k)->gameObject();
         if (!first) break;
-        EventHandler::CallDisappear(first->transform().position(), false);
-        eng::Destroy(*first);
+        piece::Remove(*first);
         co_await eng::WaitForSeconds{0.1f};
     }
     if (auto* gm = gameManager.Get()) gm->AddFood(food - target);
@@ -253,9 +253,12 @@ void LevelControl::OnGetAdnReward() {
 void LevelControl::OnPlaySound(std::int32_t i) {
     SoundManager* s = soundManager.Get();
     if (!s) return;
-    if (i == 0) s->PlaySpecificClip(s->ice);
-    else if (i == 1) s->PlaySpecificClip(s->fire);
-    else if (i == 2) s->PlaySpecificClip(s->magn);
+    if (i == 0)
+        s->PlaySpecificClip(s->ice);
+    else if (i == 1)
+        s->PlaySpecificClip(s->fire);
+    else if (i == 2)
+        s->PlaySpecificClip(s->magn);
 }
 
 eng::Routine LevelControl::LoadStartScene() {

@@ -6,6 +6,7 @@
 #include "Scripts/EventHandler.h"
 #include "Scripts/MusicAndSound/SoundManager.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/RandomlyFly.h"
 #include "Scripts/SceneControl/LevelControl.h"
 #include "engine/core/World.h"
@@ -60,9 +61,7 @@ void LevelControl::TouchTool(eng::GameObject& g) {
         if (eng::GameObject* kp = kittyParent.Get()) {
             eng::Transform& t = kp->transform();
             for (int k = 0; k < t.childCount(); ++k) {
-                eng::GameObject& piece = t.GetChild(k)->gameObject();
-                EventHandler::CallDisappear(piece.transform().position(), false);
-                eng::Destroy(piece);
+                piece::Remove(t.GetChild(k)->gameObject());
             }
         }
     } else if (piece::kMoneyBag.IsCopy(n)) {

@@ -289,8 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const ::testing::TestParamInfo<Situation>& i) { return std::string(i.param.name); });
 
-// The five-piece case in full: both orders of the two contacts, totals and doubles.
-TEST_F(Matching, NewCatOnTwoPairsRemovesFiveWithTwoCancelsAndTwoDoubleReports) {
+// The five-piece case in full: both orders of the two contacts. X closes both matches, and
+// both pay, but it leaves the field once and is reported once, like every other piece.
+TEST_F(Matching, NewCatOnTwoPairsRemovesFiveWithTwoCancelsAndOneVanishEach) {
     for (bool xcFirst : {false, true}) {
         SCOPED_TRACE(xcFirst ? "X-C first" : "X-A first");
         Reset();
@@ -309,16 +310,7 @@ TEST_F(Matching, NewCatOnTwoPairsRemovesFiveWithTwoCancelsAndTwoDoubleReports) {
         EXPECT_EQ(Count("Cancel 0"), 1);
         EXPECT_EQ(Count("Cancel 1"), 1);
         EXPECT_TRUE(Survivors().empty());
-        int doubles = 0, total = 0;
-        for (auto l : {"X", "A", "B", "C", "D"}) {
-            const int n = Count(std::string("Disappear ") + l);
-            EXPECT_GE(n, 1) << l;
-            doubles += n == 2;
-            total += n;
-        }
-        EXPECT_EQ(Count("Disappear X"), 2);
-        EXPECT_EQ(doubles, 2);
-        EXPECT_EQ(total, 7);
+        for (auto l : {"X", "A", "B", "C", "D"}) EXPECT_EQ(Count(std::string("Disappear ") + l), 1) << l;
     }
 }
 

@@ -17,7 +17,7 @@ protected:
         for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
             const fs::path dir = root / (player + std::to_string(level) + "_" + std::to_string(seed));
             fs::create_directories(dir);
-            const TrialResult r = RunTrial(dir.string(), level, seed, player, {kCap, 1});
+            const TrialResult r = RunTrial(dir.string(), level, seed, player, {kCap, 1, {}});
             EXPECT_EQ(r.attempts.size(), 1u);
             n += r.passed();
         }

@@ -66,13 +66,16 @@ struct Well {
     // The i-th piece of a stack in the well, resting just above the one below.
     GameObject& Drop(const std::string& templ, int level, float x = 0) {
         float y = game::kPieceRadius + level * (2 * game::kPieceRadius + 0.01f);
-        return host->world().Instantiate(*eng::Templates::Find(templ), eng::Vector3(x, y), 0, &container->transform());
+        return host->world().Instantiate(*eng::Templates::Find(templ), eng::Vector3(x, y), 0,
+                                         &container->transform());
     }
     void Run(double s) { host->RunSeconds(s); }
     double Time() const { return eng::Time::timeAsDouble(); }
 };
 
-PlayCancel& Cat(GameObject& g) { return *g.GetComponent<PlayCancel>(); }
+PlayCancel& Cat(GameObject& g) {
+    return *g.GetComponent<PlayCancel>();
+}
 const std::string kCatA = game::CatTemplateNames()[0];
 const std::string kCatB = game::CatTemplateNames()[1];
 
@@ -126,7 +129,8 @@ TEST(Ice, FreezesAt15AndAFrozenCatSpreadsIt) {
     EXPECT_TRUE(Cat(*a).isFrozen);
     EXPECT_TRUE(a->GetComponent<PlayIce>()->IsEnabled()) << "a frozen cat's own ice wakes";
     w.host->RunFrames(1);
-    EXPECT_TRUE(a->transform().Find("FrozenOverlay")->gameObject().activeSelf()) << "the frost shows over the cat";
+    EXPECT_TRUE(a->transform().Find("FrozenOverlay")->gameObject().activeSelf())
+        << "the frost shows over the cat";
     w.Run(5);
     const double dropped = w.Time();
     Ref<GameObject> b(&w.Drop(kCatB, 2));
@@ -148,7 +152,7 @@ TEST(Ice, PauseHoldsEveryTimer) {
 }
 
 TEST(FireAndIce, ThawPutOutAndMutualDestruction) {
-    {   // A frozen cat touched by a fire ball is thawed at once; the fire ball stays.
+    {  // A frozen cat touched by a fire ball is thawed at once; the fire ball stays.
         Well w;
         Ref<GameObject> cat(&w.Drop(kCatA, 0));
         Cat(*cat).isFrozen = true;
@@ -160,7 +164,7 @@ TEST(FireAndIce, ThawPutOutAndMutualDestruction) {
         EXPECT_FALSE(cat->GetComponent<PlayIce>()->IsEnabled());
         EXPECT_TRUE(fire);
     }
-    {   // A burning cat that touches ice stops burning.
+    {  // A burning cat that touches ice stops burning.
         Well w;
         Ref<GameObject> cat(&w.Drop(kCatA, 0));
         Cat(*cat).isFire = true;
@@ -172,7 +176,7 @@ TEST(FireAndIce, ThawPutOutAndMutualDestruction) {
         w.Run(5);
         EXPECT_TRUE(cat) << "no burn-out once put out";
     }
-    {   // Fire meets ice: both go, with the fire sound.
+    {  // Fire meets ice: both go, with the fire sound.
         Well w;
         Ref<GameObject> ice(&w.Drop(game::kIceBallTemplate, 0));
         Ref<GameObject> fire(&w.Drop(game::kFireBallTemplate, 1));
@@ -208,15 +212,27 @@ TEST(Magnets, SteppedForcesOnThePieceAndTheBall) {
         float distance;
         float onPiece, onBall;  // pull (>0) toward each other, push (<0)
     };
-    for (Case c : {Case{game::kPlusBallTemplate, 1.6f, 50.0f / 3, 50.0f / 2.6f},
-                   Case{game::kPlusBallTemplate, 2.5f, 12.5f, 50.0f / 3.5f},
-                   Case{game::kMinusBallTemplate, 1.6f, -25.0f, -50.0f / 1.6f}}) {
+    // Nearer than touching (1.5, two piece radii) the ball's reaction is taken at touching
+    // distance, so two bodies on one point cannot fling each other with an unbounded force.
+    const float touching = 2 * game::kPieceRadius;
+    const float f = game::kMagnetBallForce;  // the balls' strength as their templates set it
+    for (Case c : {Case{game::kPlusBallTemplate, 1.6f, f / 3, f / 2.6f},
+                   Case{game::kPlusBallTemplate, 2.5f, f / 4, f / 3.5f},
+                   Case{game::kMinusBallTemplate, 1.6f, -f / 2, -f / 1.6f},
+                   Case{game::kMinusBallTemplate, 0.001f, -f, -f / touching},
+                   Case{game::kPlusBallTemplate, 0.001f, f / 2, f / (touching + 1)},
+                   Case{game::kMinusBallTemplate, 0.7f, -f, -f / touching}}) {
         Well w(false);
-        auto& ball = w.host->world().Instantiate(*eng::Templates::Find(c.ball), eng::Vector3(-9, 5), 0, &w.container->transform());
-        auto& cat = w.host->world().Instantiate(*eng::Templates::Find(kCatA), eng::Vector3(-9 + c.distance, 5), 0,
-                                                &w.container->transform());
+        auto& ball = w.host->world().Instantiate(*eng::Templates::Find(c.ball), eng::Vector3(-9, 5), 0,
+                                                 &w.container->transform());
+        auto& cat = w.host->world().Instantiate(
+            *eng::Templates::Find(kCatA), eng::Vector3(-9 + c.distance, 5), 0, &w.container->transform());
+        // Only the field acts: overlapping bodies would otherwise be pushed apart by contact.
+        eng::PhysicsWorld::Current().IgnoreCollision(*cat.GetComponent<eng::CircleCollider2D>(),
+                                                     *ball.GetComponent<eng::CircleCollider2D>(), true);
         w.host->engine().RunFrame(0.02);  // the field notices the cat
-        ASSERT_EQ(ball.transform().GetChild(0)->gameObject().GetComponent<PlayMagnetTrigger>()->cs.size(), 1u);
+        ASSERT_EQ(ball.transform().GetChild(0)->gameObject().GetComponent<PlayMagnetTrigger>()->cs.size(),
+                  1u);
         cat.GetComponent<eng::Rigidbody2D>()->SetVelocity({0, 0});
         ball.GetComponent<eng::Rigidbody2D>()->SetVelocity({0, 0});
         auto* cb = cat.GetComponent<eng::Rigidbody2D>();
@@ -234,14 +250,14 @@ TEST(Magnets, SteppedForcesOnThePieceAndTheBall) {
 
 TEST(Magnets, GripsUpToFiveAndReleasesThemWhenTheBallEnds) {
     Well w(false);
-    auto& ball = w.host->world().Instantiate(*eng::Templates::Find(game::kPlusBallTemplate), eng::Vector3(-5, 6), 0,
-                                             &w.container->transform());
+    auto& ball = w.host->world().Instantiate(*eng::Templates::Find(game::kPlusBallTemplate),
+                                             eng::Vector3(-5, 6), 0, &w.container->transform());
     std::vector<Ref<GameObject>> cats;
     for (int i = 0; i < 6; ++i) {
         float a = static_cast<float>(i) * 60.0f * eng::kDeg2Rad;
-        cats.emplace_back(&w.host->world().Instantiate(*eng::Templates::Find(game::CatTemplateNames()[i]),
-                                                       eng::Vector3(-5 + 2.4f * std::cos(a), 6 + 2.4f * std::sin(a)), 0,
-                                                       &w.container->transform()));
+        cats.emplace_back(&w.host->world().Instantiate(
+            *eng::Templates::Find(game::CatTemplateNames()[i]),
+            eng::Vector3(-5 + 2.4f * std::cos(a), 6 + 2.4f * std::sin(a)), 0, &w.container->transform()));
     }
     w.Run(3);
     auto* field = ball.transform().GetChild(0)->gameObject().GetComponent<PlayMagnetTrigger>();
@@ -261,16 +277,17 @@ TEST(Magnets, GripsUpToFiveAndReleasesThemWhenTheBallEnds) {
     EXPECT_EQ(w.sounds.magnet, 1);
     for (auto& c : cats) {
         ASSERT_TRUE(c);
-        EXPECT_EQ(c->transform().parent(), &w.container->transform()) << "released into the pieces' container";
+        EXPECT_EQ(c->transform().parent(), &w.container->transform())
+            << "released into the pieces' container";
         EXPECT_EQ(c->GetComponent<eng::FixedJoint2D>(), nullptr);
     }
 }
 
 TEST(Magnets, OppositesMeetAndAFixturePullsAlongItsReverseUp) {
-    {   // A plus and a minus ball: both go, each with its sound.
+    {  // A plus and a minus ball: both go, each with its sound.
         Well w(false);
-        Ref<GameObject> p(&w.host->world().Instantiate(*eng::Templates::Find(game::kPlusBallTemplate), eng::Vector3(-4, 5),
-                                                       0, &w.container->transform()));
+        Ref<GameObject> p(&w.host->world().Instantiate(*eng::Templates::Find(game::kPlusBallTemplate),
+                                                       eng::Vector3(-4, 5), 0, &w.container->transform()));
         Ref<GameObject> m(&w.host->world().Instantiate(*eng::Templates::Find(game::kMinusBallTemplate),
                                                        eng::Vector3(-1.5f, 5), 0, &w.container->transform()));
         w.Run(3);
@@ -278,15 +295,17 @@ TEST(Magnets, OppositesMeetAndAFixturePullsAlongItsReverseUp) {
         EXPECT_FALSE(m);
         EXPECT_EQ(w.sounds.magnet, 2);
     }
-    {   // A plus fixture: a minus ball touching it goes, the fixture stays; a cat is pulled down.
+    {  // A plus fixture: a minus ball touching it goes, the fixture stays; a cat is pulled down.
         Well w(false);
         auto& plank = w.host->world().CreateGameObject("MagnetPlank");
         plank.transform().SetPosition({6, 2});
         plank.AddComponent<eng::BoxCollider2D>().SetSize({4, 0.5f});
-        game::MakeMagneticFixture(plank, true, {4, 4}, [&](GameObject& parent, const std::string& n) -> GameObject& {
-            return w.host->world().CreateGameObject(n, &parent.transform());
-        });
-        auto& cat = w.host->world().Instantiate(*eng::Templates::Find(kCatA), eng::Vector3(6, 4.5f), 0, &w.container->transform());
+        game::MakeMagneticFixture(plank, true, {4, 4},
+                                  [&](GameObject& parent, const std::string& n) -> GameObject& {
+                                      return w.host->world().CreateGameObject(n, &parent.transform());
+                                  });
+        auto& cat = w.host->world().Instantiate(*eng::Templates::Find(kCatA), eng::Vector3(6, 4.5f), 0,
+                                                &w.container->transform());
         w.host->engine().RunFrame(0.02);
         auto* rb = cat.GetComponent<eng::Rigidbody2D>();
         rb->SetVelocity({0, 0});
@@ -294,7 +313,8 @@ TEST(Magnets, OppositesMeetAndAFixturePullsAlongItsReverseUp) {
         EXPECT_LT(rb->velocity().y, 0) << "pulled along the reverse of the field's up direction";
         EXPECT_NEAR(ForceOf(rb->velocity(), cat), 50.0f / 3, 0.05f) << "r = 2.5 from the plank's centre";
         Ref<GameObject> minus(&w.host->world().Instantiate(*eng::Templates::Find(game::kMinusBallTemplate),
-                                                           eng::Vector3(8.5f, 2), 0, &w.container->transform()));
+                                                           eng::Vector3(8.5f, 2), 0,
+                                                           &w.container->transform()));
         minus->GetComponent<eng::Rigidbody2D>()->SetVelocity({-3, 0});
         w.Run(2);
         EXPECT_FALSE(minus);

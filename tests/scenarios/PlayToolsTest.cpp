@@ -3,10 +3,12 @@
 // fog's timeline, the black hole's cycle, the vanish pool and the sounds.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Scripts/MusicAndSound/MusicManager.h"
 #include "Scripts/PieceKinds.h"
 #include "Scripts/PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/PieceState.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -376,6 +378,116 @@ TEST_F(PlayTools, FishBoneMaskAndYarnActOnTheTouchedKind) {
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, c.after);
         EXPECT_EQ(lc->food, 0);
+        host->Quit();
+        host.reset();
+    }
+}
+
+// Every way a piece leaves the field reports it once: a beam of several parts over a piece, a
+// meeting both bodies react to, a match, a burn-out. Each case runs frame by frame, keeps a
+// handle on every piece that ever stood in the container, and compares the vanish events
+// with the pieces that went.
+TEST_F(PlayTools, EveryRemovedPieceRaisesOneDisappear) {
+    struct Case {
+        const char* what;
+        int level;
+        std::function<void()> setUp;
+        const char* tap;  // the tool tapped after the set-up, if any
+        double seconds;
+        int removed;  // pieces that must have gone
+    };
+    auto row = [this] {
+        for (float x : {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f}) Held("cat00_black", {x, 2});
+    };
+    auto cross = [this] {  // the beams' crossing and both diagonals
+        for (eng::Vector2 at : {eng::Vector2{0, 2}, {1.6f, 3.6f}, {-1.6f, 0.4f}, {1.6f, 0.4f}, {-1.6f, 3.6f}})
+            Held("cat00_black", at);
+    };
+    const std::vector<Case> cases = {
+        {"yellow laser", 40,
+         [&] {
+             row();
+             Tool("t2_yellow", {0, 2});
+         },
+         "t2_yellow(Clone)", 0.5, 5},
+        {"green laser", 40,
+         [&] {
+             row();
+             Tool("t5_green", {0, 2});
+         },
+         "t5_green(Clone)", 0.5, 1},
+        {"red laser", 40,
+         [&] {
+             cross();
+             Tool("t8_red", {0, 2});
+         },
+         "t8_red(Clone)", 0.5, 5},
+        {"fish bone", 40,
+         [&] {
+             row();
+             Tool("t6_fishbone", {0, 2});
+         },
+         "t6_fishbone(Clone)", 0.5, 5},
+        {"Godzilla", 40,
+         [&] {
+             row();
+             Tool("t10_gosila", {0, -5});
+         },
+         "t10_gosila(Clone)", 0.5, 5},
+        {"match", 1,
+         [&] {
+             for (float x : {-1.49f, 0.0f, 1.49f}) Held("cat00_black", {x, 2});
+         },
+         nullptr, 0.5, 3},
+        {"burn-out", 1,
+         [&] {
+             PieceState::SetOnFire(Held("cat00_black", {0, 2}), {1, 0.5f, 0.5f, 1});
+         },
+         nullptr, 6, 1},
+        {"fire meets ice", 1,
+         [&] {
+             Held("02fireball1", {0, 2});
+             Held("01iceball1", {1.49f, 2});
+         },
+         nullptr, 0.5, 2},
+        {"plus meets minus", 1,
+         [&] {
+             Held("03plus1", {0, 2});
+             Held("04minus1", {1.49f, 2});
+         },
+         nullptr, 0.5, 2},
+        {"black hole", 49, [] {}, nullptr, 29, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        traces.clear();
+        StartAt(c.level);
+        Quiet();
+        c.setUp();
+        std::vector<eng::Ref<eng::GameObject>> seen;
+        auto note = [&] {
+            auto& t = lc->kittyParent->transform();
+            for (int k = 0; k < t.childCount(); ++k) {
+                eng::GameObject* g = &t.GetChild(k)->gameObject();
+                if (std::none_of(seen.begin(), seen.end(), [&](auto& r) { return r.Get() == g; }))
+                    seen.emplace_back(g);
+            }
+        };
+        note();
+        const int before = Events("Disappear");
+        if (c.tap) {
+            host->Step();
+            ASSERT_TRUE(host->Tap(c.tap));
+        }
+        const int frames = static_cast<int>(c.seconds * 60);
+        for (int f = 0; f < frames; ++f) {
+            host->Step();
+            note();
+        }
+        const int gone =
+            static_cast<int>(std::count_if(seen.begin(), seen.end(), [](auto& r) { return !r; }));
+        EXPECT_GE(gone, c.removed);
+        EXPECT_EQ(Events("Disappear") - before, gone);
         host->Quit();
         host.reset();
     }

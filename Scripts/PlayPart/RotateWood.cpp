@@ -39,7 +39,7 @@ void RotateWood::Update() {
     const eng::Touch touch = eng::Input::GetTouch(0);
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    const eng::Vector3 w = cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+    const eng::Vector3 w = cam->TouchToWorldPoint(touch);
 
     // Low in the field and away from the pivot: once touched, the whole gesture drives the
     // plank, even after the finger wanders out of the zone.

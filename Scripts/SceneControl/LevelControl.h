@@ -31,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/input/Input.h"
 
 class GameManager;
 class LevelData;
@@ -65,8 +66,8 @@ public:
     eng::Ref<eng::GameObject> semi;  // the result panel (ResultPanel) with its six children
     eng::Ref<eng::GameObject> kittyParent;
     eng::Ref<eng::GameObject> toolParent;
-    eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the scene data; matches come in
-                                       // on EventHandler::Cancel, so never set or read
+    eng::Ref<eng::GameObject> cancel;     // the match's removal effect in the scene data; matches come in
+                                          // on EventHandler::Cancel, so never set or read
     eng::Ref<eng::GameObject> tutorial;   // template root
     eng::Ref<eng::GameObject> fog;        // with an Animator
     eng::Ref<eng::GameObject> blackhole;  // template root
@@ -139,11 +140,12 @@ public:
     // Level setup (LevelControl.cpp; what the attempt is comes from LevelPlan).
     void BeginNewLevel(std::int32_t i, bool refood);
     void AddKitty(int i);
-    void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1, std::vector<std::string>& list2,
-                                      int count, int keepCount);
+    void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1,
+                                      std::vector<std::string>& list2, int count, int keepCount);
 
     // Cat supply (LevelControlDrops.cpp).
-    eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList, std::vector<std::string>& faceList);
+    eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList,
+                            std::vector<std::string>& faceList);
     int GetRandomKitty(int i);
 
     // Tools (LevelControlTools.cpp).
@@ -187,7 +189,7 @@ private:
     void StartNextAttempt(bool refood);  // the result panel closes and BeginNewLevel(level, refood)
     void LabelSpeedButton();
     void Lock();  // touch lock for 0.2 s of real time
-    void HandleTouchAt(eng::Vector2 screen, bool single);
+    void HandleTouchAt(const eng::Touch& touch, bool single);
     void HandleButton(eng::Collider2D& c);
     void HandOutTool(int index);
     void ShowFace(int box, int entry);

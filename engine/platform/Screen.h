@@ -12,7 +12,7 @@ public:
     }
 
 private:
-    static inline int width_ = 1080;
-    static inline int height_ = 2400;
+    static inline int width_ = 630;  // the design's shape until a host says otherwise
+    static inline int height_ = 1422;
 };
 }  // namespace eng

@@ -78,13 +78,13 @@ void HeadlessHost::Quit() {
 }
 
 void HeadlessHost::TouchDownWorld(int id, Vector2 w) {
-    Input::FeedTouchDown(id, WorldToScreen(w));
+    Input::FeedTouchDown(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchMoveWorld(int id, Vector2 w) {
-    Input::FeedTouchMove(id, WorldToScreen(w));
+    Input::FeedTouchMove(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchUpWorld(int id, Vector2 w) {
-    Input::FeedTouchUp(id, WorldToScreen(w));
+    Input::FeedTouchUp(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchDownScreen(int id, Vector2 s) {
     Input::FeedTouchDown(id, s);

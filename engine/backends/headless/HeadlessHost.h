@@ -10,8 +10,8 @@
 
 #include "engine/backends/headless/Script.h"
 #include "engine/backends/headless/ScriptPlayer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/loop/Engine.h"
 
 namespace eng {
 
@@ -19,8 +19,8 @@ class HeadlessHost {
 public:
     struct Options {
         uint64_t seed = 1;
-        int screenWidth = 1080;
-        int screenHeight = 2400;
+        int screenWidth = 630;  // the design's shape (1260 x 2844), at half its size
+        int screenHeight = 1422;
         // The wall clock of the run: pinned, advancing with host time, so runs repeat.
         int64_t clockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
         int clockOffset = 0;            // local time minus UTC, seconds

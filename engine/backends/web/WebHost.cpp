@@ -15,24 +15,26 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 
@@ -60,6 +62,7 @@ struct Page {
     double hostTime = 0, last = 0;
     long long frames = 0;
     bool backPressed = false;
+    ScriptPlayer script;
 };
 
 Page* page = nullptr;
@@ -68,9 +71,16 @@ Page* page = nullptr;
 void PixelSize(const Page& p, int& w, int& h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(p.opt.canvas.c_str(), &cssW, &cssH);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(p.opt.maxPixelRatio));
+    const double ratio =
+        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(p.opt.maxPixelRatio));
     w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+}
+
+// A pinned wall clock advances with host time, whole seconds, as the headless host's does.
+void PinClock(const Page& p) {
+    if (p.opt.clockUtc)
+        Clock::Set(*p.opt.clockUtc + static_cast<int64_t>(std::floor(p.hostTime)), p.opt.clockOffset);
 }
 
 // A resize or a turn of the phone: the canvas takes the new size, the camera follows.
@@ -88,8 +98,13 @@ void Frame() {
     Page& p = *page;
     const double start = emscripten_get_now();
     Refit(p);
-    EM_ASM({ if (Module.catsFrameStart) Module.catsFrameStart($0, $1); }, p.hostTime, static_cast<double>(p.frames));
+    EM_ASM(
+        {
+            if (Module.catsFrameStart) Module.catsFrameStart($0, $1);
+        },
+        p.hostTime, static_cast<double>(p.frames));
     p.input.BeginFrame();
+    p.script.AfterFrame();  // a scripted tap lifts its finger in the frame after its press
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT) {
@@ -103,9 +118,12 @@ void Frame() {
         p.backPressed = false;
         Input::FeedKeyDown(KeyCode::Back);
     }
+    if (World::HasCurrent()) p.script.ApplyDue(World::Current(), p.hostTime);
+    PinClock(p);
     const double now = start / 1000.0;
     // A hidden tab gets no frames; coming back, the gap counts as a quarter second at most.
-    const double dt = (p.opt.simulatedClock || p.frames == 0) ? FrameLength() : std::clamp(now - p.last, 0.0, 0.25);
+    const double dt =
+        (p.opt.simulatedClock || p.frames == 0) ? FrameLength() : std::clamp(now - p.last, 0.0, 0.25);
     p.last = now;
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();
@@ -113,6 +131,9 @@ void Frame() {
     SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
+    if (p.opt.tracePieces > 0 && World::HasCurrent() &&
+        Time::frameCount() % static_cast<unsigned long long>(p.opt.tracePieces) == 0)
+        ScriptPlayer::TracePieces(World::Current());
     // A page cannot close itself: a quit asked by the game (its save already written) is left
     // to the browser, and the game plays on at the rate it set.
     if (Application::quitRequested()) {
@@ -121,8 +142,15 @@ void Frame() {
         Application::SetTargetFrameRate(fps);
     }
     const double work = emscripten_get_now() - start;
-    if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
-    EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);
+    if (p.frames == 1)
+        EM_ASM({
+            if (Module.catsFirstFrame) Module.catsFirstFrame();
+        });
+    EM_ASM(
+        {
+            if (Module.catsFrameEnd) Module.catsFrameEnd($0);
+        },
+        work);
     // After the frame is handed over (the browser shows it once this callback returns).
     if (p.frames == 1 && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
@@ -139,13 +167,20 @@ int RunWeb(const WebOptions& o) {
     Page& p = *page;
     p.opt = o;
     Application::SetPersistentDataPath(o.dataDir);
-    Application::SetDataWrittenHook([] { EM_ASM({ if (Module.catsFlushData) Module.catsFlushData(); }); });
+    Application::SetDataWrittenHook([] {
+        EM_ASM({
+            if (Module.catsFlushData) Module.catsFlushData();
+        });
+    });
     if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
-    uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
+    uint64_t seed =
+        static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
     if (o.seed) seed = *o.seed;
     Random::InitState(seed);
     Clock::Unset();
+    PinClock(p);
     Input::Reset();
+    p.script.Schedule(o.script);
 
     // Touches come as fingers only: no mouse copies of them, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -159,7 +194,8 @@ int RunWeb(const WebOptions& o) {
     IMG_Init(IMG_INIT_PNG);
     PixelSize(p, p.width, p.height);
     // No high-DPI flag: the window's size is the canvas's pixel size, chosen here with a cap.
-    p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width, p.height, 0);
+    p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width,
+                                p.height, 0);
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
     if (!p.renderer) {
         std::cerr << Application::GameName() << ": cannot draw in the page (" << SDL_GetError() << ")\n";
@@ -200,7 +236,9 @@ double ObjectAngle(const std::string& name) {
 }
 
 namespace {
-double Axis(Vector2 v, int axis) { return static_cast<double>(axis == 0 ? v.x : v.y); }
+double Axis(Vector2 v, int axis) {
+    return static_cast<double>(axis == 0 ? v.x : v.y);
+}
 Vector2 ToScreen(Vector2 w) {
     if (auto* cam = Camera::main()) return Vector2(cam->WorldToScreenPoint(w));
     return w;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/SceneControl/AttemptRecorder.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -198,6 +199,7 @@ private:
     void SetText(const eng::Ref<eng::TextLabel>& l, const std::string& s);
     void SaveGame();
     bool subscribed_ = false;
+    AttemptRecorder attempt_;  // this attempt as a replay
     // Which of the three drop speeds the speed button stands at; none when the stored interval
     // is none of them and the scene's label names none either (the button then does nothing).
     std::optional<int> speed_;

@@ -46,6 +46,7 @@ void LevelControl::StartNextAttempt(bool refood) {
 }
 
 void LevelControl::Update() {
+    attempt_.NoteFrame();
     if (!canTouch) return;
     const int n = eng::Input::touchCount();
     if (n == 1) {

@@ -76,6 +76,7 @@ void LevelControl::CheckIfPass() {
         gm->fail = 0;
         gm->AddFood(food);
     }
+    attempt_.Finish(true, food);
     SaveGame();
     ClearLevel(true);
 }
@@ -224,6 +225,7 @@ eng::Routine LevelControl::CheckCollisionDuration() {
     isPlaying = false;
     ShowWarning(false);
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "fail"}, {"level", level}});
+    attempt_.Finish(false, food);
     EventHandler::CallPlayAdn(1);
     if (!mode && eng::Random::Range(0, 1) == 0) {
         fail = gamedata::kFail.Clamp(static_cast<std::int64_t>(fail) + 1);
@@ -251,9 +253,12 @@ void LevelControl::OnTestNextLevel() {
 void LevelControl::OnPlaySound(std::int32_t i) {
     SoundManager* s = soundManager.Get();
     if (!s) return;
-    if (i == 0) s->PlaySpecificClip(s->ice);
-    else if (i == 1) s->PlaySpecificClip(s->fire);
-    else if (i == 2) s->PlaySpecificClip(s->magn);
+    if (i == 0)
+        s->PlaySpecificClip(s->ice);
+    else if (i == 1)
+        s->PlaySpecificClip(s->fire);
+    else if (i == 2)
+        s->PlaySpecificClip(s->magn);
 }
 
 eng::Routine LevelControl::LoadStartScene() {

@@ -43,7 +43,8 @@ void HeadlessHost::Step() {
     script_.ApplyDue(world(), hostTime_);
     Trace::SetHostTime(hostTime_);
     Clock::Set(opt_.clockUtc + static_cast<int64_t>(std::floor(hostTime_)), opt_.clockOffset);
-    const double dt = frameLength();
+    const double dt = steps_ < frameLengths_.size() ? frameLengths_[steps_] : frameLength();
+    ++steps_;
     engine_->RunFrame(dt);
     hostTime_ += dt;
     // Retire what this frame has seen only now: input fed before the next Step, by a test

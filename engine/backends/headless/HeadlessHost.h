@@ -57,6 +57,12 @@ public:
     void PressBack();
     GameObject* Spawn(const std::string& templateName, Vector2 at);
     void Schedule(std::vector<ScriptAction> actions);
+    // The lengths of the next frames, in seconds, when they are not all one frame (a replay of
+    // frames a real clock timed); the frames after them last frameLength().
+    void SetFrameLengths(std::vector<double> lengths) {
+        frameLengths_ = std::move(lengths);
+        steps_ = 0;
+    }
 
     // The game tells the host where spawned pieces go (its piece container).
     static void SetSpawnParentFinder(std::function<Transform*()> f) {
@@ -75,6 +81,8 @@ private:
     std::unique_ptr<Engine> engine_;
     Options opt_;
     double hostTime_ = 0;
+    std::vector<double> frameLengths_;
+    std::size_t steps_ = 0;
     ScriptPlayer script_;
 };
 

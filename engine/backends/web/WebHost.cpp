@@ -122,8 +122,10 @@ void Frame() {
     PinClock(p);
     const double now = start / 1000.0;
     // A hidden tab gets no frames; coming back, the gap counts as a quarter second at most.
-    const double dt =
-        (p.opt.simulatedClock || p.frames == 0) ? FrameLength() : std::clamp(now - p.last, 0.0, 0.25);
+    // Real frames fall on the tick grid, so that a replay gets their lengths back exactly.
+    const double dt = (p.opt.simulatedClock || p.frames == 0)
+                          ? FrameLength()
+                          : Time::OnTickGrid(std::clamp(now - p.last, 0.0, 0.25));
     p.last = now;
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();

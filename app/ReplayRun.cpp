@@ -1,5 +1,7 @@
 #include "app/ReplayRun.h"
 
+#include "app/ReplayScript.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -66,25 +68,7 @@ void ApplyReplay(ReplayPlan& plan, LaunchOptions& run, std::vector<eng::ScriptAc
         std::string why;
         if (plan.scratch->Create(why)) run.dataDir = plan.scratch->path();
     }
-    // Frame k starts at the sum of the lengths before it; each touch is given a quarter of a
-    // frame before its frame starts, so that rounding cannot move it to a neighbour.
-    std::vector<double> starts;
-    double t = 0;
-    for (std::uint32_t ticks : r.frameTicks) {
-        starts.push_back(t);
-        plan.frameLengths.push_back(static_cast<double>(ticks) / ReplayRecord::kTicksPerSecond);
-        t += plan.frameLengths.back();
-    }
-    run.seconds = t + 1;  // the attempt ends before this (the run stops at its end)
-    static const char* kPhase[] = {"down", "move", "up"};
-    actions.clear();
-    for (const ReplayTouch& touch : r.touches) {
-        eng::ScriptAction a;
-        a.kind = "touch";
-        a.t = touch.frame == 0 ? 0 : starts[touch.frame] - 0.25 * plan.frameLengths[touch.frame - 1];
-        a.data = {{"touch", kPhase[touch.phase]}, {"id", touch.finger}, {"x", touch.x}, {"y", touch.y}};
-        actions.push_back(std::move(a));
-    }
+    run.seconds = ReplayToScript(r, actions, plan.frameLengths) + 1;  // the run stops at the attempt's end
     AttemptRecorder::PlayFrom(r);
     gReplayed = &plan.replayed;
     AttemptRecorder::SetFinishedHook([](const ReplayRecord& done) {

@@ -2,13 +2,17 @@
 // and keeps the frames going after main returns.
 #include <emscripten.h>
 
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "Scripts/SceneControl/AttemptRecorder.h"
+#include "app/ReplayScript.h"
 #include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/backends/web/WebHost.h"
 #include "engine/platform/Clock.h"
@@ -70,13 +74,50 @@ bool ReadScript(const std::string& path, eng::web::WebOptions& o) {
     o.script = std::move(parsed.actions);
     return true;
 }
+// clang-format off
+void TellPageReplayEnded(const char* outcome, int level) {
+    EM_ASM({ if (Module.catsReplayEnded) Module.catsReplayEnded(UTF8ToString($0), $1); }, outcome, level);
+}
+// clang-format on
+
+// A shared attempt (the page's #replay=): played from its start in a data folder of its own
+// that is never stored, so the player's save stays as it is. A record that will not do is
+// refused with one line, the page says so in Chinese, and the game starts as usual.
+bool ReadReplay(const std::string& path, eng::web::WebOptions& o) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    if (in) bytes << in.rdbuf();
+    replayfile::ReadResult r = replayfile::Read(in ? bytes.str() : std::string());
+    if (!r.record) {
+        std::cerr << "catseesaw: replay: " << r.error << "\n";
+        EM_ASM({
+            if (Module.catsReplayRefused) Module.catsReplayRefused();
+        });
+        return false;
+    }
+    const ReplayRecord& rec = *r.record;
+    o.scene = "Play";
+    o.seed = rec.seed;
+    o.clockUtc = rec.clockUtc;
+    o.clockOffset = rec.clockOffset;
+    o.dataDir = "/replay-data";
+    ReplayToScript(rec, o.script, o.frameLengths);
+    AttemptRecorder::PlayFrom(rec);
+    AttemptRecorder::SetFinishedHook([](const ReplayRecord& done) {
+        const std::string line = replayfile::Outcome(done);
+        if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "replayEnd"}, {"outcome", line}});
+        TellPageReplayEnded(line.c_str(), done.level);
+        AttemptRecorder::SetFinishedHook(nullptr);
+    });
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::web::WebOptions o;
     bool trace = false;
     uint64_t seed = 0;
-    std::string clock, script;
+    std::string clock, script, replay;
     int utcOffset = 0;
     CLI::App app{"猫咪翘翘板 (catseesaw) in a web page"};
     app.add_option("--scene", o.scene, "Scene to start with");
@@ -88,6 +129,7 @@ int main(int argc, char** argv) {
     app.add_option("--utc-offset", utcOffset, "Local time minus UTC, in hours")->check(CLI::Range(-14, 14));
     app.add_option("--trace-pieces", o.tracePieces, "Every N frames, a trace line of every piece")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--replay", replay, "A recorded attempt to play (a .replay file)");
     app.add_option("--script", script, "Scripted input (JSON lines, as the headless runner's)");
     app.add_option("--max-pixel-ratio", o.maxPixelRatio, "Device pixels per CSS pixel, at most")
         ->check(CLI::Range(1.0f, 4.0f));
@@ -118,5 +160,6 @@ int main(int argc, char** argv) {
     game::UseLocalAdPlatform(false);
     if (!clock.empty() && !ReadClock(clock, utcOffset, o)) return 2;
     if (!script.empty() && !ReadScript(script, o)) return 2;
+    if (!replay.empty() && ReadReplay(replay, o)) mkdir("/replay-data", 0755);
     return eng::web::RunWeb(o);
 }

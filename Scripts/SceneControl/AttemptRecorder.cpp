@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Share.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -82,7 +83,12 @@ void AttemptRecorder::Finish(bool passed, std::int32_t food) {
     record_->passed = passed;
     record_->food = food;
     replaystore::Keep(*record_);
+    lastBytes_ = replayfile::Write(*record_);
     const ReplayRecord done = std::move(*record_);
     record_.reset();
     if (FinishedHook()) FinishedHook()(done);
+}
+
+void AttemptRecorder::ShareLast() const {
+    if (!lastBytes_.empty()) eng::Share::Offer(lastBytes_);
 }

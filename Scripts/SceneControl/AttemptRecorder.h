@@ -32,8 +32,11 @@ public:
     // At its end: notes the frame it ended in, keeps it, tells the hook.
     void Finish(bool passed, std::int32_t food);
     bool recording() const { return record_.has_value(); }
+    // Offers the last finished attempt to the platform's sharing (eng::Share), if any.
+    void ShareLast() const;
 
 private:
     std::optional<ReplayRecord> record_;
+    std::string lastBytes_;  // the last finished attempt, written
     unsigned long long lastFrame_ = 0;
 };

@@ -62,6 +62,7 @@ public:
     eng::Ref<eng::Collider2D> haode;
     eng::Ref<eng::Collider2D> replay;
     eng::Ref<eng::Collider2D> reborn;
+    eng::Ref<eng::Collider2D> share;  // the result panel's share button: the attempt as a link
     eng::Ref<eng::TextLabel> score;
     eng::Ref<eng::TextLabel> aim;
     eng::Ref<eng::GameObject> semi;  // the result panel (ResultPanel) with its six children
@@ -127,7 +128,7 @@ public:
     LevelControl();
     LevelControl(const LevelControl& o) = default;
     void ForEachRef(eng::RefVisitor& v) override {
-        v(levelText, begin, stop, back, interval, haode, replay, reborn, score, aim, semi, kittyParent,
+        v(levelText, begin, stop, back, interval, haode, replay, reborn, share, score, aim, semi, kittyParent,
           toolParent, cancel, tutorial, fog, blackhole, allKitty, boxFaces, allTools, allDowns, soundManager,
           musicManager, gameManager, levelData, hole, holeOuts, kittys, tools, down, tutorialItem, test);
     }

@@ -68,7 +68,7 @@ void LevelControl::HandleTouchAt(const eng::Touch& touch, bool single) {
         eng::Collider2D* c = h.Get();
         if (!c) continue;
         if (single && (c == back.Get() || c == stop.Get() || c == interval.Get() || c == haode.Get() ||
-                       c == replay.Get() || c == reborn.Get())) {
+                       c == replay.Get() || c == reborn.Get() || c == share.Get())) {
             HandleButton(*c);
             continue;
         }
@@ -109,6 +109,10 @@ void LevelControl::HandleButton(eng::Collider2D& c) {
         if (auto* gm = gameManager.Get()) gm->interval = next.seconds;
         SaveGame();
         label->text = next.label;
+        return;
+    }
+    if (&c == share.Get()) {
+        attempt_.ShareLast();
         return;
     }
     if (&c == haode.Get() || &c == replay.Get()) {

@@ -21,20 +21,21 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Share.h"
 #include "engine/platform/Trace.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 
@@ -71,10 +72,14 @@ Page* page = nullptr;
 void PixelSize(const Page& p, int& w, int& h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(p.opt.canvas.c_str(), &cssW, &cssH);
-    const double ratio =
-        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(p.opt.maxPixelRatio));
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(p.opt.maxPixelRatio));
     w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+}
+
+// Bytes to pass on (a replay): the page makes them a link and shares or copies it.
+void OfferToPage(const std::string& bytes) {
+    EM_ASM({ if (Module.catsShareReplay) Module.catsShareReplay(HEAPU8.slice($0, $0 + $1)); }, bytes.data(), bytes.size());
 }
 
 // A pinned wall clock advances with host time, whole seconds, as the headless host's does.
@@ -98,11 +103,7 @@ void Frame() {
     Page& p = *page;
     const double start = emscripten_get_now();
     Refit(p);
-    EM_ASM(
-        {
-            if (Module.catsFrameStart) Module.catsFrameStart($0, $1);
-        },
-        p.hostTime, static_cast<double>(p.frames));
+    EM_ASM({ if (Module.catsFrameStart) Module.catsFrameStart($0, $1); }, p.hostTime, static_cast<double>(p.frames));
     p.input.BeginFrame();
     p.script.AfterFrame();  // a scripted tap lifts its finger in the frame after its press
     SDL_Event e;
@@ -123,9 +124,12 @@ void Frame() {
     const double now = start / 1000.0;
     // A hidden tab gets no frames; coming back, the gap counts as a quarter second at most.
     // Real frames fall on the tick grid, so that a replay gets their lengths back exactly.
-    const double dt = (p.opt.simulatedClock || p.frames == 0)
-                          ? FrameLength()
-                          : Time::OnTickGrid(std::clamp(now - p.last, 0.0, 0.25));
+    const auto frame = static_cast<std::size_t>(p.frames);
+    double dt = FrameLength();
+    if (frame < p.opt.frameLengths.size())
+        dt = p.opt.frameLengths[frame];
+    else if (!p.opt.simulatedClock && p.frames > 0)
+        dt = Time::OnTickGrid(std::clamp(now - p.last, 0.0, 0.25));
     p.last = now;
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();
@@ -144,15 +148,8 @@ void Frame() {
         Application::SetTargetFrameRate(fps);
     }
     const double work = emscripten_get_now() - start;
-    if (p.frames == 1)
-        EM_ASM({
-            if (Module.catsFirstFrame) Module.catsFirstFrame();
-        });
-    EM_ASM(
-        {
-            if (Module.catsFrameEnd) Module.catsFrameEnd($0);
-        },
-        work);
+    if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
+    EM_ASM({ if (Module.catsFrameEnd) Module.catsFrameEnd($0); }, work);
     // After the frame is handed over (the browser shows it once this callback returns).
     if (p.frames == 1 && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
@@ -169,14 +166,10 @@ int RunWeb(const WebOptions& o) {
     Page& p = *page;
     p.opt = o;
     Application::SetPersistentDataPath(o.dataDir);
-    Application::SetDataWrittenHook([] {
-        EM_ASM({
-            if (Module.catsFlushData) Module.catsFlushData();
-        });
-    });
+    Application::SetDataWrittenHook([] { EM_ASM({ if (Module.catsFlushData) Module.catsFlushData(); }); });
+    Share::SetHook(OfferToPage);
     if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
-    uint64_t seed =
-        static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
+    uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
     if (o.seed) seed = *o.seed;
     Random::InitState(seed);
     Clock::Unset();
@@ -196,8 +189,7 @@ int RunWeb(const WebOptions& o) {
     IMG_Init(IMG_INIT_PNG);
     PixelSize(p, p.width, p.height);
     // No high-DPI flag: the window's size is the canvas's pixel size, chosen here with a cap.
-    p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width,
-                                p.height, 0);
+    p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width, p.height, 0);
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
     if (!p.renderer) {
         std::cerr << Application::GameName() << ": cannot draw in the page (" << SDL_GetError() << ")\n";
@@ -238,9 +230,7 @@ double ObjectAngle(const std::string& name) {
 }
 
 namespace {
-double Axis(Vector2 v, int axis) {
-    return static_cast<double>(axis == 0 ? v.x : v.y);
-}
+double Axis(Vector2 v, int axis) { return static_cast<double>(axis == 0 ? v.x : v.y); }
 Vector2 ToScreen(Vector2 w) {
     if (auto* cam = Camera::main()) return Vector2(cam->WorldToScreenPoint(w));
     return w;

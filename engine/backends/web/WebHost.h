@@ -38,9 +38,9 @@ struct WebOptions {
     // Scripted input, as the headless runner's --script, each action before the first frame
     // whose host time reaches it (on the simulated clock: the same frames as the runner's).
     std::vector<ScriptAction> script;
-    int tracePieces = 0;
+    int tracePieces = 0;  // every this many frames a "pieces" trace line (the runner's --trace-pieces)
     // The lengths of the first frames (a replay's), in seconds; later frames as the clock says.
-    std::vector<double> frameLengths;  // every this many frames a "pieces" trace line (the runner's --trace-pieces)
+    std::vector<double> frameLengths;
     std::string dataDir = "/data";      // the page mounts IndexedDB here before main
     std::string assetsDir = "/assets";  // the preloaded art
     std::string font = "/font.ttf";     // the preloaded font

@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/ReplayRun.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -179,7 +180,8 @@ void EmitEnd(long long frames, int live, int tagged) {
         eng::Trace::Emit({{"ev", "end"}, {"frames", frames}, {"objects", live}, {"tagged", tagged}});
 }
 
-int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions) {
+int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions,
+                std::vector<double> frameLengths) {
     // A tool run never touches the player's save: without a data folder it gets a fresh one.
     eng::ScratchDataDir scratch;
     if (!o.dataDir.empty()) {
@@ -207,6 +209,7 @@ int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<en
     {
         eng::HeadlessHost host(ho);
         host.Schedule(std::move(actions));
+        host.SetFrameLengths(std::move(frameLengths));
         host.LoadScene(scene);
         const double limit = o.seconds ? *o.seconds : 3600.0;
         host.RunSeconds(limit);
@@ -271,6 +274,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     CLI::App app{"猫咪翘翘板 (catseesaw)"};
     std::string seed, seconds, width, height, safeArea, clock, offset, tracePieces, recordFps;
     app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
+    AddReplayFlags(app, o.replay, o.verify);
     app.add_flag("--offscreen", o.offscreen,
                  "Draw into an offscreen surface on the simulated clock (no display needed)");
     app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)")->type_name("NAME");
@@ -378,6 +382,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
 
     // What each mode can do.
     if (o.headless && o.offscreen) return Bad("--headless and --offscreen: choose one");
+    if (const std::string why =
+            CheckReplayFlags(o.replay, o.verify, given("--scene"), given("--script"), given("--seed"));
+        !why.empty())
+        return Bad(why);
     if (o.headless) {
         for (const char* flag : {"--screenshot", "--record", "--record-fps", "--font"})
             if (given(flag))
@@ -405,6 +413,14 @@ int Launch(const LaunchOptions& o) {
         return Bad("unknown scene " + Quoted(scene) + "; the scenes are " + KnownScenes());
     std::vector<eng::ScriptAction> actions;
     if (!o.script.empty() && !LoadScript(o.script, actions)) return 2;
+    LaunchOptions run = o;
+    std::optional<ReplayPlan> replay;
+    if (!o.replay.empty()) {
+        std::string why;
+        replay = LoadReplay(o.replay, why);
+        if (!replay) return Bad(why);
+        ApplyReplay(*replay, run, actions);
+    }
     if (!o.recordDir.empty()) {
         std::error_code ec;
         fs::create_directories(o.recordDir, ec);
@@ -422,15 +438,17 @@ int Launch(const LaunchOptions& o) {
 
     int rc = 2;
     if (o.headless) {
-        rc = RunHeadless(o, scene, std::move(actions));
+        rc = RunHeadless(run, replay ? std::string("Play") : scene, std::move(actions),
+                         replay ? replay->frameLengths : std::vector<double>{});
     } else {
 #ifdef CATS_HAVE_SDL
-        rc = RunOnDesktop(o, scene, std::move(actions));
+        rc = RunOnDesktop(run, replay ? std::string("Play") : scene, std::move(actions));
 #else
         rc = Bad("this build has no desktop window; use --headless");
 #endif
     }
     if (!trace.Close()) return 2;
+    if (replay && rc == 0) rc = ReportReplay(*replay, o.verify);
     std::fflush(stdout);
     return rc;
 }

@@ -34,6 +34,8 @@ struct LaunchOptions {
     int tracePieces = 0;
     std::string recordDir;
     double recordFps = 10;
+    std::string replay;   // --replay FILE
+    bool verify = false;  // --verify
 };
 
 // Reads and checks the command line. Returns -1 to go on, or the exit code to end with (0

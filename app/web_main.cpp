@@ -2,12 +2,20 @@
 // and keeps the frames going after main returns.
 #include <emscripten.h>
 
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
+#include "Scripts/SceneControl/AttemptRecorder.h"
+#include "app/ReplayScript.h"
+#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/backends/web/WebHost.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "scenes/Ads.h"
@@ -36,16 +44,93 @@ EMSCRIPTEN_KEEPALIVE const char* cats_children(const char* name) {
 }
 }
 
+namespace {
+// The page's outside values that the game reads, checked as the runner checks its flags: the
+// wall clock and a script of input. False, with one line on standard error, when bad.
+bool ReadClock(const std::string& text, int offsetHours, eng::web::WebOptions& o) {
+    int64_t utc = 0;
+    if (!eng::Clock::ParseUtc(text, utc)) {
+        std::cerr << "catseesaw: the clock wants a UTC time like 2026-12-24T16:00:00Z, not '" << text
+                  << "'\n";
+        return false;
+    }
+    o.clockUtc = utc;
+    o.clockOffset = offsetHours * 3600;
+    return true;
+}
+bool ReadScript(const std::string& path, eng::web::WebOptions& o) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "catseesaw: no script at " << path << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = eng::ParseScript(text.str(), eng::ScriptPlayer::ExtraActionKinds());
+    if (!parsed.ok()) {
+        std::cerr << "catseesaw: script " << path << ": " << parsed.error << "\n";
+        return false;
+    }
+    o.script = std::move(parsed.actions);
+    return true;
+}
+// clang-format off
+void TellPageReplayEnded(const char* outcome, int level) {
+    EM_ASM({ if (Module.catsReplayEnded) Module.catsReplayEnded(UTF8ToString($0), $1); }, outcome, level);
+}
+// clang-format on
+
+// A shared attempt (the page's #replay=): played from its start in a data folder of its own
+// that is never stored, so the player's save stays as it is. A record that will not do is
+// refused with one line, the page says so in Chinese, and the game starts as usual.
+bool ReadReplay(const std::string& path, eng::web::WebOptions& o) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    if (in) bytes << in.rdbuf();
+    replayfile::ReadResult r = replayfile::Read(in ? bytes.str() : std::string());
+    if (!r.record) {
+        std::cerr << "catseesaw: replay: " << r.error << "\n";
+        EM_ASM({
+            if (Module.catsReplayRefused) Module.catsReplayRefused();
+        });
+        return false;
+    }
+    const ReplayRecord& rec = *r.record;
+    o.scene = "Play";
+    o.seed = rec.seed;
+    o.clockUtc = rec.clockUtc;
+    o.clockOffset = rec.clockOffset;
+    o.dataDir = "/replay-data";
+    ReplayToScript(rec, o.script, o.frameLengths);
+    AttemptRecorder::PlayFrom(rec);
+    AttemptRecorder::SetFinishedHook([](const ReplayRecord& done) {
+        const std::string line = replayfile::Outcome(done);
+        if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "replayEnd"}, {"outcome", line}});
+        TellPageReplayEnded(line.c_str(), done.level);
+        AttemptRecorder::SetFinishedHook(nullptr);
+    });
+    return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     eng::web::WebOptions o;
     bool trace = false;
     uint64_t seed = 0;
+    std::string clock, script, replay;
+    int utcOffset = 0;
     CLI::App app{"猫咪翘翘板 (catseesaw) in a web page"};
     app.add_option("--scene", o.scene, "Scene to start with");
     app.add_option("--seed", seed, "Seed of the random generator");
     app.add_flag("--simulated-clock", o.simulatedClock, "Every frame exactly one frame long");
     app.add_flag("--fast-boot", o.fastBoot, "Shorten the boot wait (development)");
     app.add_flag("--trace", trace, "Write the trace to the console");
+    app.add_option("--clock", clock, "Wall clock at the start, in UTC, e.g. 2026-12-24T16:00:00Z");
+    app.add_option("--utc-offset", utcOffset, "Local time minus UTC, in hours")->check(CLI::Range(-14, 14));
+    app.add_option("--trace-pieces", o.tracePieces, "Every N frames, a trace line of every piece")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--replay", replay, "A recorded attempt to play (a .replay file)");
+    app.add_option("--script", script, "Scripted input (JSON lines, as the headless runner's)");
     app.add_option("--max-pixel-ratio", o.maxPixelRatio, "Device pixels per CSS pixel, at most")
         ->check(CLI::Range(1.0f, 4.0f));
     try {
@@ -73,5 +158,8 @@ int main(int argc, char** argv) {
     if (o.scene.empty()) o.scene = game::FirstSceneName();
     // A page has no threads: the advertising platform runs on the game's clock.
     game::UseLocalAdPlatform(false);
+    if (!clock.empty() && !ReadClock(clock, utcOffset, o)) return 2;
+    if (!script.empty() && !ReadScript(script, o)) return 2;
+    if (!replay.empty() && ReadReplay(replay, o)) mkdir("/replay-data", 0755);
     return eng::web::RunWeb(o);
 }

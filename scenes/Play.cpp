@@ -69,6 +69,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Share.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/FrontEndKit.h"
@@ -269,6 +270,7 @@ struct ResultPanelParts {
     eng::BoxCollider2D& haode;  // next level
     eng::BoxCollider2D& replay;
     eng::BoxCollider2D& reborn;  // watch a video to go on
+    eng::BoxCollider2D& share;   // the attempt as a link, where the platform shares
 };
 
 // The result panel (ResultPanel) and its six named parts, also its children in this order: pass
@@ -317,7 +319,12 @@ ResultPanelParts AddResultPanel(eng::World& w) {
     panel.passButtons = &passGroup;
     panel.failButtons = &failGroup;
     panel.endlessScore = &endless;
-    return {semi, haode, replay, reborn};
+    // Apart from the six parts, last of the panel's children, in its top right corner: the
+    // attempt as a link to share. Only a platform that shares shows it.
+    const eng::Vector2 corner = eng::Vector2(semi.transform().position()) + eng::Vector2{2.75f, 3.75f};
+    auto& share = Button(w, "ShareButton", corner, {1.6f, 0.8f}, "ui/btn_wide_orange.svg", "分享", &semi, 126, 0.45f);
+    share.gameObject().SetActive(eng::Share::Available());
+    return {semi, haode, replay, reborn, share};
 }
 
 // The vanish pool, parked right of the field.
@@ -422,6 +429,7 @@ void BuildPlay(eng::World& w) {
     lc.haode = eng::Ref<eng::Collider2D>(&result.haode);
     lc.replay = eng::Ref<eng::Collider2D>(&result.replay);
     lc.reborn = eng::Ref<eng::Collider2D>(&result.reborn);
+    lc.share = eng::Ref<eng::Collider2D>(&result.share);
     lc.score = eng::Ref<eng::TextLabel>(&top.score);
     lc.aim = eng::Ref<eng::TextLabel>(&top.aim);
     lc.semi = eng::Ref<eng::GameObject>(&result.semi);

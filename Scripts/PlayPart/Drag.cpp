@@ -8,8 +8,7 @@
 void Drag::Update() {
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    const eng::Vector2 screen = eng::Input::mousePosition();
-    const eng::Vector2 p(cam->ScreenToWorldPoint({screen.x, screen.y, 0}));
+    const eng::Vector2 p(cam->PointerToWorldPoint());
 
     if (eng::Input::GetMouseButtonDown(0)) {
         for (auto* c : gameObject().GetComponents<eng::Collider2D>()) {

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/PortableMath.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -39,7 +40,7 @@ void RotateWood::Update() {
     const eng::Touch touch = eng::Input::GetTouch(0);
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    const eng::Vector3 w = cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+    const eng::Vector3 w = cam->TouchToWorldPoint(touch);
 
     // Low in the field and away from the pivot: once touched, the whole gesture drives the
     // plank, even after the finger wanders out of the zone.
@@ -48,7 +49,7 @@ void RotateWood::Update() {
     if (touch.phase == eng::TouchPhase::Moved && isTouchTheWood) {
         // The lever: the finger's rise seen from the pivot. On the right a rise turns the
         // plank counter-clockwise, on the left clockwise, so the side under the finger follows.
-        float a = std::atan2(w.y - lastTouchPosition.y, std::abs(w.x)) * eng::kRad2Deg;
+        float a = eng::pmath::Atan2(w.y - lastTouchPosition.y, std::abs(w.x)) * eng::kRad2Deg;
         if (w.x < 0) a = -a;
         if (TiltAllows(transform().eulerZ(), a)) {
             // Counted only in frames that turn, which is cheap: a tag count, nothing stored.

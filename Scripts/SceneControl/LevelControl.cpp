@@ -21,7 +21,9 @@
 #include "engine/platform/Trace.h"
 #include "engine/render/SpriteRenderer.h"
 
-LevelControl::LevelControl() { eng::Application::SetTargetFrameRate(60); }
+LevelControl::LevelControl() {
+    eng::Application::SetTargetFrameRate(60);
+}
 
 void LevelControl::Start() {
     if (eng::GameObject* s = semi.Get()) {
@@ -44,6 +46,12 @@ void LevelControl::Start() {
     if (!mode) {
         level = gameManager->level;
         fail = gameManager->fail;
+    }
+    if (const ReplayRecord* r = AttemptRecorder::Pending()) {  // a replay: its attempt's state
+        mode = r->endless;
+        intervalTime = r->interval;
+        level = r->level;
+        fail = r->fail;
     }
     BeginNewLevel(level, false);
     eng::Input::SetMultiTouchEnabled(true);
@@ -106,7 +114,10 @@ ResultPanel* LevelControl::Panel() const {
 }
 
 void LevelControl::BeginNewLevel(std::int32_t i, bool refood) {
-    if (!refood) food = 0;
+    if (!refood) {  // a revive goes on with the attempt it saved
+        food = 0;
+        attempt_.Begin({i, mode, fail, intervalTime});
+    }
     LevelPlan::Input in;
     in.level = i;
     in.endless = mode;
@@ -134,7 +145,8 @@ void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
     rebornAsked = false;
     failShown = false;
     if (eng::Trace::Enabled())
-        eng::Trace::Emit({{"ev", "level"}, {"level", i}, {"target", target}, {"mode", mode ? "endless" : "normal"}});
+        eng::Trace::Emit(
+            {{"ev", "level"}, {"level", i}, {"target", target}, {"mode", mode ? "endless" : "normal"}});
 
     // The plan's entries are all within the template lists it was told the length of.
     for (int e : plan.kinds) {
@@ -177,7 +189,8 @@ void LevelControl::ApplyPlan(std::int32_t i, const LevelPlan& plan) {
 
     if (plan.banner) {
         if (eng::GameObject* b = begin.Get()) {
-            if (auto* t = b->GetComponentInChildren<eng::TextLabel>(true)) t->text = "目标: " + std::to_string(target);
+            if (auto* t = b->GetComponentInChildren<eng::TextLabel>(true))
+                t->text = "目标: " + std::to_string(target);
             b->SetActive(true);
             StartCoroutine(SetActiveTrueOrFalse(begin, false, 3), "BeginBanner");
         }

@@ -26,11 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/SceneControl/AttemptRecorder.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/input/Input.h"
 
 class GameManager;
 class LevelData;
@@ -60,13 +62,14 @@ public:
     eng::Ref<eng::Collider2D> haode;
     eng::Ref<eng::Collider2D> replay;
     eng::Ref<eng::Collider2D> reborn;
+    eng::Ref<eng::Collider2D> share;  // the result panel's share button: the attempt as a link
     eng::Ref<eng::TextLabel> score;
     eng::Ref<eng::TextLabel> aim;
     eng::Ref<eng::GameObject> semi;  // the result panel (ResultPanel) with its six children
     eng::Ref<eng::GameObject> kittyParent;
     eng::Ref<eng::GameObject> toolParent;
-    eng::Ref<eng::GameObject> cancel;  // the match's removal effect in the scene data; matches come in
-                                       // on EventHandler::Cancel, so never set or read
+    eng::Ref<eng::GameObject> cancel;     // the match's removal effect in the scene data; matches come in
+                                          // on EventHandler::Cancel, so never set or read
     eng::Ref<eng::GameObject> tutorial;   // template root
     eng::Ref<eng::GameObject> fog;        // with an Animator
     eng::Ref<eng::GameObject> blackhole;  // template root
@@ -125,7 +128,7 @@ public:
     LevelControl();
     LevelControl(const LevelControl& o) = default;
     void ForEachRef(eng::RefVisitor& v) override {
-        v(levelText, begin, stop, back, interval, haode, replay, reborn, score, aim, semi, kittyParent,
+        v(levelText, begin, stop, back, interval, haode, replay, reborn, share, score, aim, semi, kittyParent,
           toolParent, cancel, tutorial, fog, blackhole, allKitty, boxFaces, allTools, allDowns, soundManager,
           musicManager, gameManager, levelData, hole, holeOuts, kittys, tools, down, tutorialItem, test);
     }
@@ -139,8 +142,8 @@ public:
     // Level setup (LevelControl.cpp; what the attempt is comes from LevelPlan).
     void BeginNewLevel(std::int32_t i, bool refood);
     void AddKitty(int i);
-    void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1, std::vector<std::string>& list2,
-                                      int count, int keepCount);
+    void RemoveRandomElementsFromList(std::vector<eng::Ref<eng::GameObject>>& list1,
+                                      std::vector<std::string>& list2, int count, int keepCount);
 
     // Cat supply (LevelControlDrops.cpp).
     eng::Routine BuildKitty(std::vector<eng::Ref<eng::GameObject>>& kittyList);
@@ -186,7 +189,7 @@ private:
     void StartNextAttempt(bool refood);  // the result panel closes and BeginNewLevel(level, refood)
     void LabelSpeedButton();
     void Lock();  // touch lock for 0.2 s of real time
-    void HandleTouchAt(eng::Vector2 screen, bool single);
+    void HandleTouchAt(const eng::Touch& touch, bool single);
     void HandleButton(eng::Collider2D& c);
     void HandOutTool(int index);
     void ShowFace(int box, int entry);
@@ -195,6 +198,7 @@ private:
     void SetText(const eng::Ref<eng::TextLabel>& l, const std::string& s);
     void SaveGame();
     bool subscribed_ = false;
+    AttemptRecorder attempt_;  // this attempt as a replay
     // Which of the three drop speeds the speed button stands at; none when the stored interval
     // is none of them and the scene's label names none either (the button then does nothing).
     std::optional<int> speed_;

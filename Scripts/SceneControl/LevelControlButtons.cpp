@@ -46,28 +46,29 @@ void LevelControl::StartNextAttempt(bool refood) {
 }
 
 void LevelControl::Update() {
+    attempt_.NoteFrame();
     if (!canTouch) return;
     const int n = eng::Input::touchCount();
     if (n == 1) {
-        HandleTouchAt(eng::Input::GetTouch(0).position, true);
+        HandleTouchAt(eng::Input::GetTouch(0), true);
     } else if (n > 1) {
         // Several fingers work the tools only; touches read once, before any handling.
-        std::vector<eng::Vector2> at;
-        for (int k = 0; k < n; ++k) at.push_back(eng::Input::GetTouch(k).position);
-        for (auto p : at) HandleTouchAt(p, false);
+        std::vector<eng::Touch> at;
+        for (int k = 0; k < n; ++k) at.push_back(eng::Input::GetTouch(k));
+        for (const auto& t : at) HandleTouchAt(t, false);
     }
 }
 
-void LevelControl::HandleTouchAt(eng::Vector2 screen, bool single) {
+void LevelControl::HandleTouchAt(const eng::Touch& touch, bool single) {
     eng::Camera* cam = eng::Camera::main();
     if (!cam || !eng::PhysicsWorld::HasCurrent()) return;
-    const eng::Vector3 w = cam->ScreenToWorldPoint(eng::Vector3{screen.x, screen.y, 0});
+    const eng::Vector3 w = cam->TouchToWorldPoint(touch);
     const auto hits = eng::Physics2D::OverlapPointAll(eng::Vector2{w.x, w.y});
     for (const auto& h : hits) {
         eng::Collider2D* c = h.Get();
         if (!c) continue;
         if (single && (c == back.Get() || c == stop.Get() || c == interval.Get() || c == haode.Get() ||
-                       c == replay.Get() || c == reborn.Get())) {
+                       c == replay.Get() || c == reborn.Get() || c == share.Get())) {
             HandleButton(*c);
             continue;
         }
@@ -108,6 +109,10 @@ void LevelControl::HandleButton(eng::Collider2D& c) {
         if (auto* gm = gameManager.Get()) gm->interval = next.seconds;
         SaveGame();
         label->text = next.label;
+        return;
+    }
+    if (&c == share.Get()) {
+        attempt_.ShareLast();
         return;
     }
     if (&c == haode.Get() || &c == replay.Get()) {

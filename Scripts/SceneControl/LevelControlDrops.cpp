@@ -21,7 +21,8 @@ eng::Routine LevelControl::BuildKitty(std::vector<eng::Ref<eng::GameObject>>& ki
             if (shown >= 0 && shown < static_cast<int>(kittyList.size()))
                 if (eng::GameObject* tmpl = kittyList[static_cast<size_t>(shown)].Get()) {
                     eng::GameObject& copy = eng::Instantiate(*tmpl, kLanes[lane], 0);
-                    if (eng::GameObject* kp = kittyParent.Get()) copy.transform().SetParent(&kp->transform(), true);
+                    if (eng::GameObject* kp = kittyParent.Get())
+                        copy.transform().SetParent(&kp->transform(), true);
                 }
             // Drawn against the piece that drops just before this lane in the cycle.
             shown = GetRandomKitty(lane == 0 ? r3 : lane == 1 ? r1 : r2);

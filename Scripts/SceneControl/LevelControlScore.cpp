@@ -82,6 +82,7 @@ void LevelControl::CheckIfPass() {
         gm->fail = 0;
         gm->AddFood(food);
     }
+    attempt_.Finish(true, food);
     SaveGame();
     ClearLevel(true);
 }
@@ -230,6 +231,7 @@ eng::Routine LevelControl::CheckCollisionDuration() {
     ShowWarning(false);
     if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "fail"}, {"level", level}});
     if (auto* s = soundManager.Get()) s->Buzz(SoundManager::kBuzzEnd);
+    attempt_.Finish(false, food);
     EventHandler::CallPlayAdn(1);
     if (!mode && eng::Random::Range(0, 1) == 0) {
         fail = gamedata::kFail.Clamp(static_cast<std::int64_t>(fail) + 1);

@@ -6,6 +6,7 @@
 
 #include "Scripts/DataAndSave/GameDataRanges.h"
 #include "Scripts/DataAndSave/LevelData.h"
+#include "engine/platform/PortableMath.h"
 
 namespace {
 
@@ -36,17 +37,20 @@ void RemoveRandomEntries(std::vector<int>& list, int count, int keepCount, const
 std::int32_t LevelPlan::AddForLevel(std::int32_t i) {
     i = gamedata::kLevel.Clamp(i);
     const double x = static_cast<double>(i) / 5.0 + 0.9;
-    return 10 * static_cast<std::int32_t>(std::trunc(std::log(x) / std::log(1.02)));
+    return 10 * static_cast<std::int32_t>(std::trunc(eng::pmath::Log(x) / eng::pmath::Log(1.02)));
 }
 
 std::int32_t LevelPlan::TimesForLevel(std::int32_t i) {
     i = gamedata::kLevel.Clamp(i);
     if (i > 17) return 13;
-    return static_cast<std::int32_t>(std::trunc(std::log(static_cast<double>(i)) / std::log(1.3))) + 3;
+    return static_cast<std::int32_t>(
+               std::trunc(eng::pmath::Log(static_cast<double>(i)) / eng::pmath::Log(1.3))) +
+           3;
 }
 
 int LevelPlan::RepeatThreshold(std::int32_t f) {
-    return static_cast<int>(std::floor(100.0 - 100.0 * std::pow(static_cast<double>(f) / 15.0 + 1.0, -1.8)));
+    return static_cast<int>(
+        std::floor(100.0 - 100.0 * eng::pmath::Pow(static_cast<double>(f) / 15.0 + 1.0, -1.8)));
 }
 
 int LevelPlan::DrawRemoval(int length, int keepCount, const RandomDraw& draw) {

@@ -11,7 +11,7 @@ bool SingleTouchBeganOn(const eng::GameObject& target) {
     if (t.phase != eng::TouchPhase::Began) return false;
     eng::Camera* cam = eng::Camera::main();
     if (!cam || !eng::PhysicsWorld::HasCurrent()) return false;
-    const eng::Vector3 p = cam->ScreenToWorldPoint({t.position.x, t.position.y, 0});
+    const eng::Vector3 p = cam->TouchToWorldPoint(t);
     eng::RaycastHit2D hit = eng::PhysicsWorld::Current().Raycast({p.x, p.y}, {0, 0});
     eng::Collider2D* c = hit.collider.Get();
     return c && &c->gameObject() == &target;

@@ -4,6 +4,7 @@ namespace eng {
 void Time::Reset() {
     deltaTime_ = 0;
     unscaledDeltaTime_ = 0;
+    unscaledDeltaDouble_ = 0;
     time_ = 0;
     unscaledTime_ = 0;
     fixedDeltaTime_ = 0.02f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // Time: the clocks of the frame loop. Scaled time stops at time scale 0 (pause); real time
 // always runs. The frame loop updates these; game code reads them.
 namespace eng {
@@ -7,6 +8,15 @@ class Time {
 public:
     static float deltaTime() { return deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    // This frame's length as the host gave it, unrounded (what a replay keeps).
+    static double unscaledDeltaTimeAsDouble() { return unscaledDeltaDouble_; }
+    // A real clock's frame length on a grid of 1/7200 s (60, 90, 120 and 144 frames a second
+    // fall on it): what a replay can write down and give back exactly.
+    static constexpr int kTicksPerSecond = 7200;
+    static double OnTickGrid(double seconds) {
+        const double ticks = std::floor(seconds * kTicksPerSecond + 0.5);
+        return (ticks < 1 ? 1 : ticks) / kTicksPerSecond;
+    }
     static float time() { return static_cast<float>(time_); }
     static double timeAsDouble() { return time_; }
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
@@ -26,6 +36,7 @@ private:
     friend class Engine;
     static inline float deltaTime_ = 0;
     static inline float unscaledDeltaTime_ = 0;
+    static inline double unscaledDeltaDouble_ = 0;
     static inline double time_ = 0;
     static inline double unscaledTime_ = 0;
     static inline float fixedDeltaTime_ = 0.02f;

@@ -5,13 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/PortableMath.h"
 
 namespace eng {
 
 namespace {
 Vector2 Rotate2(Vector2 v, float deg) {
     float r = deg * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    float c = pmath::Cos(r), s = pmath::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
@@ -125,7 +126,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
     Vector3 inParent = parent() ? parent()->InverseTransformPoint(w) : w;
     Vector2 d = Rotate2({inParent.x - localPosition_.x, inParent.y - localPosition_.y}, -localRotation_);
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    return {div(d.x, localScale_.x), div(d.y, localScale_.y), div(inParent.z - localPosition_.z, localScale_.z)};
+    return {div(d.x, localScale_.x), div(d.y, localScale_.y),
+            div(inParent.z - localPosition_.z, localScale_.z)};
 }
 
 Vector3 Transform::position() const {
@@ -150,7 +152,9 @@ void Transform::SetRotation(float deg) {
     MarkDirty();
 }
 
-float Transform::eulerZ() const { return Mathf::NormalizeAngle360(rotation()); }
+float Transform::eulerZ() const {
+    return Mathf::NormalizeAngle360(rotation());
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;

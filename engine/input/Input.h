@@ -1,6 +1,7 @@
 #pragma once
 // Input: touches (id, screen position in pixels with y up from the bottom edge, phase), the
 // multi-touch switch, the back key and the primary pointer. Backends feed it between frames.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -14,6 +15,12 @@ struct Touch {
     Vector2 position;       // screen pixels
     Vector2 deltaPosition;  // since the previous frame
     TouchPhase phase = TouchPhase::Began;
+    // Where the touch is in the world, when the host knows it exactly (a script or a replay
+    // gives world points). A world point sent through the screen and back comes out a little
+    // different on every screen size, and the game must not depend on the screen: readers go
+    // through Camera::TouchToWorldPoint, which takes this when it is set.
+    Vector2 world;
+    bool hasWorld = false;
 };
 
 enum class KeyCode { Escape, Back = Escape, Space, Return };
@@ -35,9 +42,11 @@ public:
     // Feeding, by backends and the headless script. Call BeginFrame once before the events
     // of a frame: it retires ended touches and turns Began/Moved into Stationary.
     static void BeginFrame();
-    static void FeedTouchDown(int id, Vector2 screenPos);
-    static void FeedTouchMove(int id, Vector2 screenPos);
-    static void FeedTouchUp(int id, Vector2 screenPos);
+    static void FeedTouchDown(int id, Vector2 screenPos, std::optional<Vector2> world = {});
+    static void FeedTouchMove(int id, Vector2 screenPos, std::optional<Vector2> world = {});
+    static void FeedTouchUp(int id, Vector2 screenPos, std::optional<Vector2> world = {});
+    // The primary pointer's exact world point, when its host gave one (see Touch::world).
+    static std::optional<Vector2> mouseWorldPosition();
     static void FeedKeyDown(KeyCode k);
     static void Reset();
     // All touches including those hidden by the multi-touch switch (for the UI).

@@ -31,14 +31,16 @@ Engine::Engine() {
         }
     };
     world_->onObjectDestroyed = [](GameObject& g) {
-        if (Trace::Enabled() && Trace::FollowsRemovalOf(g.tag())) Trace::Emit({{"ev", "remove"}, {"name", g.name()}});
+        if (Trace::Enabled() && Trace::FollowsRemovalOf(g.tag()))
+            Trace::Emit({{"ev", "remove"}, {"name", g.name()}});
     };
     SceneManager::SetOnSceneActive([](const std::string& name) {
         if (Trace::Enabled()) Trace::Emit({{"ev", "scene"}, {"name", name}});
     });
     logSink_ = Log::AddSink([](const Log::Line& l) {
         if (Trace::Enabled())
-            Trace::Emit({{"ev", "log"}, {"level", l.level == Log::Level::Info ? "info" : "error"}, {"text", l.text}});
+            Trace::Emit(
+                {{"ev", "log"}, {"level", l.level == Log::Level::Info ? "info" : "error"}, {"text", l.text}});
     });
 }
 
@@ -66,14 +68,19 @@ Engine& Engine::Current() {
     assert(gEngine);
     return *gEngine;
 }
-bool Engine::HasCurrent() { return gEngine != nullptr; }
+bool Engine::HasCurrent() {
+    return gEngine != nullptr;
+}
 
-void Engine::LoadFirstScene(const std::string& name) { SceneManager::BuildNow(*world_, name); }
+void Engine::LoadFirstScene(const std::string& name) {
+    SceneManager::BuildNow(*world_, name);
+}
 
 void Engine::RunFrame(double realDt) {
     if (shutDown_) return;
     realDt = std::max(0.0, realDt);
     Time::unscaledDeltaTime_ = static_cast<float>(realDt);
+    Time::unscaledDeltaDouble_ = realDt;
     Time::unscaledTime_ += realDt;
     const double scaled = std::min(realDt, static_cast<double>(Time::maximumDeltaTime_)) * Time::timeScale_;
     Time::deltaTime_ = static_cast<float>(scaled);

@@ -1,22 +1,25 @@
 #include "engine/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
 #include <algorithm>
 #include <array>
-#include <box2d/box2d.h>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/PortableMath.h"
 
 namespace eng {
 
 namespace {
 Vector2 Rot(Vector2 v, float deg) {
-    float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = deg * kDeg2Rad, c = pmath::Cos(r), s = pmath::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -264,7 +267,8 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> pts) {
 void PolygonCollider2D::MakeShape(Vector2 rel, float relRot, Vector3 scale,
                                   std::vector<std::unique_ptr<b2Shape>>& out) const {
     std::vector<Vector2> pts;
-    for (auto& p : points_) pts.push_back(rel + Rot({(p.x + offset_.x) * scale.x, (p.y + offset_.y) * scale.y}, relRot));
+    for (auto& p : points_)
+        pts.push_back(rel + Rot({(p.x + offset_.x) * scale.x, (p.y + offset_.y) * scale.y}, relRot));
     if (pts.size() < 3) return;
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
     if (IsConvex(pts) && pts.size() <= b2_maxPolygonVertices) {

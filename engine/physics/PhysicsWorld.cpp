@@ -14,12 +14,15 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PortableMath.h"
 
 namespace eng {
 
 namespace {
 PhysicsWorld* gCurrent = nullptr;
-std::pair<uint64_t, uint64_t> PairOf(uint64_t a, uint64_t b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+std::pair<uint64_t, uint64_t> PairOf(uint64_t a, uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -105,13 +108,17 @@ PhysicsWorld& PhysicsWorld::Current() {
     assert(gCurrent);
     return *gCurrent;
 }
-bool PhysicsWorld::HasCurrent() { return gCurrent != nullptr; }
+bool PhysicsWorld::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 Vector2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
     return {g.x, g.y};
 }
-void PhysicsWorld::SetGravity(Vector2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::SetGravity(Vector2 g) {
+    world_->SetGravity({g.x, g.y});
+}
 
 uint64_t PhysicsWorld::RegisterCollider(Collider2D& c) {
     if (c.key_ == 0) c.key_ = nextKey_++;
@@ -120,7 +127,9 @@ uint64_t PhysicsWorld::RegisterCollider(Collider2D& c) {
 }
 
 // The ends that the removal causes are still to be delivered: forget the key afterwards.
-void PhysicsWorld::UnregisterCollider(uint64_t key) { forget_.push_back(key); }
+void PhysicsWorld::UnregisterCollider(uint64_t key) {
+    forget_.push_back(key);
+}
 
 uint64_t PhysicsWorld::RegisterBody(Rigidbody2D& rb) {
     uint64_t key = nextKey_++;
@@ -137,7 +146,9 @@ void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
     });
 }
 
-int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::bodyCount() const {
+    return world_->GetBodyCount();
+}
 
 void PhysicsWorld::OnJointGone(b2Joint* j) {
     auto it = joints_.find(j);
@@ -146,8 +157,12 @@ void PhysicsWorld::OnJointGone(b2Joint* j) {
     joints_.erase(it);
 }
 
-void PhysicsWorld::RegisterJoint(b2Joint* j, FixedJoint2D& owner) { joints_[j] = owner.weak_from_this(); }
-void PhysicsWorld::UnregisterJoint(b2Joint* j) { joints_.erase(j); }
+void PhysicsWorld::RegisterJoint(b2Joint* j, FixedJoint2D& owner) {
+    joints_[j] = owner.weak_from_this();
+}
+void PhysicsWorld::UnregisterJoint(b2Joint* j) {
+    joints_.erase(j);
+}
 
 void PhysicsWorld::OnFixtureGone(b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
@@ -163,7 +178,9 @@ Collider2D* PhysicsWorld::ColliderOf(uint64_t key) const {
     return o ? static_cast<Collider2D*>(o.get()) : nullptr;
 }
 
-Collider2D* PhysicsWorld::ColliderOf(b2Fixture* f) const { return ColliderOf(f->GetUserData().pointer); }
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture* f) const {
+    return ColliderOf(f->GetUserData().pointer);
+}
 
 bool PhysicsWorld::InBounds(Vector2 p) {
     // Written so that NaN fails too.
@@ -250,7 +267,7 @@ void PhysicsWorld::RemoveLostBodies() {
 
 namespace {
 Vector2 Rot(Vector2 v, float deg) {
-    float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = deg * kDeg2Rad, c = pmath::Cos(r), s = pmath::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
@@ -365,10 +382,14 @@ void PhysicsWorld::Step(float dt) {
     DeliverStays(!quiet);
 }
 
-void PhysicsWorld::AddMover(Rigidbody2D& rb) { movers_.push_back(rb.weak_from_this()); }
+void PhysicsWorld::AddMover(Rigidbody2D& rb) {
+    movers_.push_back(rb.weak_from_this());
+}
 
 namespace {
-bool CanReceive(GameObject* g) { return g && g->activeInHierarchy() && !g->IsBeingRemoved() && !g->IsDestroyed(); }
+bool CanReceive(GameObject* g) {
+    return g && g->activeInHierarchy() && !g->IsBeingRemoved() && !g->IsDestroyed();
+}
 
 template <class F>
 void ToBehaviours(GameObject& g, F&& f) {
@@ -386,8 +407,13 @@ void ToBehaviours(GameObject& g, F&& f) {
 // What `self` learns of its contact with `other`.
 Collision2D About(Collider2D& other, Collider2D& self, GameObject& otherObject, Vector2 point = {},
                   Vector2 normal = {}, Vector2 relVel = {}) {
-    return Collision2D{Ref<Collider2D>(&other), Ref<Collider2D>(&self), Ref<GameObject>(&otherObject),
-                       Ref<Rigidbody2D>(other.attachedRigidbody()), point, normal, relVel};
+    return Collision2D{Ref<Collider2D>(&other),
+                       Ref<Collider2D>(&self),
+                       Ref<GameObject>(&otherObject),
+                       Ref<Rigidbody2D>(other.attachedRigidbody()),
+                       point,
+                       normal,
+                       relVel};
 }
 
 bool WantsCollisionStay(const GameObject& g) {

@@ -32,6 +32,14 @@ int Clock::LocalHour() {
     return tmv.tm_hour;
 }
 
+int Clock::LocalOffsetSeconds() {
+    if (gSet) return gOffset;
+    std::time_t t = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&t, &tmv);
+    return static_cast<int>(tmv.tm_gmtoff);
+}
+
 void Clock::Set(int64_t utcSeconds, int localOffsetSeconds) {
     gSet = true;
     gUtc = utcSeconds;

@@ -13,6 +13,8 @@ public:
     static int64_t UtcNowMillis();
     // The local hour 0..23.
     static int LocalHour();
+    // Local time minus UTC, in seconds (the pinned offset, or the system's now).
+    static int LocalOffsetSeconds();
     // Pins the clock (tests): UTC seconds and the local time's offset from UTC in seconds.
     static void Set(int64_t utcSeconds, int localOffsetSeconds = 0);
     // Advances a pinned clock.

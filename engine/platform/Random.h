@@ -12,7 +12,15 @@ public:
     static int Range(int minInclusive, int maxInclusive);
     static float Range(float minInclusive, float maxInclusive);
     static float value();  // 0..1, both included
-    static std::mt19937_64& Generator();
+
+    // Where the sequence stands: the seed and how many numbers were drawn since. A replay
+    // starts an attempt from here; Restore draws `draws` numbers again (it takes that long).
+    struct State {
+        uint64_t seed = 1;
+        uint64_t draws = 0;
+    };
+    static State CurrentState();
+    static void Restore(const State& s);
 };
 
 }  // namespace eng

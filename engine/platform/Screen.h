@@ -70,10 +70,11 @@ public:
     }
 
 private:
-    static inline int surfaceWidth_ = 1080;
-    static inline int frameWidth_ = 1080;
+    // The design's shape until a host says otherwise.
+    static inline int surfaceWidth_ = 630;
+    static inline int frameWidth_ = 630;
     static inline int frameLeft_ = 0;
-    static inline int height_ = 2400;
+    static inline int height_ = 1422;
     static inline SafeInsets insets_{};
 };
 }  // namespace eng

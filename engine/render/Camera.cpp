@@ -16,7 +16,9 @@ std::vector<Camera*>& AllCameras() {
 }
 }  // namespace
 
-Camera::Camera() { AllCameras().push_back(this); }
+Camera::Camera() {
+    AllCameras().push_back(this);
+}
 Camera::Camera(const Camera& o)
     : Component(o),
       orthographic(o.orthographic),
@@ -25,7 +27,9 @@ Camera::Camera(const Camera& o)
       backgroundColor(o.backgroundColor) {
     AllCameras().push_back(this);
 }
-Camera::~Camera() { std::erase(AllCameras(), this); }
+Camera::~Camera() {
+    std::erase(AllCameras(), this);
+}
 
 Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
@@ -43,14 +47,21 @@ Camera* Camera::main() {
         const auto go = c->gameObjectShared();
         if (!go || go->world() != world || !go->activeInHierarchy() || go->IsDestroyed()) continue;
         if (!first || older(c, first, *go, first->gameObject())) first = c;
-        if (go->CompareTag("MainCamera") && (!tagged || older(c, tagged, *go, tagged->gameObject()))) tagged = c;
+        if (go->CompareTag("MainCamera") && (!tagged || older(c, tagged, *go, tagged->gameObject())))
+            tagged = c;
     }
     return tagged ? tagged : first;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
     float h = orthographicSize;
@@ -66,7 +77,19 @@ Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
     float w = h * aspect();
     Vector3 c = transform().position();
     float nx = (p.x - c.x) / w, ny = (p.y - c.y) / h;
-    return {(nx + 1) * 0.5f * static_cast<float>(Screen::width()), (ny + 1) * 0.5f * static_cast<float>(Screen::height()), 0};
+    return {(nx + 1) * 0.5f * static_cast<float>(Screen::width()),
+            (ny + 1) * 0.5f * static_cast<float>(Screen::height()), 0};
+}
+
+Vector3 Camera::TouchToWorldPoint(const Touch& t) const {
+    if (t.hasWorld) return Vector3(t.world);
+    return ScreenToWorldPoint({t.position.x, t.position.y, 0});
+}
+
+Vector3 Camera::PointerToWorldPoint() const {
+    if (const auto w = Input::mouseWorldPosition()) return Vector3(*w);
+    const Vector2 s = Input::mousePosition();
+    return ScreenToWorldPoint({s.x, s.y, 0});
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // visible height in world units, centred on the camera's position.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace eng {
 
@@ -28,6 +29,10 @@ public:
     // Screen pixels (y up from the bottom) to world, and back. z of the result is 0.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // A touch's world point: the exact one its host gave, else its screen point seen through
+    // this camera. The game reads touches in the field through these, never the pixels.
+    Vector3 TouchToWorldPoint(const Touch& t) const;
+    Vector3 PointerToWorldPoint() const;  // Input's primary pointer
     int pixelWidth() const;
     int pixelHeight() const;
 };

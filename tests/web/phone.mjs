@@ -32,6 +32,7 @@ export class Phone {
     });
     p.errors = [];
     p.traces = [];
+    p.rawTraces = [];  // the lines as the game wrote them, for byte-for-byte comparisons
     p.logs = [];
     p.watch(p.context.pages()[0] || (await p.context.newPage()));
     return p;
@@ -45,6 +46,7 @@ export class Phone {
       if (text.startsWith('trace ')) {
         try {
           this.traces.push(JSON.parse(text.slice(6)));
+          this.rawTraces.push(text.slice(6));
         } catch {
           this.errors.push('unreadable trace line: ' + text);
         }
@@ -75,10 +77,12 @@ export class Phone {
 
   async goto(url) {
     this.traces = [];
+    this.rawTraces = [];
     await this.page.goto(url, { waitUntil: 'load' });
   }
   async reload() {
     this.traces = [];
+    this.rawTraces = [];
     await this.page.reload({ waitUntil: 'load' });
   }
 
@@ -163,8 +167,9 @@ export class Phone {
 //  - on loads with "player=1": a finger that plays level 1 by what it sees, as the headless
 //    bot of the native tests does (tilt the plank so that the falling cat lands by a resting
 //    cat of its kind, level it otherwise, tip the heap's top off before the fail zone). A
-//    fixed script cannot pass here: physics in WebAssembly drifts away from the native run
-//    that the script was written against.
+//    fixed script sent as page touches lands on whole CSS pixels, not on the world points
+//    the native run was given, and drifts from it (traces.mjs hands scripts to the game as
+//    world points instead).
 export async function installScript(page, actions = []) {
   await page.addInitScript((list) => {
     const q = new URLSearchParams(location.search);

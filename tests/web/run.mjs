@@ -4,8 +4,8 @@
 // (docs/web-title.png, docs/web-play.png come from CATS_WEB_SHOTS=docs).
 //
 // Everything is checked from the game itself, through the trace lines the page writes to the
-// console with ?trace=1. Physics in WebAssembly is not bit-identical to a native build, so the
-// checks never compare with a native trace; on the simulated clock a web run repeats itself.
+// console with ?trace=1. On the simulated clock a web run repeats itself; the byte-for-byte
+// comparison with native builds is traces.mjs's.
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';

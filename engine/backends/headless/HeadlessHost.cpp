@@ -44,7 +44,8 @@ void HeadlessHost::Step() {
     script_.ApplyDue(world(), hostTime_);
     Trace::SetHostTime(hostTime_);
     Clock::Set(opt_.clockUtc + static_cast<int64_t>(std::floor(hostTime_)), opt_.clockOffset);
-    const double dt = frameLength();
+    const double dt = steps_ < frameLengths_.size() ? frameLengths_[steps_] : frameLength();
+    ++steps_;
     engine_->RunFrame(dt);
     hostTime_ += dt;
     // Retire what this frame has seen only now: input fed before the next Step, by a test
@@ -79,13 +80,13 @@ void HeadlessHost::Quit() {
 }
 
 void HeadlessHost::TouchDownWorld(int id, Vector2 w) {
-    Input::FeedTouchDown(id, WorldToScreen(w));
+    Input::FeedTouchDown(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchMoveWorld(int id, Vector2 w) {
-    Input::FeedTouchMove(id, WorldToScreen(w));
+    Input::FeedTouchMove(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchUpWorld(int id, Vector2 w) {
-    Input::FeedTouchUp(id, WorldToScreen(w));
+    Input::FeedTouchUp(id, WorldToScreen(w), w);
 }
 void HeadlessHost::TouchDownScreen(int id, Vector2 s) {
     Input::FeedTouchDown(id, s);

@@ -20,8 +20,8 @@ class HeadlessHost {
 public:
     struct Options {
         uint64_t seed = 1;
-        int screenWidth = 1080;
-        int screenHeight = 2400;
+        int screenWidth = 630;  // the design's shape (1260 x 2844), at half its size
+        int screenHeight = 1422;
         SafeInsets safeArea{};  // what a notch or a home indicator covers, in pixels
         // The wall clock of the run: pinned, advancing with host time, so runs repeat.
         int64_t clockUtc = 1767268800;  // 2026-01-01 12:00:00 UTC
@@ -59,6 +59,12 @@ public:
     void PressBack();
     GameObject* Spawn(const std::string& templateName, Vector2 at);
     void Schedule(std::vector<ScriptAction> actions);
+    // The lengths of the next frames, in seconds, when they are not all one frame (a replay of
+    // frames a real clock timed); the frames after them last frameLength().
+    void SetFrameLengths(std::vector<double> lengths) {
+        frameLengths_ = std::move(lengths);
+        steps_ = 0;
+    }
 
     // The game tells the host where spawned pieces go (its piece container).
     static void SetSpawnParentFinder(std::function<Transform*()> f) {
@@ -77,6 +83,8 @@ private:
     std::unique_ptr<Engine> engine_;
     Options opt_;
     double hostTime_ = 0;
+    std::vector<double> frameLengths_;
+    std::size_t steps_ = 0;
     ScriptPlayer script_;
 };
 

@@ -57,7 +57,7 @@ void ScriptPlayer::ApplyDue(World& world, double hostTime) {
 }
 
 void ScriptPlayer::AfterFrame() {
-    for (auto& [id, p] : pendingUps_) Input::FeedTouchUp(id, p);
+    for (auto& u : pendingUps_) Input::FeedTouchUp(u.id, u.screen, u.world);
     pendingUps_.clear();
 }
 
@@ -68,16 +68,18 @@ bool ScriptPlayer::Tap(World& world, const std::string& name) {
         return false;
     }
     Vector2 screen;
+    std::optional<Vector2> exact;
     if (auto* r = g->GetComponent<UIRect>()) {
         screen = r->ScreenCenter();
     } else if (auto* c = g->GetComponent<Collider2D>()) {
-        screen = WorldToScreen(c->worldCenter());
+        exact = c->worldCenter();
     } else {
-        screen = WorldToScreen(g->transform().position());
+        exact = Vector2(g->transform().position());
     }
+    if (exact) screen = WorldToScreen(*exact);
     const int id = 9;  // a finger of its own, so that a held scripted touch is not lifted
-    Input::FeedTouchDown(id, screen);
-    pendingUps_.emplace_back(id, screen);
+    Input::FeedTouchDown(id, screen, exact);
+    pendingUps_.push_back({id, screen, exact});
     return true;
 }
 
@@ -97,14 +99,18 @@ void ScriptPlayer::Apply(World& world, const ScriptAction& a) {
         const int id = j.value("id", 0);
         Vector2 p{j["x"].get<float>(), j["y"].get<float>()};
         const bool screen = j.value("space", std::string("world")) == "screen";
-        if (!screen) p = WorldToScreen(p);
+        std::optional<Vector2> world;
+        if (!screen) {
+            world = p;
+            p = WorldToScreen(p);
+        }
         const std::string& ph = j["touch"].get_ref<const std::string&>();
         if (ph == "down")
-            Input::FeedTouchDown(id, p);
+            Input::FeedTouchDown(id, p, world);
         else if (ph == "move")
-            Input::FeedTouchMove(id, p);
+            Input::FeedTouchMove(id, p, world);
         else
-            Input::FeedTouchUp(id, p);
+            Input::FeedTouchUp(id, p, world);
     } else if (a.kind == "key") {
         Input::FeedKeyDown(KeyCode::Back);
     } else if (a.kind == "spawn") {

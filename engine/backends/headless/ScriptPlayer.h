@@ -10,6 +10,7 @@
 //
 // It also writes the optional trace of the pieces (TracePieces).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,12 @@ private:
     void Apply(World& world, const ScriptAction& a);
     std::vector<ScriptAction> script_;
     size_t next_ = 0;
-    std::vector<std::pair<int, Vector2>> pendingUps_;  // taps lift their finger next frame
+    struct PendingUp {
+        int id;
+        Vector2 screen;
+        std::optional<Vector2> world;
+    };
+    std::vector<PendingUp> pendingUps_;  // taps lift their finger next frame
 };
 
 }  // namespace eng

@@ -21,10 +21,10 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
@@ -262,7 +262,8 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     const bool driverAsked = EnvSet("SDL_VIDEODRIVER");
 #if defined(__linux__)
     if (!driverAsked && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-        std::cerr << Application::GameName() << ": no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"
+        std::cerr << Application::GameName()
+                  << ": no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)"
                   << kNoDisplay;
         return 2;
     }
@@ -277,17 +278,19 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (onlyX)
-            std::cerr << Application::GameName() << ": no display to open a window on (DISPLAY=" << std::getenv("DISPLAY")
-                      << ": " << SDL_GetError() << ")" << kNoDisplay;
+            std::cerr << Application::GameName()
+                      << ": no display to open a window on (DISPLAY=" << std::getenv("DISPLAY") << ": "
+                      << SDL_GetError() << ")" << kNoDisplay;
         else
-            std::cerr << Application::GameName() << ": cannot open a window (" << SDL_GetError() << ")" << kNoDisplay;
+            std::cerr << Application::GameName() << ": cannot open a window (" << SDL_GetError() << ")"
+                      << kNoDisplay;
         return 2;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver();
         !driverAsked && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        std::cerr << Application::GameName() << ": no display to open a window on (SDL found only its '" << driver
-                  << "' video driver)" << kNoDisplay;
+        std::cerr << Application::GameName() << ": no display to open a window on (SDL found only its '"
+                  << driver << "' video driver)" << kNoDisplay;
         return 2;
     }
     SDL_Rect usable{0, 0, 0, 0};
@@ -353,7 +356,8 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         if (!running) break;
         const double now = Now();
         // A frame longer than a quarter second (a dragged window, a debugger) counts as that.
-        const double dt = first ? FrameLength() : std::clamp(now - last, 0.0, 0.25);
+        // On the tick grid, so that a replay gets the frame's length back exactly.
+        const double dt = first ? FrameLength() : Time::OnTickGrid(std::clamp(now - last, 0.0, 0.25));
         first = false;
         last = now;
         Trace::SetHostTime(hostTime);
@@ -409,9 +413,9 @@ int RunDesktop(const DesktopOptions& o) {
     for (const std::string& arg : o.screenshots) {
         Screenshot s;
         if (!ParseScreenshot(arg, s)) {
-            std::cerr
-                << Application::GameName() << ": --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
-                << arg << "'\n";
+            std::cerr << Application::GameName()
+                      << ": --screenshot wants T:FILE (seconds from 0 to 1000000, a colon, a file), not '"
+                      << arg << "'\n";
             return 2;
         }
         list.push_back(s);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Share.h"
 #include "engine/platform/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -78,6 +80,8 @@ struct Page {
     bool hidden = false;
     bool awake = false;   // the page holds the screen on
     float heldScale = 1;  // the time scale when the page was hidden
+
+    ScriptPlayer script;
 };
 
 Page* page = nullptr;
@@ -109,6 +113,17 @@ void PixelSize(const Page& p, int& w, int& h) {
     h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
 }
 
+// Bytes to pass on (a replay): the page makes them a link and shares or copies it.
+void OfferToPage(const std::string& bytes) {
+    EM_ASM({ if (Module.catsShareReplay) Module.catsShareReplay(HEAPU8.slice($0, $0 + $1)); }, bytes.data(), bytes.size());
+}
+
+// A pinned wall clock advances with host time, whole seconds, as the headless host's does.
+void PinClock(const Page& p) {
+    if (p.opt.clockUtc)
+        Clock::Set(*p.opt.clockUtc + static_cast<int64_t>(std::floor(p.hostTime)), p.opt.clockOffset);
+}
+
 // A resize or a turn of the phone: the canvas takes the new size, the camera follows.
 void Refit(Page& p) {
     int w = 0, h = 0;
@@ -127,6 +142,7 @@ void Frame() {
     Refit(p);
     CallFrameStartHook(p.hostTime, static_cast<double>(p.frames));
     p.input.BeginFrame();
+    p.script.AfterFrame();  // a scripted tap lifts its finger in the frame after its press
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT) {
@@ -145,9 +161,17 @@ void Frame() {
         p.backPressed = false;
         Input::FeedKeyDown(KeyCode::Back);
     }
+    if (World::HasCurrent()) p.script.ApplyDue(World::Current(), p.hostTime);
+    PinClock(p);
     const double now = start / 1000.0;
     // A hidden tab gets no frames; coming back, the gap counts as a quarter second at most.
-    const double dt = (p.opt.simulatedClock || p.frames == 0) ? FrameLength() : std::clamp(now - p.last, 0.0, 0.25);
+    // Real frames fall on the tick grid, so that a replay gets their lengths back exactly.
+    const auto frame = static_cast<std::size_t>(p.frames);
+    double dt = FrameLength();
+    if (frame < p.opt.frameLengths.size())
+        dt = p.opt.frameLengths[frame];
+    else if (!p.opt.simulatedClock && p.frames > 0)
+        dt = Time::OnTickGrid(std::clamp(now - p.last, 0.0, 0.25));
     p.last = now;
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();
@@ -160,6 +184,10 @@ void Frame() {
         p.awake = awake;
         cats_page_keep_awake(awake ? 1 : 0);
     }
+
+    if (p.opt.tracePieces > 0 && World::HasCurrent() &&
+        Time::frameCount() % static_cast<unsigned long long>(p.opt.tracePieces) == 0)
+        ScriptPlayer::TracePieces(World::Current());
     // A page cannot close itself: a quit asked by the game (its save already written) is left
     // to the browser, and the game plays on at the rate it set.
     if (Application::quitRequested()) {
@@ -204,12 +232,16 @@ int RunWeb(const WebOptions& o) {
     Application::SetPersistentDataPath(o.dataDir);
     Application::SetDataWrittenHook([] { EM_ASM({ if (Module.catsFlushData) Module.catsFlushData(); }); });
     Application::SetVibrateHook([](int ms) { cats_page_vibrate(ms); });
+
+    Share::SetHook(OfferToPage);
     if (o.fastBoot) Application::SetLaunchFlag("fast-boot");
     uint64_t seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr));
     if (o.seed) seed = *o.seed;
     Random::InitState(seed);
     Clock::Unset();
+    PinClock(p);
     Input::Reset();
+    p.script.Schedule(o.script);
 
     // Touches come as fingers only: no mouse copies of them, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

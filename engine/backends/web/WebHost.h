@@ -23,6 +23,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/backends/headless/Script.h"
 
 namespace eng::web {
 
@@ -33,6 +36,16 @@ struct WebOptions {
     // same seed and the same input frames (tests, benchmarks). Otherwise real time.
     bool simulatedClock = false;
     bool fastBoot = false;
+    // The wall clock the game sees, pinned at this UTC second and advancing with host time, as
+    // the headless runner's --clock (none: the browser's clock). Local time = UTC + offset.
+    std::optional<int64_t> clockUtc;
+    int clockOffset = 0;  // seconds
+    // Scripted input, as the headless runner's --script, each action before the first frame
+    // whose host time reaches it (on the simulated clock: the same frames as the runner's).
+    std::vector<ScriptAction> script;
+    int tracePieces = 0;  // every this many frames a "pieces" trace line (the runner's --trace-pieces)
+    // The lengths of the first frames (a replay's), in seconds; later frames as the clock says.
+    std::vector<double> frameLengths;
     std::string dataDir = "/data";      // the page mounts IndexedDB here before main
     std::string assetsDir = "/assets";  // the preloaded art
     std::string font = "/font.ttf";     // the preloaded font

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -158,9 +159,11 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
         {"extra key", [](Json& j) { j["cheat"] = 1; }, [](GameData&) {}, "cheat"},
         {"string for an integer", [](Json& j) { j["level"] = "7"; }, setDefault(&GameData::level), "level"},
         {"float for an integer", [](Json& j) { j["level"] = 7.0; }, setDefault(&GameData::level), "level"},
-        {"above 32 bits", [](Json& j) { j["maxScore"] = 2147483648LL; }, setDefault(&GameData::maxScore),
-         "maxScore"},
-        {"below 32 bits", [](Json& j) { j["food"] = -2147483649LL; }, setDefault(&GameData::food), "food"},
+        // An integer beyond 32 bits is still an integer: it takes the nearest end of its range.
+        {"above 32 bits", [](Json& j) { j["maxScore"] = 2147483648LL; },
+         [](GameData& d) { d.maxScore = INT32_MAX; }, "maxScore"},
+        {"below 32 bits", [](Json& j) { j["food"] = -2147483649LL; }, [](GameData& d) { d.food = INT32_MIN; },
+         "food"},
         {"beyond 64 bits", [](Json& j) { j["fail"] = 1e30; }, setDefault(&GameData::fail), "fail"},
         {"number for a boolean", [](Json& j) { j["musicOn"] = 0; }, setDefault(&GameData::musicOn),
          "musicOn"},
@@ -168,12 +171,12 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
         {"short array", [](Json& j) { j["grows"].erase(0); }, zeros(&GameData::grows), "grows"},
         {"long array", [](Json& j) { j["times"].push_back(1); }, zeros(&GameData::times), "times"},
         {"bad array entry", [](Json& j) { j["feeds"][5] = "x"; }, zeros(&GameData::feeds), "feeds"},
-        {"array entry above 32 bits", [](Json& j) { j["feeds"][19] = 4294967296LL; }, zeros(&GameData::feeds),
-         "feeds"},
+        {"array entry above 32 bits", [](Json& j) { j["feeds"][19] = 4294967296LL; },
+         [](GameData& d) { d.feeds[19] = INT32_MAX; }, "feeds"},
         {"object for an array", [](Json& j) { j["grows"] = Json::object(); }, zeros(&GameData::grows),
          "grows"},
-        {"interval beyond a float", [](Json& j) { j["interval"] = 1e39; }, setDefault(&GameData::interval),
-         "interval"},
+        {"interval beyond a float", [](Json& j) { j["interval"] = 1e39; },
+         [](GameData& d) { d.interval = std::numeric_limits<float>::max(); }, "interval"},
         {"interval as text", [](Json& j) { j["interval"] = "2.5"; }, setDefault(&GameData::interval),
          "interval"},
         {"interval as integer", [](Json& j) { j["interval"] = 3; }, [](GameData& d) { d.interval = 3.0f; },
@@ -227,81 +230,91 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
     EXPECT_EQ(one.record->food, 0);
 }
 
-// Each field has a range; a value outside it is damage like a wrong type: that one field keeps
-// the default of a new game and the error names it. The ends of each range are legal.
-TEST(GameDataJson, ValuesOutsideTheirRangeAreDamage) {
+// Each field has a range. A value outside it is damage, named in the error; a quantity (a
+// count, a balance, a stamp) takes the nearest end of its range, an index into a table (a
+// wallpaper, a cat) the default of a new game. The ends of each range are legal.
+TEST(GameDataJson, ValuesOutsideTheirRangeTakeTheNearestEndOrTheDefault) {
     struct Case {
         const char* key;
         Json value;
         int entry;  // for the arrays: which entry gets the value; -1 for a plain field
-        bool legal;
+        Json took;  // what the field holds afterwards: null for the value itself (legal)
     };
+    const Json legal = nullptr;
+    const Json def = "default";
     const std::vector<Case> cases = {
-        {"level", 0, -1, false},
-        {"level", -5, -1, false},
-        {"level", INT32_MAX, -1, false},
-        {"level", 1000001, -1, false},
-        {"level", 1, -1, true},
-        {"level", 1000000, -1, true},
-        {"food", INT32_MIN, -1, true},
-        {"food", INT32_MAX, -1, true},
-        {"fail", -1, -1, false},
-        {"paper", -1, -1, false},
-        {"paper", 7, -1, false},
-        {"paper", 6, -1, true},
-        {"fatcat", -1, -1, false},
-        {"fatcat", 21, -1, false},
-        {"fatcat", 20, -1, true},
-        {"unlockedhome", 21, -1, false},
-        {"unlockedhome", INT32_MAX, -1, false},
-        {"unlockedhome", -1, -1, false},
-        {"unlockedhome", 20, -1, true},
-        {"unlockedpaper", 6, -1, false},
-        {"unlockedpaper", -1, -1, false},
-        {"unlockedpaper", 5, -1, true},
-        {"reward", 4, -1, false},
-        {"reward", -1, -1, false},
-        {"reward", 3, -1, true},
-        {"maxScore", -1, -1, false},
-        {"storeTime", INT32_MIN, -1, true},
-        {"grows", -1, 7, false},
-        {"feeds", -1, 19, false},
-        {"feeds", INT32_MAX, 0, true},
-        {"times", INT32_MIN, 3, true},
-        {"interval", 0.0, -1, false},
-        {"interval", -0.0, -1, false},
-        {"interval", -2.5, -1, false},
-        {"interval", 0.0999, -1, false},
-        {"interval", 1e-45, -1, false},
-        {"interval", 0.1, -1, true},
-        {"interval", 3.40282347e+38, -1, true},  // a long interval only slows the drops
+        {"level", 0, -1, 1},
+        {"level", -5, -1, 1},
+        {"level", INT32_MAX, -1, 1000000},
+        {"level", 1000001, -1, 1000000},
+        {"level", 1, -1, legal},
+        {"level", 1000000, -1, legal},
+        {"food", INT32_MIN, -1, legal},
+        {"food", INT32_MAX, -1, legal},
+        {"food", 2147483648LL, -1, INT32_MAX},
+        {"fail", -1, -1, 0},
+        {"paper", -1, -1, def},
+        {"paper", 7, -1, def},
+        {"paper", 6, -1, legal},
+        {"fatcat", -1, -1, def},
+        {"fatcat", 21, -1, def},
+        {"fatcat", 20, -1, legal},
+        {"unlockedhome", 21, -1, 20},
+        {"unlockedhome", INT32_MAX, -1, 20},
+        {"unlockedhome", -1, -1, 0},
+        {"unlockedhome", 20, -1, legal},
+        {"unlockedpaper", 6, -1, 5},
+        {"unlockedpaper", -1, -1, 0},
+        {"unlockedpaper", 5, -1, legal},
+        {"reward", 4, -1, 3},
+        {"reward", -1, -1, 0},
+        {"reward", 3, -1, legal},
+        {"maxScore", -1, -1, 0},
+        {"storeTime", INT32_MIN, -1, legal},
+        {"grows", -1, 7, 0},
+        {"feeds", -1, 19, 0},
+        {"feeds", INT32_MAX, 0, legal},
+        {"times", INT32_MIN, 3, legal},
+        {"interval", 0.0, -1, 0.1},
+        {"interval", -0.0, -1, 0.1},
+        {"interval", -2.5, -1, 0.1},
+        {"interval", 0.0999, -1, 0.1},
+        {"interval", 1e-45, -1, 0.1},
+        {"interval", 0.1, -1, legal},
+        {"interval", 3.40282347e+38, -1, legal},  // a long interval only slows the drops
     };
     const GameData sample = Sample();
     for (const Case& c : cases) {
         Json j = GameDataJson::ToJson(sample);
-        if (c.entry < 0)
-            j[c.key] = c.value;
-        else
-            j[c.key][static_cast<std::size_t>(c.entry)] = c.value;
+        auto at = [&](Json& o) -> Json& {
+            return c.entry < 0 ? o[c.key] : o[c.key][static_cast<std::size_t>(c.entry)];
+        };
+        at(j) = c.value;
         const std::string what = std::string(c.key) + " = " + c.value.dump();
         auto r = GameDataJson::FromText(j.dump());
         ASSERT_TRUE(r.record.has_value()) << what;
         const Json back = GameDataJson::ToJson(*r.record);
-        if (c.legal) {
+        if (c.took.is_null()) {
             EXPECT_EQ(r.error, "") << what;
             if (std::string(c.key) == "interval") {
                 EXPECT_EQ(r.record->interval, static_cast<float>(c.value.get<double>())) << what;
             } else {
                 EXPECT_EQ(back, j) << what;
             }
-        } else {
-            EXPECT_NE(r.error.find(std::string("\"") + c.key + "\""), std::string::npos)
-                << what << ": " << r.error;
-            EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
-            Json expected = GameDataJson::ToJson(sample);
-            expected[c.key] = GameDataJson::ToJson(GameData())[c.key];
-            EXPECT_EQ(back, expected) << what;
+            continue;
         }
+        const std::string given = (c.entry < 0 ? "\" is " : "\" is an array holding ") + c.value.dump();
+        EXPECT_NE(r.error.find(std::string("\"") + c.key + given), std::string::npos)
+            << what << ": " << r.error;
+        EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
+        Json expected = GameDataJson::ToJson(sample);
+        if (c.took == def) {
+            expected[c.key] = GameDataJson::ToJson(GameData())[c.key];
+        } else {
+            at(expected) = c.took;
+            EXPECT_NE(r.error.find("taken as"), std::string::npos) << what << ": " << r.error;
+        }
+        EXPECT_EQ(back, expected) << what;
     }
 }
 
@@ -413,7 +426,7 @@ TEST_F(SaveFile, OutOfRangeFileIsReportedAndKeptAside) {
     FileDataHandler h = Handler();
     auto r = h.LoadData();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->level, 1);
+    EXPECT_EQ(r->level, 1);  // the nearest end of its range
     EXPECT_EQ(r->maxScore, 77777);
     ASSERT_EQ(eng::Log::Lines().size(), 1u);
     EXPECT_TRUE(LogHasError("Error when trying to load data from " + SavePath().string() + "\n"));

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -386,9 +387,12 @@ TEST_F(SaveFile, DamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
     EXPECT_EQ(ReadFile(SavePath()), GameDataJson::ToText(GameData()));
     // Kept once: the next save of the same run keeps nothing more.
     EXPECT_TRUE(h.SaveData(Sample()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+    // The save, the kept file, and the backup of the first clean save.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 3);
 
-    // A second incident does not overwrite the first kept file.
+    // A second incident does not overwrite the first kept file. Without a backup, the
+    // readable part of a damaged save is played.
+    fs::remove(dir / "save.json.backup");
     WriteFile(SavePath(), "{\"level\": \"x\", \"food\": 5}");
     FileDataHandler h2 = Handler();
     auto partial = h2.LoadData();
@@ -568,4 +572,84 @@ TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         ExpectSameRecord(*r.record, recordFor(k));
         last = k;
     }
+}
+
+namespace {
+
+// A rich player's save and its backup, as two saves in a row leave them.
+GameData RichPlayer() {
+    GameData d = Sample();
+    d.level = 59;
+    d.food = 987654;
+    d.unlockedhome = 19;
+    return d;
+}
+
+// Where the number after "key": stands in the text, with the space before it (a digit there
+// makes a longer number that reads as cleanly).
+std::pair<std::size_t, std::size_t> NumberSpan(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\": ");
+    const std::size_t from = at + key.size() + 4;
+    return {from - 1, text.find_first_not_of("-0123456789", from)};
+}
+
+}  // namespace
+
+// One damaged byte, anywhere in a rich player's save, never costs the player's level, food or
+// homes: a save that does not read cleanly gives way to the backup, and the next save does not
+// write the damage back. Only a digit changed inside that very number (or one put in the space
+// before it) reads as a clean, different value; such a value is still within its range. The normal suite
+// takes a sample of the bytes; CATS_SAVE_DAMAGE=full (scripts/test-extra) takes every byte and more
+// replacement values.
+TEST_F(SaveFile, OneDamagedByteNeverCostsTheLastGoodSave) {
+    const GameData rich = RichPlayer();
+    {
+        FileDataHandler h = Handler();
+        ASSERT_TRUE(h.SaveData(rich));
+        ASSERT_TRUE(h.SaveData(rich));
+    }
+    const std::string good = ReadFile(SavePath());
+    ASSERT_EQ(ReadFile(dir / "save.json.backup"), good);
+    const bool full =
+        std::getenv("CATS_SAVE_DAMAGE") && std::string(std::getenv("CATS_SAVE_DAMAGE")) == "full";
+    const std::size_t stride = full ? 1 : 11;
+    std::vector<unsigned char> (*values)(unsigned char) = [](unsigned char b) {
+        return std::vector<unsigned char>{
+            static_cast<unsigned char>(b ^ 0x01), static_cast<unsigned char>(b ^ 0x40), '9', 0x00, 0xff, '"'};
+    };
+    const struct {
+        const char* key;
+        std::int32_t GameData::*member;
+    } kept[] = {
+        {"level", &GameData::level}, {"food", &GameData::food}, {"unlockedhome", &GameData::unlockedhome}};
+    int cases = 0;
+    for (std::size_t i = 0; i < good.size(); i += stride) {
+        std::vector<unsigned char> replacements = values(static_cast<unsigned char>(good[i]));
+        if (!full) replacements = {replacements[i % replacements.size()]};
+        for (unsigned char v : replacements) {
+            if (v == static_cast<unsigned char>(good[i])) continue;
+            std::string bad = good;
+            bad[i] = static_cast<char>(v);
+            fs::remove_all(dir);
+            WriteFile(SavePath(), bad);
+            WriteFile(dir / "save.json.backup", good);
+            std::optional<GameData> first, again;
+            {
+                FileDataHandler h = Handler();
+                first = h.LoadData();
+                ASSERT_TRUE(first) << "byte " << i;
+                ASSERT_TRUE(h.SaveData(*first)) << "byte " << i;
+            }
+            again = Handler().LoadData();
+            ASSERT_TRUE(again) << "byte " << i;
+            for (const auto& k : kept) {
+                auto [from, to] = NumberSpan(good, k.key);
+                if (i >= from && i < to) continue;  // the value itself was changed
+                EXPECT_EQ((*first).*k.member, rich.*k.member) << k.key << ", byte " << i << " = " << int(v);
+                EXPECT_EQ((*again).*k.member, rich.*k.member) << k.key << " after a save, byte " << i;
+            }
+            ++cases;
+        }
+    }
+    EXPECT_GT(cases, full ? 5000 : 100);
 }

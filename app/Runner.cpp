@@ -36,6 +36,9 @@ constexpr double kMaxUtcOffsetHours = 14;
 constexpr int kMaxTracePieces = 1000000;
 constexpr double kMaxRecordFps = 60;  // one a frame
 constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+// Pieces a script may spawn: far above the few dozen a level holds at once, far below the
+// thousands that a pile makes the physics crawl through.
+constexpr int kMaxScriptSpawns = 1000;
 
 int Bad(const std::string& line) {
     std::cerr << "catseesaw: " << line << "\n";
@@ -105,13 +108,35 @@ std::string KnownScenes() {
     return list;
 }
 
-// Reads a script file into actions; false with the line written. A pipe is a file too
-// (--script <(...)); a folder is not.
-bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions) {
+// Why path cannot be a script, or empty: only a regular file is read. A FIFO would block the
+// run for ever while no one writes to it, and a device never ends.
+std::string NotAScriptFile(const std::string& path) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) return Bad("cannot read script " + Quoted(path) + ": no such file"), false;
-    if (fs::is_directory(st)) return Bad("--script " + Quoted(path) + " is a folder, not a file"), false;
+    if (ec) return "cannot read script " + Quoted(path) + ": " + ec.message();
+    if (!fs::exists(st)) return "cannot read script " + Quoted(path) + ": no such file";
+    if (fs::is_directory(st)) return "--script " + Quoted(path) + " is a folder, not a file";
+    if (fs::is_fifo(st)) return "--script " + Quoted(path) + " is a pipe, not a regular file";
+    if (fs::is_block_file(st) || fs::is_character_file(st))
+        return "--script " + Quoted(path) + " is a device, not a regular file";
+    if (!fs::is_regular_file(st)) return "--script " + Quoted(path) + " is not a regular file";
+    return "";
+}
+
+// What the script's lines name must exist, and its spawns stay within the bound; empty, or why.
+std::string CheckScriptContent(const std::vector<eng::ScriptAction>& actions) {
+    if (std::string why = eng::ScriptPlayer::CheckNames(actions); !why.empty()) return why;
+    int spawns = 0;
+    for (const auto& a : actions)
+        if (a.kind == "spawn" && ++spawns > kMaxScriptSpawns)
+            return "line " + std::to_string(a.line) + ": more than " + std::to_string(kMaxScriptSpawns) +
+                   " spawns in one script";
+    return "";
+}
+
+// Reads a script file into actions; false with the line written.
+bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions) {
+    if (std::string why = NotAScriptFile(path); !why.empty()) return Bad(why), false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return Bad("cannot read script " + Quoted(path) + " (" + std::strerror(errno) + ")"), false;
     std::string text;
@@ -128,6 +153,8 @@ bool LoadScript(const std::string& path, std::vector<eng::ScriptAction>& actions
                false;
     auto parsed = eng::ParseScript(text, eng::ScriptPlayer::ExtraActionKinds());
     if (!parsed.ok()) return Bad(path + ": " + parsed.error), false;
+    if (std::string why = CheckScriptContent(parsed.actions); !why.empty())
+        return Bad(path + ": " + why), false;
     actions = std::move(parsed.actions);
     return true;
 }
@@ -327,7 +354,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     }
     if (given("--seconds")) {
         double v = 0;
-        if (!ReadNumber(seconds, v) || v < 0 || v > kMaxSeconds)
+        if (!ReadNumber(seconds, v) || v < 0 || std::signbit(v) || v > kMaxSeconds)
             return Bad("--seconds wants a number of seconds from 0 to 1000000, not " + Quoted(seconds));
         o.seconds = v;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/FieldBounds.h"
 #include "Scripts/PlayPart/PieceState.h"
 #include "Scripts/PlayPart/PlayDisappear.h"
 #include "Scripts/PlayPart/RollingDrag.h"
@@ -56,6 +57,7 @@ void BuildLab(eng::World& w) {
 
     auto& pieces = w.CreateGameObject("KittyParent");
     pieces.AddComponent<RollingDrag>();
+    pieces.AddComponent<FieldBounds>().bottom = kLabFloorTop - 5;  // nothing rests under the floor
 
     // The vanish pool, parked right of the field, as in play.
     auto& pool = w.CreateGameObject("DisappearManager");

@@ -54,6 +54,7 @@
 #include "Scripts/DataAndSave/GameManager.h"
 #include "Scripts/DataAndSave/LevelData.h"
 #include "Scripts/PlayPart/DisappearManager.h"
+#include "Scripts/PlayPart/FieldBounds.h"
 #include "Scripts/PlayPart/FieldDrain.h"
 #include "Scripts/PlayPart/PlayDisappear.h"
 #include "Scripts/PlayPart/RollingDrag.h"
@@ -189,6 +190,9 @@ Field AddField(eng::World& w) {
     // A stiff roll (was 3): the plank's idle rocking no longer carries the heap along like a
     // conveyor that sorts the cats for a player who does nothing; a real tilt still moves them.
     pieces.AddComponent<RollingDrag>().angularDrag = 20;
+    auto& bounds = pieces.AddComponent<FieldBounds>();
+    bounds.halfWidth = drainBox.size().x / 2;
+    bounds.bottom = kDrainY - 5;
     auto& toolsRoot = Object(w, "ToolParent", {0, 0});
     return {pieces, toolsRoot};
 }

@@ -7,6 +7,7 @@
 #include "Scripts/DevScenes/SandboxDropper.h"
 #include "Scripts/DevScenes/SandboxStatus.h"
 #include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/FieldBounds.h"
 #include "Scripts/PlayPart/PreventPenetration.h"
 #include "Scripts/PlayPart/RandomlyFly.h"
 #include "Scripts/PlayPart/RotateWood.h"
@@ -142,6 +143,7 @@ void RegisterSandbox() {
         BuildStatic(w, "Floor", {0, -kFieldHalfHeight + 0.3f}, {2 * kFieldHalfWidth, 0.6f}, "");
 
         auto& pieces = w.CreateGameObject("Pieces");
+        pieces.AddComponent<FieldBounds>().bottom = -kFieldHalfHeight - 5;  // under the floor
         auto& dropper = w.CreateGameObject("Dropper");
         // One template, a few faces, so that the heap reads as a heap of cats.
         auto& drops = dropper.AddComponent<SandboxDropper>();

@@ -104,6 +104,43 @@ std::string FileDataHandler::TempPath() const {
     return FullPath() + ".tmp";
 }
 
+std::string FileDataHandler::BackupPath() const {
+    return FullPath() + ".backup";
+}
+
+std::optional<GameData> FileDataHandler::LoadBackup() {
+    const std::string path = BackupPath();
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec))) return std::nullopt;
+    std::string text, why;
+    if (!ReadAll(path, text, why)) return std::nullopt;
+    GameDataJson::ReadResult r = GameDataJson::FromText(text);
+    if (!r.error.empty() || !r.record) return std::nullopt;
+    eng::Log::Info("Loaded the backup " + path + " in place of the save that could not be read");
+    return std::move(r.record);
+}
+
+bool FileDataHandler::KeepBackup(const std::string& full, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(full, ec))) return true;  // nothing to keep yet
+    std::string text, ignored;
+    if (!ReadAll(full, text, ignored)) return true;
+    const GameDataJson::ReadResult r = GameDataJson::FromText(text);
+    if (!r.error.empty() || !r.record) return true;  // not a good save: the backup stays as it is
+    const std::string backup = BackupPath();
+    const std::string tmp = backup + ".tmp";
+    if (!WriteDurably(tmp, text, why)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), backup.c_str()) != 0) {
+        why = ErrnoText("cannot put the backup in place");
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::optional<GameData> FileDataHandler::LoadData() {
     const std::string full = FullPath();
     auto fail = [&](const std::string& why) {
@@ -131,7 +168,7 @@ std::optional<GameData> FileDataHandler::LoadData() {
             fail(why);
             damagedPending_ = true;  // cannot judge what is in it: keep it
             damagedBytes_.reset();
-            return std::nullopt;
+            return LoadBackup();
         }
     }
 
@@ -141,6 +178,11 @@ std::optional<GameData> FileDataHandler::LoadData() {
         damagedPending_ = true;
         damagedBytes_ = std::move(text);
     }
+    // Anything but a clean save (damaged, only partly readable, gone while a backup is there)
+    // gives way to a clean backup: the game never writes a value out of range, so such a
+    // value is damage as much as a torn file. Without one, what could be read is played.
+    if (r.record && r.error.empty()) return std::move(r.record);
+    if (std::optional<GameData> b = LoadBackup()) return b;
     return std::move(r.record);
 }
 
@@ -201,8 +243,14 @@ bool FileDataHandler::SaveData(const GameData& gameData) {
         damagedBytes_.reset();
     }
 
-    const std::string tmp = TempPath();
     std::string why;
+    if (!KeepBackup(full, why)) {
+        // The new save matters more than the backup of the old one: go on without it.
+        eng::Log::Error("Error when trying to keep a backup of " + full + "\n" + why);
+        why.clear();
+    }
+
+    const std::string tmp = TempPath();
     if (!WriteDurably(tmp, text, why)) {
         ::unlink(tmp.c_str());
         return fail(why);

@@ -16,6 +16,12 @@
 //     "<file>.damaged", or "<file>.damaged-2", "-3", ... when that name is taken. If it
 //     cannot be kept, the save is refused and reported, so the damaged file stays where it
 //     is rather than being lost; the next save tries again.
+//   * Every save first keeps the file it replaces as "<file>.backup" when that file reads
+//     cleanly, written and renamed into place the same way. So one damaged file never costs
+//     more than the last save: a load that cannot read the save cleanly (torn, partly
+//     readable, a value out of its range) loads the backup instead, with a log line, and keeps
+//     the damaged file aside as above. Without a clean backup, what the save holds is played
+//     (GameDataJson's rule); only when neither gives a record does the game start anew.
 // The file's name, place and format are otherwise those of a plain rewrite.
 //
 // A file that can be read only in part (GameDataJson's rule: some keys missing, of the wrong
@@ -42,6 +48,7 @@ public:
 
     std::string FullPath() const;
     std::string TempPath() const;
+    std::string BackupPath() const;
     // The path a damaged file was kept under by the last save, empty if none.
     const std::string& KeptDamagedPath() const { return keptDamagedPath_; }
 
@@ -50,6 +57,10 @@ public:
 
 private:
     bool KeepDamagedAside(const std::string& full, std::string& why);
+    // The record of the backup, when it reads cleanly.
+    std::optional<GameData> LoadBackup();
+    // Makes the save file, when it reads cleanly, the backup. False with a reason on failure.
+    bool KeepBackup(const std::string& full, std::string& why);
 
     // Set by a load that found a file it could not read cleanly, until that file is kept.
     bool damagedPending_ = false;

@@ -17,9 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<const char*, 17> kKeys = {
-    "level", "food",  "fail",  "paper",     "fatcat", "unlockedhome", "unlockedpaper", "musicOn", "soundOn",
-    "grows", "times", "feeds", "storeTime", "reward", "mode",         "maxScore",      "interval"};
+#define CATS_FIELD_KEY(name, type, def, bound) #name,
+constexpr const char* kKeys[] = {CATS_SAVED_FIELDS(CATS_FIELD_KEY)};
+#undef CATS_FIELD_KEY
 
 bool IsKnownKey(const std::string& k) {
     for (const char* known : kKeys)
@@ -27,35 +27,52 @@ bool IsKnownKey(const std::string& k) {
     return false;
 }
 
-std::optional<std::int32_t> ReadInt32(const Json& v) {
+// A JSON integer of any width the parser holds, brought into the range; `clamped` tells
+// whether it had to be. Anything that is not a JSON integer is no value.
+std::optional<std::int32_t> ReadInt(const Json& v, gamedata::Range range, bool& clamped, std::string& given) {
+    clamped = false;
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-        return static_cast<std::int32_t>(u);
+        given = std::to_string(u);
+        if (u > static_cast<std::uint64_t>(range.hi)) {
+            clamped = true;
+            return range.hi;
+        }
+        clamped = !range.Holds(static_cast<std::int64_t>(u));
+        return range.Clamp(static_cast<std::int64_t>(u));
     }
     if (v.is_number_integer()) {
         const auto s = v.get<std::int64_t>();
-        if (s < std::numeric_limits<std::int32_t>::min() || s > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        return static_cast<std::int32_t>(s);
+        given = std::to_string(s);
+        clamped = !range.Holds(s);
+        return range.Clamp(s);
     }
     return std::nullopt;
 }
 
-std::optional<float> ReadFloat(const Json& v) {
+// A JSON number as a float not below atLeast. Beyond the float range it takes the largest
+// float of its sign (then the bound); no conversion outside the range is ever made.
+std::optional<float> ReadFloat(const Json& v, float atLeast, bool& clamped, std::string& given) {
+    clamped = false;
     if (!v.is_number()) return std::nullopt;
     const double d = v.get<double>();
     if (!std::isfinite(d)) return std::nullopt;
-    // Beyond the float range the conversion gives infinity on IEEE hardware; refuse it first
-    // so that no conversion outside the range is ever made.
+    given = v.dump();
+    float f;
     if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        // A decimal just above the largest float may still round to it; accept exactly those.
+        // A decimal just above the largest float may still round to it; that is no clamp.
         const double halfUlpAboveMax = static_cast<double>(std::numeric_limits<float>::max()) +
                                        std::ldexp(1.0, std::numeric_limits<float>::max_exponent - 25);
-        if (std::fabs(d) >= halfUlpAboveMax) return std::nullopt;
-        return std::signbit(d) ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+        clamped = std::fabs(d) >= halfUlpAboveMax;
+        f = std::signbit(d) ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    } else {
+        f = static_cast<float>(d);
     }
-    return static_cast<float>(d);
+    if (!(f >= atLeast)) {
+        clamped = true;
+        f = atLeast;
+    }
+    return f;
 }
 
 struct Reader {
@@ -65,6 +82,9 @@ struct Reader {
     int taken = 0;
     bool fieldDefaulted = false;  // a known key could not be taken
 
+    static std::string RangeText(gamedata::Range r) {
+        return std::to_string(r.lo) + " to " + std::to_string(r.hi);
+    }
     const Json* Find(const char* key) {
         auto it = obj.find(key);
         if (it == obj.end()) {
@@ -78,75 +98,84 @@ struct Reader {
         problems.push_back(std::string("key \"") + key + "\" is not " + expected);
         fieldDefaulted = true;
     }
-    void OutOfRange(const char* key, const std::string& value, const std::string& range) {
-        problems.push_back(std::string("key \"") + key + "\" is " + value + ", outside " + range);
-        fieldDefaulted = true;
+    void Outside(const char* key, const std::string& value, const std::string& range,
+                 const std::string& took) {
+        problems.push_back(std::string("key \"") + key + "\" is " + value + ", outside " + range +
+                           (took.empty() ? "" : ": taken as " + took));
+        if (took.empty()) fieldDefaulted = true;
     }
-    static std::string RangeText(gamedata::Range r) {
-        return std::to_string(r.lo) + " to " + std::to_string(r.hi);
-    }
-    void Int(const char* key, std::int32_t& field, gamedata::Range range) {
+
+    void Read(const char* key, std::int32_t& field, gamedata::Bound b) {
         const Json* v = Find(key);
         if (!v) return;
-        auto i = ReadInt32(*v);
-        if (!i) {
-            Bad(key, "a 32-bit integer");
-        } else if (!range.Holds(*i)) {
-            OutOfRange(key, std::to_string(*i), RangeText(range));
-        } else {
-            field = *i;
-            ++taken;
-        }
+        bool clamped;
+        std::string given;
+        auto i = ReadInt(*v, b.range, clamped, given);
+        if (!i) return Bad(key, "an integer");
+        if (clamped && b.kind == gamedata::Bound::Kind::Index)
+            return Outside(key, given, RangeText(b.range), "");
+        if (clamped) Outside(key, given, RangeText(b.range), std::to_string(*i));
+        field = *i;
+        ++taken;
     }
-    void Bool(const char* key, bool& field) {
+    void Read(const char* key, bool& field, gamedata::Bound) {
         const Json* v = Find(key);
         if (!v) return;
-        if (v->is_boolean()) {
-            field = v->get<bool>();
-            ++taken;
-        } else {
-            Bad(key, "true or false");
-        }
+        if (!v->is_boolean()) return Bad(key, "true or false");
+        field = v->get<bool>();
+        ++taken;
     }
-    void Array(const char* key, SharedIntArray& field, gamedata::Range range) {
+    void Read(const char* key, SharedIntArray& field, gamedata::Bound b) {
         const Json* v = Find(key);
         if (!v) return;
-        if (!v->is_array() || v->size() != static_cast<std::size_t>(SharedIntArray::kLength)) {
-            Bad(key, "an array of 20 integers");
-            return;
-        }
+        if (!v->is_array() || v->size() != static_cast<std::size_t>(SharedIntArray::kLength))
+            return Bad(key, "an array of 20 integers");
         SharedIntArray read;  // filled aside so that a bad entry leaves the default whole
         for (std::size_t i = 0; i < v->size(); ++i) {
-            auto e = ReadInt32((*v)[i]);
-            if (!e) {
-                Bad(key, "an array of 20 32-bit integers");
-                return;
-            }
-            if (!range.Holds(*e)) {
-                OutOfRange(key, "an array holding " + std::to_string(*e) + " at entry " + std::to_string(i),
-                           RangeText(range));
-                return;
-            }
+            bool clamped;
+            std::string given;
+            auto e = ReadInt((*v)[i], b.range, clamped, given);
+            if (!e) return Bad(key, "an array of 20 integers");
+            if (clamped)
+                Outside(key, "an array holding " + given + " at entry " + std::to_string(i),
+                        RangeText(b.range), std::to_string(*e));
             read[i] = *e;
         }
         field = read;
         ++taken;
     }
-    void Float(const char* key, float& field) {
+    void Read(const char* key, float& field, gamedata::Bound b) {
         const Json* v = Find(key);
         if (!v) return;
-        auto f = ReadFloat(*v);
-        if (!f) {
-            Bad(key, "a number within the range of a 32-bit float");
-        } else if (!(*f >= gamedata::kMinInterval)) {
-            OutOfRange(key, eng::ShortestText(*f), "0.1 seconds and more");
-        } else {
-            field = *f;
-            ++taken;
-        }
+        bool clamped;
+        std::string given;
+        auto f = ReadFloat(*v, b.atLeast, clamped, given);
+        if (!f) return Bad(key, "a number");
+        if (clamped)
+            Outside(key, given, eng::ShortestText(b.atLeast) + " and more, within a 32-bit float",
+                    eng::ShortestText(*f));
+        field = *f;
+        ++taken;
     }
 };
 
+}  // namespace
+
+namespace {
+Json Value(std::int32_t v) {
+    return v;
+}
+Json Value(bool v) {
+    return v;
+}
+Json Value(float v) {
+    return GameDataJson::IntervalToJsonNumber(v);
+}
+Json Value(const SharedIntArray& a) {
+    Json j = Json::array();
+    for (std::int32_t v : a.values()) j.push_back(v);
+    return j;
+}
 }  // namespace
 
 double GameDataJson::IntervalToJsonNumber(float f) {
@@ -155,29 +184,10 @@ double GameDataJson::IntervalToJsonNumber(float f) {
 }
 
 nlohmann::ordered_json GameDataJson::ToJson(const GameData& data) {
-    auto arr = [](const SharedIntArray& a) {
-        Json j = Json::array();
-        for (std::int32_t v : a.values()) j.push_back(v);
-        return j;
-    };
     Json j = Json::object();
-    j["level"] = data.level;
-    j["food"] = data.food;
-    j["fail"] = data.fail;
-    j["paper"] = data.paper;
-    j["fatcat"] = data.fatcat;
-    j["unlockedhome"] = data.unlockedhome;
-    j["unlockedpaper"] = data.unlockedpaper;
-    j["musicOn"] = data.musicOn;
-    j["soundOn"] = data.soundOn;
-    j["grows"] = arr(data.grows);
-    j["times"] = arr(data.times);
-    j["feeds"] = arr(data.feeds);
-    j["storeTime"] = data.storeTime;
-    j["reward"] = data.reward;
-    j["mode"] = data.mode;
-    j["maxScore"] = data.maxScore;
-    j["interval"] = IntervalToJsonNumber(data.interval);
+#define CATS_WRITE_FIELD(name, type, def, bound) j[#name] = Value(data.name);
+    CATS_SAVED_FIELDS(CATS_WRITE_FIELD)
+#undef CATS_WRITE_FIELD
     return j;
 }
 
@@ -206,23 +216,9 @@ GameDataJson::ReadResult GameDataJson::FromJson(const nlohmann::ordered_json& j)
     }
     Reader r{j, GameData{}, {}, 0, false};
     GameData& d = r.out;
-    r.Int("level", d.level, gamedata::kLevel);
-    r.Int("food", d.food, gamedata::kFood);
-    r.Int("fail", d.fail, gamedata::kFail);
-    r.Int("paper", d.paper, gamedata::kPaper);
-    r.Int("fatcat", d.fatcat, gamedata::kFatcat);
-    r.Int("unlockedhome", d.unlockedhome, gamedata::kUnlockedHome);
-    r.Int("unlockedpaper", d.unlockedpaper, gamedata::kUnlockedPaper);
-    r.Bool("musicOn", d.musicOn);
-    r.Bool("soundOn", d.soundOn);
-    r.Array("grows", d.grows, gamedata::kGrow);
-    r.Array("times", d.times, gamedata::kTime);
-    r.Array("feeds", d.feeds, gamedata::kFeed);
-    r.Int("storeTime", d.storeTime, gamedata::kStoreTime);
-    r.Int("reward", d.reward, gamedata::kReward);
-    r.Bool("mode", d.mode);
-    r.Int("maxScore", d.maxScore, gamedata::kMaxScore);
-    r.Float("interval", d.interval);
+#define CATS_READ_FIELD(name, type, def, bound) r.Read(#name, d.name, bound);
+    CATS_SAVED_FIELDS(CATS_READ_FIELD)
+#undef CATS_READ_FIELD
     for (const auto& [key, value] : j.items()) {
         (void)value;
         if (!IsKnownKey(key)) r.problems.push_back("unknown key \"" + key + "\" ignored");

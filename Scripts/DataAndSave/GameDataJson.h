@@ -14,22 +14,24 @@
 //   * Empty text is no record and no error (a file that was created but never written).
 //   * Text that is not JSON, or JSON that is not an object, is no record, with an error.
 //   * An object is read key by key into a fresh record that starts from the defaults of a
-//     new game. A key whose value has the expected type and lies inside the field's range
-//     (GameDataRanges.h) is taken; a key that is missing, or whose value has the wrong type,
-//     lies outside 32 bits (integers) or outside the range of a float (`interval`), lies
-//     outside the field's own range (a level below 1, a wallpaper the game does not have, a
-//     negative count, a drop interval under a tenth of a second...), or an array that is not
-//     exactly twenty such integers, keeps the default of a new game for that one field, and
-//     is named in the error. An array is one value: it is taken whole or not at all. Keys the
-//     record does not have are ignored and named in the error. Booleans must be true or
-//     false, integers must be JSON integers (7.0 is not an integer here).
+//     new game, by the table of GameDataFields.h. A key whose value has the expected type and
+//     lies inside the field's range is taken. A value of the right type outside the range is
+//     named in the error and brought inside: a quantity (a level, a balance, a count, a stamp,
+//     an integer beyond 32 bits, a drop interval under a tenth of a second) takes the nearest
+//     end of its range, an index into a table (a wallpaper, a cat) the default of a new game.
+//     A key that is missing, or whose value has the wrong type, or an array that is not
+//     exactly twenty integers, keeps the default of a new game for that one field, and is
+//     named in the error. An array is taken whole or not at all; its entries are brought into
+//     range one by one. Keys the record does not have are ignored and named in the error.
+//     Booleans must be true or false, integers must be JSON integers (7.0 is not an integer
+//     here).
 //   * If not even one of the seventeen keys could be taken, the result is no record.
 //
 // So the result is always either no record or one complete record; the caller hands a whole
 // record to the game state or nothing. A non-empty error means the file was not exactly what
 // the game writes; the file handler reports it and keeps the file aside before replacing it.
-// A value out of its range is damage like a wrong type: nothing the game does with a loaded
-// value can then overflow or index outside a table.
+// Whatever the file held, nothing the game does with a loaded value can then overflow or index
+// outside a table.
 #include <optional>
 #include <string>
 #include <string_view>

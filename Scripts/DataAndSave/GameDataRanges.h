@@ -1,6 +1,6 @@
 #pragma once
-// The values each field of the save record may hold. Reading a save takes a value only inside
-// its range (anything else is damage, like a wrong type), and the game never writes one
+// The values each field of the save record may hold. Reading a save brings a value outside its
+// range back inside (GameDataFields.h says how, field by field), and the game never writes one
 // outside: whatever adds to a saved number stops at the ends of its range instead of wrapping.
 #include <cstdint>
 #include <limits>
@@ -35,6 +35,25 @@ inline constexpr Range kMaxScore{0, kInt32Max};
 // Seconds between two drops: not below a tenth of a second; any finite longer time only slows
 // the drops.
 inline constexpr float kMinInterval = 0.1f;
+
+// What a value read from a save may be (see GameDataFields.h).
+struct Bound {
+    enum class Kind { Quantity, Index, Flag, AtLeast } kind;
+    Range range{0, 0};  // Quantity, Index
+    float atLeast = 0;  // AtLeast
+};
+constexpr Bound Quantity(Range r) {
+    return {Bound::Kind::Quantity, r};
+}
+constexpr Bound Index(Range r) {
+    return {Bound::Kind::Index, r};
+}
+constexpr Bound Flag() {
+    return {Bound::Kind::Flag};
+}
+constexpr Bound AtLeast(float x) {
+    return {Bound::Kind::AtLeast, {0, 0}, x};
+}
 
 // a + b, stopped at the 32-bit limits: a rich player does not become poor.
 constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {

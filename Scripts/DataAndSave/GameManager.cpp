@@ -25,26 +25,21 @@ bool Write(SharedIntArray& a, int i, std::int32_t value, const char* op) {
 
 }  // namespace
 
+namespace {
+// A copied state's own arrays; every other field is a plain value.
+template <class T>
+T Copied(const T& v) {
+    return v;
+}
+SharedIntArray Copied(const SharedIntArray& a) {
+    return a.Clone();
+}
+}  // namespace
+
+#define CATS_COPY_FIELD(name, type, def, bound) , name(Copied(o.name))
 GameManager::GameManager(const GameManager& o)
-    : eng::Behaviour(o),
-      IDataPersistence(o),
-      level(o.level),
-      food(o.food),
-      fail(o.fail),
-      paper(o.paper),
-      fatcat(o.fatcat),
-      unlockedhome(o.unlockedhome),
-      unlockedpaper(o.unlockedpaper),
-      musicOn(o.musicOn),
-      soundOn(o.soundOn),
-      grows(o.grows.Clone()),
-      times(o.times.Clone()),
-      feeds(o.feeds.Clone()),
-      storeTime(o.storeTime),
-      reward(o.reward),
-      mode(o.mode),
-      maxScore(o.maxScore),
-      interval(o.interval) {}
+    : eng::Behaviour(o), IDataPersistence(o) CATS_SAVED_FIELDS(CATS_COPY_FIELD) {}
+#undef CATS_COPY_FIELD
 
 void GameManager::Awake() {
     eng::World& world = eng::World::Current();
@@ -57,45 +52,18 @@ void GameManager::Awake() {
     world.Destroy(gameObject());
 }
 
+// Field for field; the arrays are handles, so the state and the record then share them.
+#define CATS_LOAD_FIELD(name, type, def, bound) name = data.name;
 void GameManager::LoadData(const GameData& data) {
-    level = data.level;
-    food = data.food;
-    fail = data.fail;
-    paper = data.paper;
-    fatcat = data.fatcat;
-    unlockedhome = data.unlockedhome;
-    musicOn = data.musicOn;
-    soundOn = data.soundOn;
-    grows = data.grows;
-    times = data.times;
-    feeds = data.feeds;
-    unlockedpaper = data.unlockedpaper;
-    storeTime = data.storeTime;
-    reward = data.reward;
-    mode = data.mode;
-    maxScore = data.maxScore;
-    interval = data.interval;
+    CATS_SAVED_FIELDS(CATS_LOAD_FIELD)
 }
+#undef CATS_LOAD_FIELD
 
+#define CATS_SAVE_FIELD(name, type, def, bound) data.name = name;
 void GameManager::SaveData(GameData& data) {
-    data.level = level;
-    data.food = food;
-    data.fail = fail;
-    data.paper = paper;
-    data.fatcat = fatcat;
-    data.unlockedhome = unlockedhome;
-    data.musicOn = musicOn;
-    data.soundOn = soundOn;
-    data.grows = grows;
-    data.times = times;
-    data.feeds = feeds;
-    data.unlockedpaper = unlockedpaper;
-    data.storeTime = storeTime;
-    data.reward = reward;
-    data.mode = mode;
-    data.maxScore = maxScore;
-    data.interval = interval;
+    CATS_SAVED_FIELDS(CATS_SAVE_FIELD)
 }
+#undef CATS_SAVE_FIELD
 
 void GameManager::AddFood(std::int32_t i) {
     food = gamedata::SaturatingAdd(food, i);

@@ -23,31 +23,16 @@
 class GameManager : public eng::Behaviour, public IDataPersistence {
     ENGINE_COMPONENT(GameManager)
 public:
-    GameManager() = default;
+    // Values until the first load replaces every field: a new game's, except `level`, which is
+    // 0 here (1 in a new record); play never sees it because every scene with a persistence
+    // manager loads first.
+    GameManager() : level(0) {}
     // A copy (Instantiate) gets arrays of its own, like any copied scene object; the sharing
     // of arrays is only between the state and the save record.
     GameManager(const GameManager& o);
     GameManager& operator=(const GameManager&) = delete;
 
-    // Values until the first load replaces every field. `level` is 0 here (1 in a new
-    // record); play never sees it because every scene with a persistence manager loads first.
-    std::int32_t level = 0;
-    std::int32_t food = 0;
-    std::int32_t fail = 0;
-    std::int32_t paper = 0;
-    std::int32_t fatcat = 0;
-    std::int32_t unlockedhome = 0;
-    std::int32_t unlockedpaper = 0;
-    bool musicOn = true;
-    bool soundOn = true;
-    SharedIntArray grows;
-    SharedIntArray times;
-    SharedIntArray feeds;
-    std::int32_t storeTime = 0;
-    std::int32_t reward = 0;
-    bool mode = false;
-    std::int32_t maxScore = 0;
-    float interval = 1.8f;
+    CATS_SAVED_FIELDS(CATS_SAVED_MEMBER)
 
     void Awake() override;
 

@@ -113,8 +113,8 @@ eng::Routine PlayTool::ChangeCats(std::string name) {
     if (!m) co_return;
     const std::string modelName = m->name();
     for (size_t i = 0; i < positions.size(); ++i) {
-        eng::GameObject& copy = eng::Instantiate(*m, positions[i], rotations[i], ContainerOf(kittyParent));
-        copy.SetName(modelName);  // the model's kind exactly, not a second "(Clone)"
+        // The model's kind exactly, not a second "(Clone)".
+        eng::InstantiateNamed(*m, modelName, positions[i], rotations[i], ContainerOf(kittyParent));
     }
 }
 

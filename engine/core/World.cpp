@@ -189,6 +189,16 @@ GameObject& World::Instantiate(const GameObject& original, Vector3 position, flo
     return g;
 }
 
+GameObject& World::InstantiateNamed(const GameObject& original, std::string name, Vector3 position,
+                                    float rotationDeg, Transform* parent) {
+    GameObject& g = CopyTree(original, parent);
+    g.SetName(std::move(name));
+    g.transform().SetPosition(position);
+    g.transform().SetRotation(rotationDeg);
+    FinishCopy(g);
+    return g;
+}
+
 void World::ActivateTree(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);

@@ -33,6 +33,10 @@ public:
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vector3 position, float rotationDeg,
                             Transform* parent = nullptr);
+    // A copy named `name` instead of the original's name with the copy suffix, named before its
+    // Awake and before the world reports it, so that nobody sees a name it will not keep.
+    GameObject& InstantiateNamed(const GameObject& original, std::string name, Vector3 position,
+                                 float rotationDeg, Transform* parent = nullptr);
     GameObject& Instantiate(const Prefab& p, Transform* parent = nullptr) { return Instantiate(p.root(), parent); }
     GameObject& Instantiate(const Prefab& p, Vector3 position, float rotationDeg, Transform* parent = nullptr) {
         return Instantiate(p.root(), position, rotationDeg, parent);
@@ -168,6 +172,10 @@ inline GameObject& Instantiate(const GameObject& o, Transform* parent = nullptr)
 }
 inline GameObject& Instantiate(const GameObject& o, Vector3 pos, float rot, Transform* parent = nullptr) {
     return World::Current().Instantiate(o, pos, rot, parent);
+}
+inline GameObject& InstantiateNamed(const GameObject& o, std::string name, Vector3 pos, float rot,
+                                    Transform* parent = nullptr) {
+    return World::Current().InstantiateNamed(o, std::move(name), pos, rot, parent);
 }
 inline void Destroy(GameObject& go, float delay = 0) { World::Current().Destroy(go, delay); }
 inline void Destroy(Component& c, float delay = 0) { World::Current().Destroy(c, delay); }

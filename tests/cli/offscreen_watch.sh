@@ -47,4 +47,20 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --offscreen --scene Lab --seconds 1 --d
   --record "$tmp/file/rec" > /dev/null 2> "$tmp/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "^catseesaw: --record '$tmp/file/rec' is not a folder that can be made" "$tmp/err" ||
   fail "record under a file: exit $rc, $(cat "$tmp/err")"
+# Output that cannot be written, or a font that cannot draw, ends the run with exit 2.
+printf 'not a font' > "$tmp/garbage.ttf"
+while IFS='|' read -r what args want; do
+  [ -n "$what" ] || continue
+  # shellcheck disable=SC2086
+  eval "set -- $args"
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$bin" --offscreen --scene Lab --seconds 0.5 \
+    --data-dir "$tmp/data" "$@" > /dev/null 2> "$tmp/err" < /dev/null; rc=$?
+  [ $rc -eq 2 ] && grep -q -- "$want" "$tmp/err" || fail "$what: exit $rc, $(cat "$tmp/err")"
+done <<TABLE
+screenshot to a full disk|--screenshot 0.2:/dev/full|screenshot '/dev/full' not written (No space left on device)
+screenshot into a missing folder|--screenshot 0.2:$tmp/none/shot.png|not written (No such file or directory)
+missing font|--font $tmp/none.ttf|--font '$tmp/none.ttf' cannot be used (No such file or directory)
+font that is a folder|--font $tmp/rec|cannot be used (a folder, not a font file)
+font that is not a font|--font $tmp/garbage.ttf|cannot be used (not a font SDL_ttf can open
+TABLE
 echo "offscreen watch ok"

@@ -34,6 +34,16 @@ printf '{"t":-0.5,"key":"back"}\n' > "$tmp/neg-t.jsonl"
 printf '{"t":1e999,"key":"back"}\n' > "$tmp/huge-t.jsonl"
 printf '{"t":1,"touch":"down","id":4294967297,"x":0,"y":0}\n' > "$tmp/big-id.jsonl"
 mkdir "$tmp/folder"
+mkfifo "$tmp/fifo"
+ln -s "$tmp/loop-b" "$tmp/loop-a"
+ln -s "$tmp/loop-a" "$tmp/loop-b"
+printf '{"t":0.1,"spawn":"no_such_piece","x":0,"y":0}\n' > "$tmp/unknown-spawn.jsonl"
+printf '{"t":0.1,"ad":"bogus"}\n' > "$tmp/ad-bogus.jsonl"
+printf '{"t":0.1,"ad":5}\n' > "$tmp/ad-number.jsonl"
+printf '{"t":0.1,"touch":"down","x":1000.001,"y":0}\n' > "$tmp/just-beyond.jsonl"
+printf '{"t":0.1,"x":NaN,"y":0,"spawn":"cat00_black"}\n' > "$tmp/nan.jsonl"
+python3 -c "
+for i in range(1001): print('{\"t\":1,\"spawn\":\"cat00_black\",\"x\":0,\"y\":0}')" > "$tmp/pile.jsonl"
 run() { expect2 "$@"; }
 while IFS='|' read -r what args want; do
   [ -n "$what" ] || continue
@@ -55,6 +65,16 @@ negative time|--headless --scene Sandbox --script $tmp/neg-t.jsonl --trace -|neg
 time beyond a double|--headless --scene Sandbox --script $tmp/huge-t.jsonl --trace -|line 1
 finger id beyond int|--headless --scene Sandbox --script $tmp/big-id.jsonl --trace -|"id" must be an integer from 0
 folder as script|--headless --scene Sandbox --script $tmp/folder --trace -|is a folder
+a FIFO as script|--headless --scene Sandbox --script $tmp/fifo --trace -|is a pipe, not a regular file
+a device as script|--headless --scene Sandbox --script /dev/zero --trace -|is a device, not a regular file
+a symlink loop as script|--headless --scene Sandbox --script $tmp/loop-a --trace -|symbolic links
+spawn of an unknown template|--headless --scene Lab --script $tmp/unknown-spawn.jsonl --trace -|no template is named "no_such_piece"
+an unknown ad|--headless --scene Play --script $tmp/ad-bogus.jsonl --trace -|"ad" is "bogus"; it must be
+an ad that is a number|--headless --scene Play --script $tmp/ad-number.jsonl --trace -|"ad" is 5; it must be
+x just beyond the bound|--headless --scene Lab --script $tmp/just-beyond.jsonl --trace -|"x" is 1000.001, beyond
+NaN in a script|--headless --scene Lab --script $tmp/nan.jsonl --trace -|invalid literal
+a pile of spawns|--headless --scene Lab --script $tmp/pile.jsonl --trace -|more than 1000 spawns
+seconds -0|--headless --scene Sandbox --seconds=-0|--seconds wants
 trace to a full disk|--headless --scene Sandbox --seconds 2 --data-dir $tmp/data --trace /dev/full|No space left on device
 trace into a folder|--headless --scene Sandbox --seconds 2 --trace $tmp/folder|cannot write trace
 seconds nan|--headless --scene Sandbox --seconds nan|--seconds wants a number of seconds from 0 to 1000000, not 'nan'
@@ -84,11 +104,11 @@ TABLE
 
 [ ! -e "$tmp/never" ] || fail "a refused run still made its trace file"
 
-# A script may come through a pipe.
+# A script is a regular file; the same line from one plays.
+printf '{"t":0.1,"spawn":"cat00_black","x":0,"y":0}\n' > "$tmp/one.jsonl"
 "$bin" --headless --scene Lab --seconds 1 --data-dir "$tmp/data" --trace - \
-  --script <(printf '{"t":0.1,"spawn":"cat00_black","x":0,"y":0}\n') > "$tmp/p" 2> "$tmp/err" ||
-  fail "script from a pipe: $(cat "$tmp/err")"
-grep -q '"ev":"copy","name":"cat00_black(Clone)"' "$tmp/p" || fail "the piped script did not play"
+  --script "$tmp/one.jsonl" > "$tmp/p" 2> "$tmp/err" || fail "script from a file: $(cat "$tmp/err")"
+grep -q '"ev":"copy","name":"cat00_black(Clone)"' "$tmp/p" || fail "the script did not play"
 
 # The scenes, one a line.
 "$bin" --list-scenes > "$tmp/scenes" || fail "list-scenes exit"

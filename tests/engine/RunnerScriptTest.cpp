@@ -24,14 +24,20 @@ TEST(RunnerScript, BadLinesAreErrorsWithTheirLineNumber) {
         const char* text;
         const char* error;
     };
-    for (Case c : {Case{"{\"t\":1,\"jump\":true}", "line 1: unknown action"},
-                   Case{"\n{\"t\":1,\"touch\":\"hover\",\"x\":0,\"y\":0}", "line 2: unknown touch phase \"hover\""},
-                   Case{"{\"touch\":\"down\",\"x\":0,\"y\":0}", "line 1: missing or negative time \"t\""},
-                   Case{"{\"t\":1,\"touch\":\"down\",\"x\":0}", "line 1: touch needs numbers \"x\" and \"y\""},
-                   Case{"{\"t\":1,\"key\":\"home\"}", "line 1: unknown key (only \"back\")"},
-                   Case{"{\"t\":1,\"key\":\"back\"}\nnot json", "line 2: not a JSON object"}}) {
+    for (Case c :
+         {Case{"{\"t\":1,\"jump\":true}", "line 1: unknown action"},
+          Case{"\n{\"t\":1,\"touch\":\"hover\",\"x\":0,\"y\":0}", "line 2: unknown touch phase \"hover\""},
+          Case{"{\"touch\":\"down\",\"x\":0,\"y\":0}", "line 1: missing or negative time \"t\""},
+          Case{"{\"t\":1,\"touch\":\"down\",\"x\":0}", "line 1: touch needs numbers \"x\" and \"y\""},
+          Case{"{\"t\":1,\"key\":\"home\"}", "line 1: unknown key (only \"back\")"},
+          Case{"[1]", "line 1: not a JSON object"},
+          // What is wrong with a line that is not JSON is the parser's own reason.
+          Case{"{\"t\":1,\"key\":\"back\"}\nnot json", "line 2: not JSON: parse error at line 1"},
+          Case{"{\"t\":NaN,\"key\":\"back\"}", "invalid literal"},
+          Case{"{\"t\":Infinity,\"key\":\"back\"}", "invalid literal"},
+          Case{"{\"t\":1,\"tap\":\"\xff\"}", "ill-formed UTF-8"}}) {
         auto r = eng::ParseScript(c.text);
-        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << ": " << r.error;
         EXPECT_TRUE(r.actions.empty());
     }
     EXPECT_TRUE(eng::ParseScript("{\"t\":1,\"ad\":\"skip\"}", {"ad"}).ok()) << "kinds added by the game";
@@ -52,6 +58,8 @@ TEST(RunnerScript, HostileValuesAreRefusedWithTheirLine) {
                   "line 1: \"x\" is 1e+308, beyond ±1000 world units"},
              Case{"{\"t\":1,\"touch\":\"down\",\"x\":-1000.5,\"y\":0}",
                   "line 1: \"x\" is -1000.5, beyond ±1000 world units"},
+             Case{"{\"t\":1,\"touch\":\"down\",\"x\":1000.001,\"y\":0}",
+                  "line 1: \"x\" is 1000.001, beyond ±1000 world units"},
              Case{"{\"t\":1,\"touch\":\"up\",\"space\":\"screen\",\"x\":0,\"y\":100001}",
                   "line 1: \"y\" is 100001, beyond ±100000 pixels"},
              Case{"{\"t\":1,\"touch\":\"down\",\"x\":0,\"y\":1e999}",

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -158,9 +160,11 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
         {"extra key", [](Json& j) { j["cheat"] = 1; }, [](GameData&) {}, "cheat"},
         {"string for an integer", [](Json& j) { j["level"] = "7"; }, setDefault(&GameData::level), "level"},
         {"float for an integer", [](Json& j) { j["level"] = 7.0; }, setDefault(&GameData::level), "level"},
-        {"above 32 bits", [](Json& j) { j["maxScore"] = 2147483648LL; }, setDefault(&GameData::maxScore),
-         "maxScore"},
-        {"below 32 bits", [](Json& j) { j["food"] = -2147483649LL; }, setDefault(&GameData::food), "food"},
+        // An integer beyond 32 bits is still an integer: it takes the nearest end of its range.
+        {"above 32 bits", [](Json& j) { j["maxScore"] = 2147483648LL; },
+         [](GameData& d) { d.maxScore = INT32_MAX; }, "maxScore"},
+        {"below 32 bits", [](Json& j) { j["food"] = -2147483649LL; }, [](GameData& d) { d.food = INT32_MIN; },
+         "food"},
         {"beyond 64 bits", [](Json& j) { j["fail"] = 1e30; }, setDefault(&GameData::fail), "fail"},
         {"number for a boolean", [](Json& j) { j["musicOn"] = 0; }, setDefault(&GameData::musicOn),
          "musicOn"},
@@ -168,12 +172,12 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
         {"short array", [](Json& j) { j["grows"].erase(0); }, zeros(&GameData::grows), "grows"},
         {"long array", [](Json& j) { j["times"].push_back(1); }, zeros(&GameData::times), "times"},
         {"bad array entry", [](Json& j) { j["feeds"][5] = "x"; }, zeros(&GameData::feeds), "feeds"},
-        {"array entry above 32 bits", [](Json& j) { j["feeds"][19] = 4294967296LL; }, zeros(&GameData::feeds),
-         "feeds"},
+        {"array entry above 32 bits", [](Json& j) { j["feeds"][19] = 4294967296LL; },
+         [](GameData& d) { d.feeds[19] = INT32_MAX; }, "feeds"},
         {"object for an array", [](Json& j) { j["grows"] = Json::object(); }, zeros(&GameData::grows),
          "grows"},
-        {"interval beyond a float", [](Json& j) { j["interval"] = 1e39; }, setDefault(&GameData::interval),
-         "interval"},
+        {"interval beyond a float", [](Json& j) { j["interval"] = 1e39; },
+         [](GameData& d) { d.interval = std::numeric_limits<float>::max(); }, "interval"},
         {"interval as text", [](Json& j) { j["interval"] = "2.5"; }, setDefault(&GameData::interval),
          "interval"},
         {"interval as integer", [](Json& j) { j["interval"] = 3; }, [](GameData& d) { d.interval = 3.0f; },
@@ -227,81 +231,91 @@ TEST(GameDataJson, DamagedContentIsReadByOneTotalRule) {
     EXPECT_EQ(one.record->food, 0);
 }
 
-// Each field has a range; a value outside it is damage like a wrong type: that one field keeps
-// the default of a new game and the error names it. The ends of each range are legal.
-TEST(GameDataJson, ValuesOutsideTheirRangeAreDamage) {
+// Each field has a range. A value outside it is damage, named in the error; a quantity (a
+// count, a balance, a stamp) takes the nearest end of its range, an index into a table (a
+// wallpaper, a cat) the default of a new game. The ends of each range are legal.
+TEST(GameDataJson, ValuesOutsideTheirRangeTakeTheNearestEndOrTheDefault) {
     struct Case {
         const char* key;
         Json value;
         int entry;  // for the arrays: which entry gets the value; -1 for a plain field
-        bool legal;
+        Json took;  // what the field holds afterwards: null for the value itself (legal)
     };
+    const Json legal = nullptr;
+    const Json def = "default";
     const std::vector<Case> cases = {
-        {"level", 0, -1, false},
-        {"level", -5, -1, false},
-        {"level", INT32_MAX, -1, false},
-        {"level", 1000001, -1, false},
-        {"level", 1, -1, true},
-        {"level", 1000000, -1, true},
-        {"food", INT32_MIN, -1, true},
-        {"food", INT32_MAX, -1, true},
-        {"fail", -1, -1, false},
-        {"paper", -1, -1, false},
-        {"paper", 7, -1, false},
-        {"paper", 6, -1, true},
-        {"fatcat", -1, -1, false},
-        {"fatcat", 21, -1, false},
-        {"fatcat", 20, -1, true},
-        {"unlockedhome", 21, -1, false},
-        {"unlockedhome", INT32_MAX, -1, false},
-        {"unlockedhome", -1, -1, false},
-        {"unlockedhome", 20, -1, true},
-        {"unlockedpaper", 6, -1, false},
-        {"unlockedpaper", -1, -1, false},
-        {"unlockedpaper", 5, -1, true},
-        {"reward", 4, -1, false},
-        {"reward", -1, -1, false},
-        {"reward", 3, -1, true},
-        {"maxScore", -1, -1, false},
-        {"storeTime", INT32_MIN, -1, true},
-        {"grows", -1, 7, false},
-        {"feeds", -1, 19, false},
-        {"feeds", INT32_MAX, 0, true},
-        {"times", INT32_MIN, 3, true},
-        {"interval", 0.0, -1, false},
-        {"interval", -0.0, -1, false},
-        {"interval", -2.5, -1, false},
-        {"interval", 0.0999, -1, false},
-        {"interval", 1e-45, -1, false},
-        {"interval", 0.1, -1, true},
-        {"interval", 3.40282347e+38, -1, true},  // a long interval only slows the drops
+        {"level", 0, -1, 1},
+        {"level", -5, -1, 1},
+        {"level", INT32_MAX, -1, 1000000},
+        {"level", 1000001, -1, 1000000},
+        {"level", 1, -1, legal},
+        {"level", 1000000, -1, legal},
+        {"food", INT32_MIN, -1, legal},
+        {"food", INT32_MAX, -1, legal},
+        {"food", 2147483648LL, -1, INT32_MAX},
+        {"fail", -1, -1, 0},
+        {"paper", -1, -1, def},
+        {"paper", 7, -1, def},
+        {"paper", 6, -1, legal},
+        {"fatcat", -1, -1, def},
+        {"fatcat", 21, -1, def},
+        {"fatcat", 20, -1, legal},
+        {"unlockedhome", 21, -1, 20},
+        {"unlockedhome", INT32_MAX, -1, 20},
+        {"unlockedhome", -1, -1, 0},
+        {"unlockedhome", 20, -1, legal},
+        {"unlockedpaper", 6, -1, 5},
+        {"unlockedpaper", -1, -1, 0},
+        {"unlockedpaper", 5, -1, legal},
+        {"reward", 4, -1, 3},
+        {"reward", -1, -1, 0},
+        {"reward", 3, -1, legal},
+        {"maxScore", -1, -1, 0},
+        {"storeTime", INT32_MIN, -1, legal},
+        {"grows", -1, 7, 0},
+        {"feeds", -1, 19, 0},
+        {"feeds", INT32_MAX, 0, legal},
+        {"times", INT32_MIN, 3, legal},
+        {"interval", 0.0, -1, 0.1},
+        {"interval", -0.0, -1, 0.1},
+        {"interval", -2.5, -1, 0.1},
+        {"interval", 0.0999, -1, 0.1},
+        {"interval", 1e-45, -1, 0.1},
+        {"interval", 0.1, -1, legal},
+        {"interval", 3.40282347e+38, -1, legal},  // a long interval only slows the drops
     };
     const GameData sample = Sample();
     for (const Case& c : cases) {
         Json j = GameDataJson::ToJson(sample);
-        if (c.entry < 0)
-            j[c.key] = c.value;
-        else
-            j[c.key][static_cast<std::size_t>(c.entry)] = c.value;
+        auto at = [&](Json& o) -> Json& {
+            return c.entry < 0 ? o[c.key] : o[c.key][static_cast<std::size_t>(c.entry)];
+        };
+        at(j) = c.value;
         const std::string what = std::string(c.key) + " = " + c.value.dump();
         auto r = GameDataJson::FromText(j.dump());
         ASSERT_TRUE(r.record.has_value()) << what;
         const Json back = GameDataJson::ToJson(*r.record);
-        if (c.legal) {
+        if (c.took.is_null()) {
             EXPECT_EQ(r.error, "") << what;
             if (std::string(c.key) == "interval") {
                 EXPECT_EQ(r.record->interval, static_cast<float>(c.value.get<double>())) << what;
             } else {
                 EXPECT_EQ(back, j) << what;
             }
-        } else {
-            EXPECT_NE(r.error.find(std::string("\"") + c.key + "\""), std::string::npos)
-                << what << ": " << r.error;
-            EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
-            Json expected = GameDataJson::ToJson(sample);
-            expected[c.key] = GameDataJson::ToJson(GameData())[c.key];
-            EXPECT_EQ(back, expected) << what;
+            continue;
         }
+        const std::string given = (c.entry < 0 ? "\" is " : "\" is an array holding ") + c.value.dump();
+        EXPECT_NE(r.error.find(std::string("\"") + c.key + given), std::string::npos)
+            << what << ": " << r.error;
+        EXPECT_NE(r.error.find("outside"), std::string::npos) << what << ": " << r.error;
+        Json expected = GameDataJson::ToJson(sample);
+        if (c.took == def) {
+            expected[c.key] = GameDataJson::ToJson(GameData())[c.key];
+        } else {
+            at(expected) = c.took;
+            EXPECT_NE(r.error.find("taken as"), std::string::npos) << what << ": " << r.error;
+        }
+        EXPECT_EQ(back, expected) << what;
     }
 }
 
@@ -373,9 +387,12 @@ TEST_F(SaveFile, DamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
     EXPECT_EQ(ReadFile(SavePath()), GameDataJson::ToText(GameData()));
     // Kept once: the next save of the same run keeps nothing more.
     EXPECT_TRUE(h.SaveData(Sample()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+    // The save, the kept file, and the backup of the first clean save.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 3);
 
-    // A second incident does not overwrite the first kept file.
+    // A second incident does not overwrite the first kept file. Without a backup, the
+    // readable part of a damaged save is played.
+    fs::remove(dir / "save.json.backup");
     WriteFile(SavePath(), "{\"level\": \"x\", \"food\": 5}");
     FileDataHandler h2 = Handler();
     auto partial = h2.LoadData();
@@ -413,7 +430,7 @@ TEST_F(SaveFile, OutOfRangeFileIsReportedAndKeptAside) {
     FileDataHandler h = Handler();
     auto r = h.LoadData();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->level, 1);
+    EXPECT_EQ(r->level, 1);  // the nearest end of its range
     EXPECT_EQ(r->maxScore, 77777);
     ASSERT_EQ(eng::Log::Lines().size(), 1u);
     EXPECT_TRUE(LogHasError("Error when trying to load data from " + SavePath().string() + "\n"));
@@ -555,4 +572,84 @@ TEST_F(SaveFile, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         ExpectSameRecord(*r.record, recordFor(k));
         last = k;
     }
+}
+
+namespace {
+
+// A rich player's save and its backup, as two saves in a row leave them.
+GameData RichPlayer() {
+    GameData d = Sample();
+    d.level = 59;
+    d.food = 987654;
+    d.unlockedhome = 19;
+    return d;
+}
+
+// Where the number after "key": stands in the text, with the space before it (a digit there
+// makes a longer number that reads as cleanly).
+std::pair<std::size_t, std::size_t> NumberSpan(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\": ");
+    const std::size_t from = at + key.size() + 4;
+    return {from - 1, text.find_first_not_of("-0123456789", from)};
+}
+
+}  // namespace
+
+// One damaged byte, anywhere in a rich player's save, never costs the player's level, food or
+// homes: a save that does not read cleanly gives way to the backup, and the next save does not
+// write the damage back. Only a digit changed inside that very number (or one put in the space
+// before it) reads as a clean, different value; such a value is still within its range. The normal suite
+// takes a sample of the bytes; CATS_SAVE_DAMAGE=full (scripts/test-extra) takes every byte and more
+// replacement values.
+TEST_F(SaveFile, OneDamagedByteNeverCostsTheLastGoodSave) {
+    const GameData rich = RichPlayer();
+    {
+        FileDataHandler h = Handler();
+        ASSERT_TRUE(h.SaveData(rich));
+        ASSERT_TRUE(h.SaveData(rich));
+    }
+    const std::string good = ReadFile(SavePath());
+    ASSERT_EQ(ReadFile(dir / "save.json.backup"), good);
+    const bool full =
+        std::getenv("CATS_SAVE_DAMAGE") && std::string(std::getenv("CATS_SAVE_DAMAGE")) == "full";
+    const std::size_t stride = full ? 1 : 11;
+    std::vector<unsigned char> (*values)(unsigned char) = [](unsigned char b) {
+        return std::vector<unsigned char>{
+            static_cast<unsigned char>(b ^ 0x01), static_cast<unsigned char>(b ^ 0x40), '9', 0x00, 0xff, '"'};
+    };
+    const struct {
+        const char* key;
+        std::int32_t GameData::*member;
+    } kept[] = {
+        {"level", &GameData::level}, {"food", &GameData::food}, {"unlockedhome", &GameData::unlockedhome}};
+    int cases = 0;
+    for (std::size_t i = 0; i < good.size(); i += stride) {
+        std::vector<unsigned char> replacements = values(static_cast<unsigned char>(good[i]));
+        if (!full) replacements = {replacements[i % replacements.size()]};
+        for (unsigned char v : replacements) {
+            if (v == static_cast<unsigned char>(good[i])) continue;
+            std::string bad = good;
+            bad[i] = static_cast<char>(v);
+            fs::remove_all(dir);
+            WriteFile(SavePath(), bad);
+            WriteFile(dir / "save.json.backup", good);
+            std::optional<GameData> first, again;
+            {
+                FileDataHandler h = Handler();
+                first = h.LoadData();
+                ASSERT_TRUE(first) << "byte " << i;
+                ASSERT_TRUE(h.SaveData(*first)) << "byte " << i;
+            }
+            again = Handler().LoadData();
+            ASSERT_TRUE(again) << "byte " << i;
+            for (const auto& k : kept) {
+                auto [from, to] = NumberSpan(good, k.key);
+                if (i >= from && i < to) continue;  // the value itself was changed
+                EXPECT_EQ((*first).*k.member, rich.*k.member) << k.key << ", byte " << i << " = " << int(v);
+                EXPECT_EQ((*again).*k.member, rich.*k.member) << k.key << " after a save, byte " << i;
+            }
+            ++cases;
+        }
+    }
+    EXPECT_GT(cases, full ? 5000 : 100);
 }

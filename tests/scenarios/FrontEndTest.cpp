@@ -271,7 +271,8 @@ TEST_F(FrontEnd, HomeListAndWallpaperContentFollowWhatIsUnlocked) {
 
 // Counts out of their range in the save (they once overflowed the list's height) are damage:
 // the home scene shows nothing unlocked and the load error names them.
-TEST_F(FrontEnd, OutOfRangeUnlockCountsShowNothingUnlocked) {
+// Counts beyond their range in a save take the nearest end: every home, no wallpaper.
+TEST_F(FrontEnd, OutOfRangeUnlockCountsTakeTheNearestEnd) {
     GameData d;
     d.unlockedhome = INT32_MAX;
     d.unlockedpaper = -1;
@@ -283,10 +284,11 @@ TEST_F(FrontEnd, OutOfRangeUnlockCountsShowNothingUnlocked) {
     std::string error;
     for (auto& l : eng::Log::Lines())
         if (l.level == eng::Log::Level::Error) error += l.text;
-    EXPECT_NE(error.find("\"unlockedhome\" is 2147483647, outside 0 to 20"), std::string::npos) << error;
-    EXPECT_NE(error.find("\"unlockedpaper\" is -1, outside 0 to 5"), std::string::npos) << error;
-    EXPECT_NE(Find("HomeEmpty"), nullptr);
-    for (int i = 0; i < 20; ++i) EXPECT_FALSE(hc->homes[i]->activeSelf()) << i;
+    EXPECT_NE(error.find("\"unlockedhome\" is 2147483647, outside 0 to 20: taken as 20"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("\"unlockedpaper\" is -1, outside 0 to 5: taken as 0"), std::string::npos) << error;
+    Tap("TabHome");
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(hc->homes[i]->activeSelf()) << i;
     Tap("TabPaper");
     EXPECT_EQ(Get<eng::UIRect>("PaperContent")->sizeDelta, eng::Vector2(507, 490));
 }

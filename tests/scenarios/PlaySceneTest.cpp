@@ -185,9 +185,9 @@ TEST_F(PlayScene, ThreeMatchesPassLevelOneAndTheStateGainsFoodInTwoSteps) {
 }
 
 // Saves that once loaded as clean and then overflowed or played a level that does not exist:
-// each out-of-range field starts from its default, a pass saves a level the game can load, and
-// a balance at the top stays at the top.
-TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverflow) {
+// each out-of-range field starts from the nearest end of its range, a pass saves a level the
+// game can load, and a balance at the top stays at the top.
+TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheNearestEndAndNeverOverflow) {
     struct Case {
         const char* what;
         std::function<void(GameData&)> edit;
@@ -197,7 +197,7 @@ TEST_F(PlayScene, SavedNumbersOutOfRangeArePlayedFromTheirDefaultsAndNeverOverfl
     const std::vector<Case> cases = {
         {"level -5", [](GameData& d) { d.level = -5; }, 1, 2, -1, true},
         {"level 0", [](GameData& d) { d.level = 0; }, 1, 2, -1, true},
-        {"the largest level", [](GameData& d) { d.level = INT32_MAX; }, 1, 2, -1, true},
+        {"the largest level", [](GameData& d) { d.level = INT32_MAX; }, 1000000, 1000000, -1, true},
         {"the last level a save holds", [](GameData& d) { d.level = 1000000; }, 1000000, 1000000, -1, false},
         {"a full purse", [](GameData& d) { d.food = INT32_MAX - 50; }, 1, 2, INT32_MAX, false},
         {"every cat home and more", [](GameData& d) { d.unlockedhome = INT32_MAX; }, 1, 2, -1, true},

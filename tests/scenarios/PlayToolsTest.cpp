@@ -378,6 +378,12 @@ TEST_F(PlayTools, FishBoneMaskAndYarnActOnTheTouchedKind) {
         std::sort(kinds.begin(), kinds.end());
         EXPECT_EQ(kinds, c.after);
         EXPECT_EQ(lc->food, 0);
+        // The trace names each new piece as it stays: a mask's copy of a copy is still of
+        // its model's kind.
+        for (auto& t : traces) {
+            if (t["ev"] != "copy") continue;
+            EXPECT_EQ(t["name"].get<std::string>().find(")("), std::string::npos) << t.dump();
+        }
         host->Quit();
         host.reset();
     }

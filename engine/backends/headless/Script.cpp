@@ -88,8 +88,13 @@ ScriptParseResult ParseScript(const std::string& text, const std::vector<std::st
             j = nlohmann::json::parse(line);
         } catch (const nlohmann::json::out_of_range&) {
             return fail("a number beyond the range of a double");
-        } catch (const nlohmann::json::exception&) {
-            return fail("not a JSON object");
+        } catch (const nlohmann::json::exception& e) {
+            // The parser's own reason (an invalid literal such as NaN, ill-formed UTF-8, ...),
+            // without its "[json.exception.parse_error.101] " prefix.
+            std::string why = e.what();
+            if (auto close = why.find("] "); why.rfind("[json.", 0) == 0 && close != std::string::npos)
+                why = why.substr(close + 2);
+            return fail("not JSON: " + why);
         }
         if (!j.is_object()) return fail("not a JSON object");
         if (!IsNumber(j, "t") || j["t"].get<double>() < 0) return fail("missing or negative time \"t\"");
@@ -105,7 +110,7 @@ ScriptParseResult ParseScript(const std::string& text, const std::vector<std::st
             const double bound = screen ? kMaxScreenCoordinate : kMaxWorldCoordinate;
             for (const char* k : {"x", "y"})
                 if (std::fabs(j[k].get<double>()) > bound)
-                    return fmt::format("\"{}\" is {:g}, beyond ±{} {}", k, j[k].get<double>(), Bound(bound),
+                    return fmt::format("\"{}\" is {}, beyond ±{} {}", k, j[k].get<double>(), Bound(bound),
                                        screen ? "pixels" : "world units");
             return "";
         };

@@ -21,6 +21,10 @@ std::map<std::string, ScriptPlayer::ActionHandler>& Extra() {
     static std::map<std::string, ScriptPlayer::ActionHandler> m;
     return m;
 }
+std::map<std::string, ScriptPlayer::ActionCheck>& Checks() {
+    static std::map<std::string, ScriptPlayer::ActionCheck> m;
+    return m;
+}
 ScriptPlayer::PieceFieldsWriter& PieceFields() {
     static ScriptPlayer::PieceFieldsWriter w;
     return w;
@@ -30,8 +34,22 @@ ScriptPlayer::PieceFieldsWriter& PieceFields() {
 void ScriptPlayer::SetSpawnParentFinder(std::function<Transform*()> f) {
     SpawnParentFinder() = std::move(f);
 }
-void ScriptPlayer::AddActionKind(const std::string& kind, ActionHandler h) {
+void ScriptPlayer::AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check) {
     Extra()[kind] = std::move(h);
+    Checks()[kind] = std::move(check);
+}
+std::string ScriptPlayer::CheckNames(const std::vector<ScriptAction>& actions) {
+    for (const ScriptAction& a : actions) {
+        std::string why;
+        if (a.kind == "spawn") {
+            const std::string name = a.data["spawn"].get<std::string>();
+            if (!Templates::Find(name)) why = "no template is named \"" + name + "\" (see --list-templates)";
+        } else if (auto it = Checks().find(a.kind); it != Checks().end() && it->second) {
+            why = it->second(a);
+        }
+        if (!why.empty()) return "line " + std::to_string(a.line) + ": " + why;
+    }
+    return "";
 }
 std::vector<std::string> ScriptPlayer::ExtraActionKinds() {
     std::vector<std::string> out;

@@ -42,7 +42,12 @@ public:
     static void SetSpawnParentFinder(std::function<Transform*()> f);
     // The game adds script actions of its own ("ad", ...).
     using ActionHandler = std::function<void(const ScriptAction&)>;
-    static void AddActionKind(const std::string& kind, ActionHandler h);
+    // What a line of the kind may hold: empty when it is playable, else why not.
+    using ActionCheck = std::function<std::string(const ScriptAction&)>;
+    static void AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check = {});
+    // Whether every action names what exists (templates to spawn, what a game's kind
+    // accepts): empty, or "line N: ..." for the first that does not.
+    static std::string CheckNames(const std::vector<ScriptAction>& actions);
     static std::vector<std::string> ExtraActionKinds();
     // The game adds fields of its own to a piece's entry in the pieces line.
     using PieceFieldsWriter = std::function<void(const GameObject&, Trace::Json&)>;

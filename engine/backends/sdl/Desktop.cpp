@@ -5,7 +5,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -46,6 +48,8 @@ extern "C" const char* __lsan_default_options() {
 
 namespace eng::sdl {
 
+namespace fs = std::filesystem;
+
 bool ParseScreenshot(const std::string& arg, Screenshot& out) {
     const size_t colon = arg.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= arg.size()) return false;
@@ -77,6 +81,54 @@ void SizeFromOptions(const DesktopOptions& o, int defaultHeight, int& w, int& h)
         h = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kDesignHeight / kDesignWidth)));
 }
 
+// The PNG of frame, in memory first and then into file, checked to the last byte: SDL_image's
+// own file writer does not see a write the disk refused (a full disk leaves an empty file).
+bool SavePngWhole(SDL_Surface* frame, const std::string& file, std::string& why) {
+    std::string bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(frame, rw, 1) != 0 || bytes.empty()) {
+        why = IMG_GetError();
+        return false;
+    }
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        why = std::strerror(written ? errno : err);
+        // A part of a picture is no picture; but only a plain file is taken away (never a
+        // device such as /dev/full that the name may stand for).
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(file, ec))) std::remove(file.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Writes the shots due once the frame ending at hostTime has been drawn; counts failures.
 class Shots {
 public:
@@ -91,10 +143,10 @@ public:
         while (Due(hostTime)) {
             const Screenshot s = pending_.front();
             pending_.erase(pending_.begin());
-            if (!frame || IMG_SavePNG(frame, s.file.c_str()) != 0) {
-                Log::Error("screenshot '" + s.file + "' not written (" +
-                           (frame ? IMG_GetError() : SDL_GetError()) + ")");
-                ++failed_;
+            std::string why = frame ? "" : SDL_GetError();
+            if (!frame || !SavePngWhole(frame, s.file, why)) {
+                Log::Error("screenshot '" + s.file + "' not written (" + why + ")");
+                ++notWritten_;
             } else {
                 Log::Info("screenshot '" + s.file + "' at " + std::to_string(hostTime) + " s");
             }
@@ -109,11 +161,21 @@ public:
         pending_.clear();
         return failed_;
     }
+    // Shots that were due but could not be written: output lost, not merely not reached.
+    int NotWritten() const { return notWritten_; }
 
 private:
     std::vector<Screenshot> pending_;
     int failed_ = 0;
+    int notWritten_ = 0;
 };
+
+// 2 when some output could not be written, 1 when a shot was never reached, else 0.
+int Outcome(Shots& shots, double hostTime, bool recordFailed) {
+    const int late = shots.Finish(hostTime);
+    if (shots.NotWritten() > 0 || recordFailed) return 2;
+    return late > 0 ? 1 : 0;
+}
 
 std::string PictureCacheDir() {
     return Application::PersistentDataPath() + "/Cache/Pictures";
@@ -160,8 +222,8 @@ public:
         char name[32];
         std::snprintf(name, sizeof name, "/frame%05d.png", written_);
         const std::string file = dir_ + name;
-        if (IMG_SavePNG(frame, file.c_str()) != 0) {
-            Log::Error("recording: '" + file + "' not written (" + IMG_GetError() + "); recording stopped");
+        if (std::string why; !SavePngWhole(frame, file, why)) {
+            Log::Error("recording: '" + file + "' not written (" + why + "); recording stopped");
             failed_ = true;
             return;
         }
@@ -240,7 +302,7 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
     const int recordFailed = recorder.Finish();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
-    return shots.Finish(hostTime) > 0 || recordFailed > 0 ? 1 : 0;
+    return Outcome(shots, hostTime, recordFailed > 0);
 }
 
 double Now() {
@@ -403,7 +465,23 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     audio.Close();
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
-    return shots.Finish(hostTime) > 0 ? 1 : 0;
+    return Outcome(shots, hostTime, false);
+}
+
+// Why the font file cannot draw the texts, or empty. Checked before the run, so that a run asked
+// to draw texts with it does not end with pictures that lack them.
+std::string FontProblem(const std::string& font) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(font, ec);
+    if (ec) return ec.message();
+    if (!fs::exists(st)) return "no such file";
+    if (fs::is_directory(st)) return "a folder, not a font file";
+    if (!fs::is_regular_file(st)) return "not a regular file";
+    if (!TTF_WasInit() && TTF_Init() != 0) return std::string("SDL_ttf does not start: ") + TTF_GetError();
+    TTF_Font* f = TTF_OpenFont(font.c_str(), 16);
+    if (!f) return std::string("not a font SDL_ttf can open: ") + TTF_GetError();
+    TTF_CloseFont(f);
+    return "";
 }
 
 }  // namespace
@@ -452,6 +530,14 @@ int RunDesktop(const DesktopOptions& o) {
         std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
         return 2;
     }
+    if (!o.font.empty())
+        if (std::string why = FontProblem(o.font); !why.empty()) {
+            std::cerr << Application::GameName() << ": --font '" << o.font << "' cannot be used (" << why
+                      << ")\n";
+            if (TTF_WasInit()) TTF_Quit();
+            SDL_Quit();
+            return 2;
+        }
     IMG_Init(IMG_INIT_PNG);
     Shots shots(std::move(list));
     const int rc = o.offscreen ? RunOffscreen(o, seed, shots) : RunWindow(o, shots);

@@ -1,0 +1,21 @@
+#include "Scripts/PlayPart/FieldBounds.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Scripts/PieceKinds.h"
+#include "Scripts/PlayPart/PieceRemoval.h"
+#include "engine/core/GameObject.h"
+
+void FieldBounds::FixedUpdate() {
+    eng::Transform& t = transform();
+    std::vector<eng::GameObject*> out;
+    for (int k = 0; k < t.childCount(); ++k) {
+        eng::GameObject& g = t.GetChild(k)->gameObject();
+        if (!g.CompareTag(piece::kTag) || g.IsPendingDestroy()) continue;
+        const eng::Vector3 p = g.transform().position();
+        // A position that is not a number is the physics guard's to report, not ours.
+        if (std::abs(p.x) > halfWidth || p.y < bottom) out.push_back(&g);
+    }
+    for (eng::GameObject* g : out) piece::Remove(*g);
+}

@@ -1,0 +1,100 @@
+// Pieces that leave the field for good, in every scene with a pieces' container: flung wide
+// of the drain, or falling outside the walls past any floor, each is removed within a few
+// seconds with one vanish event, instead of falling for ever.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/headless/HeadlessHost.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
+#include "scenes/GameContent.h"
+
+namespace {
+
+TEST(FieldBounds, PiecesFarOutsideTheFieldAreRemovedWithOneVanishEach) {
+    struct Case {
+        const char* scene;
+        const char* container;
+        const char* piece;
+    };
+    for (Case c : {Case{"Play", "KittyParent", "cat00_black"}, Case{"Lab", "KittyParent", "cat00_black"},
+                   Case{"Sandbox", "Pieces", "SandboxBall"}}) {
+        SCOPED_TRACE(c.scene);
+        game::RegisterGameContent();
+        char tmpl[] = "/tmp/cats-bounds-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        eng::Application::SetPersistentDataPath(tmpl);
+        std::vector<nlohmann::json> traces;
+        eng::Trace::SetSink([&](const std::string& line) { traces.push_back(nlohmann::json::parse(line)); });
+        {
+            eng::HeadlessHost host;
+            host.LoadScene(c.scene);
+            host.Step();
+            eng::GameObject* container = host.world().Find(c.container);
+            ASSERT_NE(container, nullptr);
+            // Wide of the drain on both sides, and outside a wall where only the void is below.
+            std::vector<eng::Ref<eng::GameObject>> out;
+            for (eng::Vector2 at : {eng::Vector2{40, 2}, {-45, 0}, {9, 4}})
+                out.emplace_back(&host.world().Instantiate(*eng::Templates::Find(c.piece), eng::Vector3(at),
+                                                           0, &container->transform()));
+            for (int f = 0; f < 4 * 60; ++f) host.Step();
+            for (auto& r : out) EXPECT_FALSE(r);
+            host.Quit();
+        }
+        eng::Trace::SetSink(nullptr);
+        int far = 0;
+        for (auto& t : traces) far += t["ev"] == "Disappear" && std::abs(t["x"].get<double>()) > 8;
+        EXPECT_EQ(far, 3);
+        std::filesystem::remove_all(tmpl);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The worst kind of pile a script could make, shortened: a burst of 48 plus balls and 48 cats
+// on one point of the Lab, run for 600 frames. The magnets' pull on each other stays finite, so no body is
+// flung out of the world or turns to NaN, and the pile spreads out within its frames.
+TEST(FieldBounds, APileOfMagnetsAndCatsOnOnePointStaysFinite) {
+    game::RegisterGameContent();
+    char tmpl[] = "/tmp/cats-pile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    eng::Application::SetPersistentDataPath(tmpl);
+    eng::Log::Clear();
+    {
+        eng::HeadlessHost host;
+        host.LoadScene("Lab");
+        host.Step();
+        // One sign only: opposite balls would take each other out at once.
+        // A thousandth of a unit apart: as near as a burst puts them, not quite on one point.
+        for (int i = 0; i < 48; ++i) {
+            const float d = 0.001f * static_cast<float>(i);
+            ASSERT_NE(host.Spawn("03plus1", {d, 0}), nullptr);
+            ASSERT_NE(host.Spawn(i % 2 ? "cat00_black" : "cat01_white", {0, d}), nullptr);
+        }
+        for (int f = 0; f < 10 * 60; ++f) host.Step();
+        for (auto& l : eng::Log::Lines())
+            EXPECT_EQ(l.text.find("physics: removed"), std::string::npos) << l.text;
+        eng::GameObject* pieces = host.world().Find("KittyParent");
+        ASSERT_NE(pieces, nullptr);
+        EXPECT_GT(pieces->transform().childCount(), 0) << "the pile is still in play";
+        for (int k = 0; k < pieces->transform().childCount(); ++k) {
+            const eng::Vector3 p = pieces->transform().GetChild(k)->position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+        host.Quit();
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+}  // namespace

@@ -7,7 +7,7 @@
 //
 // Everything runs on software surfaces, so no display is needed. It runs from any folder: the
 // assets are found the way the game finds them, and the sheets are written only where --out
-// and --grey say (scripts/docs passes docs/).
+// and --grey say (script/docs passes docs/).
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

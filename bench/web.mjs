@@ -11,7 +11,7 @@
 //
 //   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|memory|download]
 //   (default build-web/site, 5 s a measurement)
-// Needs the web build and its driver: scripts/web --build-only.
+// Needs the web build and its driver: script/web --build-only.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# What scripts/docs draws the README's pictures from is still there and still good: every scene
+# What script/docs draws the README's pictures from is still there and still good: every scene
 # of docs/make/pictures.txt exists, every script is a file, every save loads as clean and starts
-# its level, and every picture in docs/ is one that scripts/docs makes. (Drawing them all takes
-# a minute and a half, so scripts/docs itself is not run here.)
+# its level, and every picture in docs/ is one that script/docs makes. (Drawing them all takes
+# a minute and a half, so script/docs itself is not run here.)
 . "$(dirname "$0")/common.sh"
 list=$src/docs/make/pictures.txt
 [ -f "$list" ] || fail "no $list"
@@ -32,11 +32,11 @@ while read -r picture scene save script time width; do
 done < "$list"
 [ $rows -gt 0 ] || fail "$list lists no picture"
 
-# Every picture in docs/ is listed or named in scripts/docs.
+# Every picture in docs/ is listed or named in script/docs.
 for f in "$src"/docs/*.png "$src"/docs/*.gif; do
   [ -e "$f" ] || continue
   name=$(basename "$f")
   grep -q "^$name " "$list" && continue
-  grep -q "${name%.*}" "$src/scripts/docs" || fail "docs/$name is not remade by scripts/docs"
+  grep -q "${name%.*}" "$src/script/docs" || fail "docs/$name is not remade by script/docs"
 done
 echo "ok"

@@ -132,12 +132,12 @@ if "$bin" --help | grep -q -- --offscreen && ! "$bin" --offscreen --seconds 0 --
     --data-dir "$tmp/data" > "$tmp/out" 2> "$tmp/err"; rc=$?
   [ $rc -eq 2 ] && [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "^catseesaw: no display.*DISPLAY=:93.*--offscreen" "$tmp/err" ||
     fail "window on a missing display: exit $rc, $(cat "$tmp/err")"
-  # scripts/play says it before its setup and build.
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 bash "$src/scripts/play" --scene Lab \
+  # script/play says it before its setup and build.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 bash "$src/script/play" --scene Lab \
     > "$tmp/out" 2> "$tmp/err"; rc=$?
   [ $rc -eq 2 ] && [ "$(wc -l < "$tmp/err")" -eq 1 ] && [ ! -s "$tmp/out" ] &&
     grep -q "^catseesaw: no display.*--offscreen.*--headless" "$tmp/err" ||
-    fail "scripts/play without a display: exit $rc, $(cat "$tmp/out" "$tmp/err")"
+    fail "script/play without a display: exit $rc, $(cat "$tmp/out" "$tmp/err")"
 fi
 printf '{"t":0.5,"spawn":"SandboxBall","x":0,"y":3}\n{"t":1,"fly":true}\n' > "$tmp/bad.jsonl"
 expect2 "unknown action" "$bin" --headless --scene Sandbox --script "$tmp/bad.jsonl" --seconds 1 --trace -

@@ -599,7 +599,7 @@ std::pair<std::size_t, std::size_t> NumberSpan(const std::string& text, const st
 // homes: a save that does not read cleanly gives way to the backup, and the next save does not
 // write the damage back. Only a digit changed inside that very number (or one put in the space
 // before it) reads as a clean, different value; such a value is still within its range. The normal suite
-// takes a sample of the bytes; CATS_SAVE_DAMAGE=full (scripts/test-extra) takes every byte and more
+// takes a sample of the bytes; CATS_SAVE_DAMAGE=full (script/test-extra) takes every byte and more
 // replacement values.
 TEST_F(SaveFile, OneDamagedByteNeverCostsTheLastGoodSave) {
     const GameData rich = RichPlayer();

@@ -1,5 +1,5 @@
 // The platform calls back on its own worker thread; the reward must reach the game on the
-// main thread. Built also with ThreadSanitizer (scripts/test), which catches any access of the
+// main thread. Built also with ThreadSanitizer (script/test), which catches any access of the
 // game from the worker.
 #include <gtest/gtest.h>
 

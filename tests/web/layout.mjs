@@ -11,6 +11,7 @@ import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Phone } from './phone.mjs';
+import { check, expect, failures } from './check.mjs';
 import { start } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -26,20 +27,6 @@ const SHAPES = [
   { name: '844x390 sideways', w: 844, h: 390, shot: 'sideways-844x390' },
 ];
 
-let failures = 0;
-function expect(cond, what) {
-  if (!cond) throw new Error(what);
-}
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
 async function shot(phone, file) {
   const dir = process.env.CATS_WEB_SHOTS;
   if (!dir) return;
@@ -155,5 +142,5 @@ for (const shape of SHAPES.filter((s) => !only || s.name.includes(only))) {
 }
 
 server.close();
-console.log(failures ? `${failures} layout check(s) failed` : 'all layout checks passed');
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `${failures()} layout check(s) failed` : 'all layout checks passed');
+process.exit(failures() ? 1 : 0);

@@ -8,25 +8,12 @@
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Phone } from './phone.mjs';
+import { check, expect, failures } from './check.mjs';
 import { start } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || join(here, '../../build-web/site'));
 
-let failures = 0;
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(cond, what) {
-  if (!cond) throw new Error(what);
-}
 function noErrors(phone) {
   expect(phone.errors.length === 0, phone.errors.join('; '));
 }
@@ -296,8 +283,8 @@ for (const m of MISSING) {
   });
 }
 
-if (failures) {
-  console.log(`web life tests: ${failures} failed`);
+if (failures()) {
+  console.log(`web life tests: ${failures()} failed`);
   process.exit(1);
 }
 console.log('web life tests: all passed');

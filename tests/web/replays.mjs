@@ -13,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
 import { Phone, installScript } from './phone.mjs';
+import { check, expect, failures } from './check.mjs';
 import { start } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -22,20 +23,6 @@ const bin = resolve(process.argv[3] || join(repo, 'build/app/catseesaw'));
 const tmp = mkdtempSync(join(tmpdir(), 'catseesaw-replays-'));
 const link = (bytes) => deflateRawSync(bytes).toString('base64url');
 
-let failures = 0;
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(cond, what) {
-  if (!cond) throw new Error(what);
-}
 const banner = (phone) => phone.page.evaluate(() => document.getElementById('cats-replay-banner')?.textContent || '');
 
 const { server, url } = await start(site);
@@ -130,4 +117,4 @@ try {
   server.close();
   rmSync(tmp, { recursive: true, force: true });
 }
-process.exit(failures ? 1 : 0);
+process.exit(failures() ? 1 : 0);

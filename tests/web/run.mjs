@@ -11,26 +11,13 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Phone, installScript } from './phone.mjs';
+import { check, expect, failures } from './check.mjs';
 import { start } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
 const site = resolve(process.argv[2] || join(repo, 'build-web/site'));
 
-let failures = 0;
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(cond, what) {
-  if (!cond) throw new Error(what);
-}
 async function shot(phone, name) {
   const dir = process.env.CATS_WEB_SHOTS;
   if (dir) await phone.page.screenshot({ path: resolve(dir, name), scale: 'css' });
@@ -250,8 +237,8 @@ await check('a new build replaces the cached site', async () => {
 
 server.closeAllConnections?.();
 server.close();
-if (failures) {
-  console.log(`web tests: ${failures} failed`);
+if (failures()) {
+  console.log(`web tests: ${failures()} failed`);
   process.exit(1);
 }
 console.log('web tests: all passed');

@@ -251,7 +251,7 @@ eng::GameObject& AddBeginBanner(eng::World& w) {
 // The fog over the field: open, closing, closed and clearing, on the controller's triggers.
 eng::GameObject& AddFog(eng::World& w) {
     auto& fog = Object(w, "Fog", {0, 0});
-    Sprite(fog, "", {15.75f, 28}, 60);
+    Sprite(fog, "", {15.75f, 28}, kFogOrder);
     fog.AddComponent<CoverView>();
     auto& anim = fog.AddComponent<eng::Animator>();
     anim.states = {{"fogOpen", {}, 0.1f, true},

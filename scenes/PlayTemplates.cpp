@@ -178,13 +178,13 @@ void RegisterTool(int i) {
         auto& isr = icon.AddComponent<eng::SpriteRenderer>();
         isr.sprite = "tools/tool" + Two(i) + "_" + kind.stem + "_icon.svg";
         isr.size = {1.6f, 1.6f};
-        isr.sortingOrder = 40;
+        isr.sortingOrder = kToolOrder;
 
         auto& effect = p.AddChild(g, "Effect");
         auto& esr = effect.AddComponent<eng::SpriteRenderer>();
         esr.sprite = "tools/tool" + Two(i) + "_" + kind.stem + "_effect.svg";
         esr.size = kind.shape == ToolSpec::Box ? eng::Vector2{kind.a, kind.b} : eng::Vector2{kind.picture, kind.picture};
-        esr.sortingOrder = 41;
+        esr.sortingOrder = kToolOrder + 1;
         switch (kind.shape) {
             case ToolSpec::Circle: {
                 auto& c = effect.AddComponent<eng::CircleCollider2D>();

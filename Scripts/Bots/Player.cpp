@@ -347,19 +347,20 @@ public:
     }
 
     // What an eye can see of v: nothing off the screen, and under the closed fog, which is
-    // drawn over the whole field, neither the pieces nor the tools drifting among them (only
-    // the previews and the top bar stay above it).
+    // drawn over the whole field, no piece. The tools are drawn above the fog (so that the
+    // windmill it brings can be found and touched) and stay in sight, as do the previews and
+    // the top bar.
     static FieldView Visible(const FieldView& v) {
         FieldView s = v;
         s.pieces.clear();
         s.tools.clear();
-        if (v.fog) return s;
         auto onScreen = [&](eng::Vector2 p) {
             return p.x >= v.screenMin.x && p.x <= v.screenMax.x && p.y >= v.screenMin.y &&
                    p.y <= v.screenMax.y;
         };
-        for (const auto& p : v.pieces)
-            if (onScreen(p.at)) s.pieces.push_back(p);
+        if (!v.fog)
+            for (const auto& p : v.pieces)
+                if (onScreen(p.at)) s.pieces.push_back(p);
         for (const auto& t : v.tools)
             if (onScreen(t.at)) s.tools.push_back(t);
         return s;

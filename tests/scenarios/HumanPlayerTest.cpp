@@ -114,7 +114,8 @@ void AddPair(FieldView& v, float dy) {
     v.pieces.push_back({cat, {-3.0f, 0.8f + dy}, {0, 0}, true, false});
 }
 
-// The windmill, which the planner's judgement touches at once whenever the fog is closed.
+// The windmill, which the planner's judgement touches at once whenever the fog is closed. It
+// is drawn above the fog, so the eye finds it there; the tapping hand starts at (0, -6).
 void AddWindmill(FieldView& v, float dy) {
     v.tools.push_back({std::string(piece::kWindmill.TemplateName()), {1.0f, 2.0f + dy}, true});
 }
@@ -127,6 +128,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         float dy;   // where the pair is put: 0 on the field, -30 below the screen
         bool seen;  // whether the pair may change what the finger does
         void (*add)(FieldView&, float) = AddPair;
+        double reach = 0;  // seconds the hand may take on top of the delay to get there
     };
     HumanSettings late;
     late.looksPerSecond = 2;
@@ -136,7 +138,9 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         {"in sight, slower eye", late, false, 0, true},
         {"below the screen", {}, false, -30, false},
         {"under the fog", {}, true, 0, false},
-        {"a windmill under the fog", {}, true, 0, false, AddWindmill},
+        // About 8 units from the hand at 12 a second, give or take the aim's miss.
+        {"a windmill under the fog", {}, true, 0, true, AddWindmill, 0.8},
+        {"a windmill below the screen, fog", {}, true, -30, false, AddWindmill},
     };
     constexpr double kChange = 1.0;
     for (const Case& c : cases) {
@@ -162,9 +166,10 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
             continue;
         }
         // The change falls on a look (every quarter or half second from 0), so the answer
-        // comes one delay later, not a frame sooner, and within a frame or two of it.
+        // comes one delay later, not a frame sooner, and within a frame or two of it (and of
+        // the hand's way there, for a tap).
         EXPECT_GE(firstDiff + 1e-9, kChange + c.s.delaySeconds) << c.what;
-        EXPECT_LT(firstDiff, kChange + c.s.delaySeconds + 0.05) << c.what;
+        EXPECT_LT(firstDiff, kChange + c.s.delaySeconds + c.reach + 0.05) << c.what;
     }
 }
 

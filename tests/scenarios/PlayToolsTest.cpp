@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -89,6 +90,41 @@ TEST_F(PlayTools, LevelFiftySixGivesARandomFirstToolAndTheWindmillUnderFog) {
                   ->gameObject()
                   .name(),
               "t12_fengche(Clone)");
+}
+
+// The lowest and the highest draw order among the drawn sprites under t, t included.
+void Orders(eng::Transform& t, int& lo, int& hi) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    if (auto* sr = t.gameObject().GetComponent<eng::SpriteRenderer>(); sr && !sr->sprite.empty())
+        lo = std::min(lo, sr->sortingOrder), hi = std::max(hi, sr->sortingOrder);
+    for (int k = 0; k < t.childCount(); ++k) Orders(*t.GetChild(k), lo, hi);
+}
+
+// With the fog closed over a level in play, the tools it brings must be seen to be touched:
+// every tool is drawn above the fog, and every piece still under it.
+TEST_F(PlayTools, UnderTheClosedFogTheToolsDrawAboveItAndThePiecesBelow) {
+    StartAt(56);
+    Seconds(12);  // a few drops on the board
+    EventHandler::CallSpawnTool();
+    lc->FogAnimator()->SetTrigger("close");
+    Seconds(0.6);
+    ASSERT_TRUE(lc->FogClosed());
+    EventHandler::CallSpawnTool();
+    Seconds(0.5);
+    ASSERT_TRUE(lc->FogClosed());
+    const auto* fog = lc->fog->GetComponent<eng::SpriteRenderer>();
+    ASSERT_FALSE(fog->sprite.empty());
+    int toolLo = 1 << 30, toolHi = -(1 << 30), pieceLo = 1 << 30, pieceHi = -(1 << 30);
+    Orders(lc->toolParent->transform(), toolLo, toolHi);
+    Orders(lc->kittyParent->transform(), pieceLo, pieceHi);
+    const auto tools = ToolsInPlay();
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools.back(), "t12_fengche(Clone)");
+    ASSERT_GT(Pieces(), 0);
+    EXPECT_GT(toolLo, fog->sortingOrder);
+    EXPECT_LT(pieceHi, fog->sortingOrder);
+    // Still under the hint, the banner and the top bar.
+    EXPECT_LT(toolHi, 70);
 }
 
 TEST_F(PlayTools, TheMoneyBagPaysAHundredPerDiamondAndCanPassOnTheSpot) {

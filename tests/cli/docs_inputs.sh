@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What script/docs draws the README's pictures from is still there and still good: every scene
 # of docs/make/pictures.txt exists, every script is a file, every save loads as clean and starts
-# its level, and every picture in docs/ is one that script/docs makes. (Drawing them all takes
-# a minute and a half, so script/docs itself is not run here.)
+# its level, every level picture's run has come to what its name promises by its time (pass*:
+# the level passed, fail*: failed, any other: still in play), and every picture in docs/ is one
+# that script/docs makes. (Drawing them all takes a minute and a half, so script/docs itself
+# is not run here; the same runs headless take a moment.)
 . "$(dirname "$0")/common.sh"
 list=$src/docs/make/pictures.txt
 [ -f "$list" ] || fail "no $list"
@@ -28,6 +30,20 @@ while read -r picture scene save script time width; do
     grep -q '"level":"error"' "$tmp/trace" && fail "$picture: $save does not load: $(grep '"level":"error"' "$tmp/trace")"
     grep -q "\"ev\":\"level\",\"level\":$level," "$tmp/trace" ||
       fail "$picture: $save did not start level $level: $(grep '"ev":"level"' "$tmp/trace")"
+  fi
+  if [ "$scene" = Play ]; then
+    data=$tmp/run-$picture
+    mkdir -p "$data/Save"
+    if [ "$save" != - ]; then cp "$src/docs/make/saves/$save.json" "$data/Save/catseesaw.json"; fi
+    args=(--headless --scene Play --seed 1 --clock 2026-01-01T12:00:00Z --utc-offset 8
+          --data-dir "$data" --seconds "$time" --trace -)
+    if [ "$script" != - ]; then args+=(--script "$src/$script"); fi
+    if [ "$width" != - ]; then args+=(--width "$width"); fi
+    "$bin" "${args[@]}" > "$tmp/run" 2> "$tmp/err" || fail "$picture: the run exit $? ($(cat "$tmp/err"))"
+    ended=$(grep -o '"ev":"\(pass\|fail\)"' "$tmp/run" | head -1 | grep -o 'pass\|fail' || true)
+    case $picture in pass*) want=pass ;; fail*) want=fail ;; *) want= ;; esac
+    [ "$ended" = "$want" ] ||
+      fail "$picture: by ${time} s the level has ${ended:-not ended}, the picture wants ${want:-it in play}"
   fi
 done < "$list"
 [ $rows -gt 0 ] || fail "$list lists no picture"

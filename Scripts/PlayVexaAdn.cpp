@@ -8,6 +8,7 @@
 #include "Scripts/FormalCustomControllerWrapper1.h"
 #include "Scripts/RewardVideoAdLoadListener1.h"
 #include "Scripts/RewardVideoInteractionListener1.h"
+#include "Scripts/SceneControl/AttemptRecorder.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
@@ -46,6 +47,7 @@ void PlayVexaAdn::Awake() {
 void PlayVexaAdn::Update() {
     eng::ads::AdPlatform::Current().Pump();
     queue_->Drain(*this);
+    while (AttemptRecorder::ReplayedRewardDue()) EventHandler::CallGetAdnReward();
 }
 
 void PlayVexaAdn::SetStatus(const std::string& text) {

@@ -39,7 +39,7 @@ case "$out" in *"; recorded: failed, food "*) ;; *) fail "changed outcome: said 
 head -c 20 "$tmp/pass.replay" > "$tmp/cut.replay"
 { printf 'CATREPLAY\x07'; tail -c +11 "$tmp/pass.replay"; } > "$tmp/v7.replay"
 printf '{"level": 3}\n' > "$tmp/json.replay"
-for c in "cut:ends inside" "v7:format version 7, this build plays version 1" "json:not a replay" "none:not a readable file"; do
+for c in "cut:ends inside" "v7:format version 7, this build plays version 2" "json:not a replay" "none:not a readable file"; do
   f=${c%%:*}; want=${c#*:}
   err=$("$bin" --headless --replay "$tmp/$f.replay" --verify 2>&1 >/dev/null)
   rc=$?

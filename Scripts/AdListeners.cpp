@@ -5,6 +5,7 @@
 #include "Scripts/PlayVexaAdn.h"
 #include "Scripts/RewardVideoAdLoadListener1.h"
 #include "Scripts/RewardVideoInteractionListener1.h"
+#include "Scripts/SceneControl/AttemptRecorder.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -58,10 +59,11 @@ void RewardVideoInteractionListener1::OnRewardVerify(eng::ads::RewardVideoAd& ad
     std::string text = PlayVexaAdn::Format(
         "[Kestro::AD] {0} OnRewardVerify rewardVerify: {1} rewardAmount: {2} rewardName: {3} code: {4} msg: {5}",
         {ad.AdTypeText(), TrueFalse(rewardVerify), std::to_string(rewardAmount), rewardName, std::to_string(code), msg});
-    // The reward is raised whatever rewardVerify says; the subscribers grant it.
+    // The reward is raised whatever rewardVerify says; the subscribers grant it. While a
+    // recorded attempt plays, its own rewards are raised instead, in their frames.
     queue_->Post([text](PlayVexaAdn& a) {
         a.SetStatus(text);
-        EventHandler::CallGetAdnReward();
+        if (!AttemptRecorder::Replaying()) EventHandler::CallGetAdnReward();
     });
 }
 void RewardVideoInteractionListener1::OnSkippedVideo(eng::ads::RewardVideoAd& ad) {

@@ -8,6 +8,8 @@
 #include "Scripts/FormalCustomControllerWrapper1.h"
 #include "Scripts/RewardVideoAdLoadListener1.h"
 #include "Scripts/RewardVideoInteractionListener1.h"
+#include "Scripts/SceneControl/AttemptRecorder.h"
+#include "engine/ads/LocalAdPlatform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
@@ -46,6 +48,13 @@ void PlayVexaAdn::Awake() {
 void PlayVexaAdn::Update() {
     eng::ads::AdPlatform::Current().Pump();
     queue_->Drain(*this);
+    while (AttemptRecorder::ReplayedRewardDue()) {
+        // The recorded player watched the video to its end: the local video on screen ends
+        // so too (its own reward is held back), and the record's reward comes in its frame.
+        if (auto* local = dynamic_cast<eng::ads::LocalAdPlatform*>(&eng::ads::AdPlatform::Current()))
+            local->CompleteVideo();
+        EventHandler::CallGetAdnReward();
+    }
 }
 
 void PlayVexaAdn::SetStatus(const std::string& text) {

@@ -106,6 +106,14 @@ std::string Write(const ReplayRecord& r) {
         PutF(out, t.x);
         PutF(out, t.y);
     }
+    PutU(out, r.rewards.size());
+    last = 0;
+    for (std::uint32_t f : r.rewards) {
+        PutU(out, f - last);
+        last = f;
+    }
+    PutU(out, r.begins);
+    PutU(out, r.priorEnds);
     PutU(out, r.passed ? 1 : 0);
     PutS(out, r.food);
     return out;
@@ -192,6 +200,24 @@ ReadResult Read(std::string_view bytes) {
         t.finger = static_cast<std::uint8_t>(kind & 31);
         if (ok) r.touches.push_back(t);
     }
+    std::uint64_t rewards = 0;
+    ok = ok && in.U(rewards, "the reward count");
+    if (ok && rewards > in.left()) ok = in.Fail("it ends inside the rewards");
+    frame = 0;
+    for (std::uint64_t k = 0; ok && k < rewards; ++k) {
+        std::uint64_t step = 0;
+        ok = in.U(step, "a reward");
+        frame += ok ? step : 0;
+        if (ok && (step > r.frames() || frame >= r.frames()))
+            ok = in.Fail("a reward lies after the last frame");
+        if (ok) r.rewards.push_back(static_cast<std::uint32_t>(frame));
+    }
+    ok = ok && in.U(u, "the attempt's first frame");
+    if (ok && u >= r.frames()) ok = in.Fail("the attempt begins after the last frame");
+    r.begins = static_cast<std::uint32_t>(u);
+    ok = ok && in.U(u, "the count of earlier ends");
+    if (ok && u > r.frames()) ok = in.Fail("the count of earlier ends is out of range");
+    r.priorEnds = static_cast<std::uint32_t>(u);
     if (ok && (!in.U(u, "the outcome") || u > 1)) ok = in.Fail("the outcome is neither passed nor failed");
     r.passed = u == 1;
     ok = ok && signedIn("the food", 0, gamedata::kInt32Max, r.food);

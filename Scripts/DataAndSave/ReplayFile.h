@@ -1,12 +1,15 @@
 #pragma once
 // ReplayFile: one attempt of a level, as it needs to be played again, and its bytes.
 //
-// An attempt is its start (the random generator's seed and draws so far, the wall clock, what
-// the level setup reads from the game state), the length of each frame, the touches as the game
-// saw them (frame, phase, finger, exact world point) and how it ended. Nothing in it depends on
-// the screen. The bytes: "CATREPLAY" and the format version, then unsigned LEB128 numbers
-// (signed ones zigzagged), floats as their four IEEE bytes, frame lengths run-length coded in
-// ticks of 1/7200 s, touches with their frame as the step from the previous touch's.
+// A record plays the visit to Play that held the attempt from the visit's start, so that a
+// retry or a revive meets the world as the earlier attempts of its visit left it. It is its
+// start (the random generator's seed and draws so far, the wall clock, what the level setup
+// reads from the game state), the length of each frame, the touches as the game saw them
+// (frame, phase, finger, exact world point), the frames the video rewards came in, which of the
+// visit's attempts it is and how it ended. Nothing in it depends on the screen. The bytes:
+// "CATREPLAY" and the format version, then unsigned LEB128 numbers (signed ones zigzagged),
+// floats as their four IEEE bytes, frame lengths run-length coded in ticks of 1/7200 s,
+// touches and rewards with their frame as the step from the previous one's.
 //
 // A replay comes from outside (a file, a shared link), so Read checks everything: the magic,
 // the version (another one is refused naming both), every number within its range, touches in
@@ -27,7 +30,7 @@ struct ReplayTouch {
 };
 
 struct ReplayRecord {
-    static constexpr std::uint32_t kFormatVersion = 1;
+    static constexpr std::uint32_t kFormatVersion = 2;
     static constexpr std::size_t kMaxBytes = 4u << 20;              // about three hours of busy fingers
     static constexpr std::uint32_t kMaxFrames = 60u * 60 * 60 * 4;  // four hours at 60 frames a second
     static constexpr std::uint64_t kMaxDraws = 200'000'000;  // draws replayed at start: well under a second
@@ -48,6 +51,13 @@ struct ReplayRecord {
     // The frames: each frame's length in ticks; touches in frame order.
     std::vector<std::uint32_t> frameTicks;
     std::vector<ReplayTouch> touches;
+    // The frames in which a rewarded video's reward reached the game (it comes from outside:
+    // the player watched a video), in order.
+    std::vector<std::uint32_t> rewards;
+    // The attempt within its visit: the frame it began in and how many ends of attempts (a
+    // fail before a revive is one) came before its own.
+    std::uint32_t begins = 0;
+    std::uint32_t priorEnds = 0;
     // The end.
     bool passed = false;
     std::int32_t food = 0;

@@ -20,6 +20,18 @@ std::function<void(const ReplayRecord&)>& FinishedHook() {
     static std::function<void(const ReplayRecord&)> h;
     return h;
 }
+// The record being played, from its visit's first attempt until its own attempt ends.
+struct Playing {
+    bool on = false;
+    std::vector<std::uint32_t> rewards;
+    std::size_t next = 0;
+    unsigned long long startFrame = 0;
+    std::uint32_t priorEnds = 0;
+};
+Playing& Played() {
+    static Playing p;
+    return p;
+}
 }  // namespace
 
 const ReplayRecord* AttemptRecorder::Pending() {
@@ -32,9 +44,39 @@ void AttemptRecorder::SetFinishedHook(std::function<void(const ReplayRecord&)> h
     FinishedHook() = std::move(hook);
 }
 
+bool AttemptRecorder::Replaying() {
+    return Played().on;
+}
+bool AttemptRecorder::ReplayedRewardDue() {
+    Playing& p = Played();
+    if (!p.on || p.next >= p.rewards.size() || eng::Time::frameCount() - p.startFrame != p.rewards[p.next])
+        return false;
+    ++p.next;
+    return true;
+}
+
+AttemptRecorder::~AttemptRecorder() {
+    if (playing_) Played() = {};
+}
+
+std::uint32_t AttemptRecorder::FrameIndex() const {
+    return static_cast<std::uint32_t>(
+        std::min<unsigned long long>(eng::Time::frameCount() - startFrame_, ReplayRecord::kMaxFrames));
+}
+
 void AttemptRecorder::Begin(const Start& s) {
+    inAttempt_ = true;
+    if (record_) {  // a later attempt of the visit: the record goes on
+        begins_ = FrameIndex();
+        return;
+    }
+    startFrame_ = eng::Time::frameCount();
+    begins_ = 0;
+    ends_ = 0;
     if (PendingRecord()) {
         eng::Random::Restore({PendingRecord()->seed, PendingRecord()->draws});
+        Played() = {true, PendingRecord()->rewards, 0, startFrame_, PendingRecord()->priorEnds};
+        playing_ = true;
         PendingRecord().reset();
     }
     ReplayRecord r;
@@ -77,15 +119,35 @@ void AttemptRecorder::NoteFrame() {
     }
 }
 
+void AttemptRecorder::Continue() {
+    if (record_) inAttempt_ = true;
+}
+
+void AttemptRecorder::NoteReward() {
+    if (!record_ || FrameIndex() >= ReplayRecord::kMaxFrames) return;
+    record_->rewards.push_back(FrameIndex());
+}
+
 void AttemptRecorder::Finish(bool passed, std::int32_t food) {
-    if (!record_) return;
+    if (!record_ || !inAttempt_) return;
     NoteFrame();
-    record_->passed = passed;
-    record_->food = food;
-    replaystore::Keep(*record_);
-    lastBytes_ = replayfile::Write(*record_);
-    const ReplayRecord done = std::move(*record_);
-    record_.reset();
+    inAttempt_ = false;
+    ReplayRecord done = *record_;
+    done.passed = passed;
+    done.food = food;
+    done.begins = std::min(begins_, done.frames() - 1);
+    done.priorEnds = ends_++;
+    // A reward can arrive in the frame before it is noted: it belongs to the noted frames.
+    while (!done.rewards.empty() && done.rewards.back() >= done.frames()) done.rewards.pop_back();
+    replaystore::Keep(done);
+    lastBytes_ = replayfile::Write(done);
+    // While a record plays, the hook hears only the end of the attempt recorded.
+    Playing& p = Played();
+    if (p.on) {
+        if (done.priorEnds != p.priorEnds) return;
+        p = {};
+        playing_ = false;
+    }
     if (FinishedHook()) FinishedHook()(done);
 }
 

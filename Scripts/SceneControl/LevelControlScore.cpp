@@ -244,10 +244,13 @@ eng::Routine LevelControl::CheckCollisionDuration() {
 void LevelControl::OnGetAdnReward() {
     // Only the answer to this scene's own revive request, while its failure panel is up,
     // continues the level; any other reward (one meant for the home scene's store and
-    // delivered late, a duplicate callback, one arriving mid-attempt) is ignored.
+    // delivered late, a duplicate callback, one arriving mid-attempt) is ignored. Every one
+    // is an input from outside, so the record hears of it.
+    attempt_.NoteReward();
     ResultPanel* panel = Panel();
     if (!rebornAsked || !failShown || isPlaying || !panel || !panel->IsOpen()) return;
     rebornAsked = false;
+    attempt_.Continue();
     StartNextAttempt(true);
     EventHandler::CallPlayAdn(1);
 }

@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # An attempt recorded by the runner plays again to the same end: level 1 tilted to its pass,
-# level 30 (fire balls) to its fail. --verify says so and exits 0; a record changed in its outcome is told
+# level 30 (fire balls) to its fail, and level 12's second attempt of its visit, once retried
+# from the fail panel and once revived by a video watched to the end (the reward comes from
+# the record, not from a scripted ad). --verify says so and exits 0; a record changed in its outcome is told
 # apart (exit 1), and a damaged or foreign one is refused with one line (exit 2). A replay
 # leaves the player's save alone.
 . "$(dirname "$0")/common.sh"
-record() {  # NAME LEVEL SEED: an attempt into $tmp/NAME.replay
+record() {  # NAME LEVEL SEED [SCRIPT [ATTEMPT]]: an attempt into $tmp/NAME.replay
   rm -rf "$tmp/rec"
   mkdir -p "$tmp/rec/Save"
   sed "s/\"level\": 13,/\"level\": $2,/" "$src/docs/make/saves/level13.json" > "$tmp/rec/Save/catseesaw.json"
   "$bin" --headless --scene Play --seed "$3" --seconds 120 --data-dir "$tmp/rec" \
-    --script "$src/scenes/Play.tilt.jsonl" >/dev/null 2>&1 || fail "$1: recording exit $?"
-  cp "$tmp/rec/Replays/attempt-00000000.replay" "$tmp/$1.replay" || fail "$1: no attempt kept"
+    --script "${4:-$src/scenes/Play.tilt.jsonl}" >/dev/null 2>&1 || fail "$1: recording exit $?"
+  cp "$tmp/rec/Replays/attempt-0000000${5:-0}.replay" "$tmp/$1.replay" || fail "$1: no attempt kept"
 }
 record pass 1 1
 record fail 30 7
+echo '{"t":36,"tap":"ReplayButton"}' > "$tmp/retry.jsonl"
+record retry 12 1 "$tmp/retry.jsonl" 1
+record revive 12 1 "$src/tests/cli/revive_video.jsonl" 1
 
-for r in pass fail; do
+for c in pass:passed fail:failed retry:failed revive:failed; do
+  r=${c%%:*}
   out=$("$bin" --headless --replay "$tmp/$r.replay" --verify 2>/dev/null) || fail "$r: --verify exit $?: $out"
-  case "$out" in "replay: ${r}ed, food "*", frame "*" (as recorded)") ;; *) fail "$r: said '$out'" ;; esac
+  case "$out" in "replay: ${c#*:}, food "*", frame "*" (as recorded)") ;; *) fail "$r: said '$out'" ;; esac
 done
 # The same attempt drawn offscreen ends the same way.
 "$bin" --offscreen --width 270 --height 600 --replay "$tmp/pass.replay" --verify >/dev/null 2>&1 ||
@@ -39,7 +45,7 @@ case "$out" in *"; recorded: failed, food "*) ;; *) fail "changed outcome: said 
 head -c 20 "$tmp/pass.replay" > "$tmp/cut.replay"
 { printf 'CATREPLAY\x07'; tail -c +11 "$tmp/pass.replay"; } > "$tmp/v7.replay"
 printf '{"level": 3}\n' > "$tmp/json.replay"
-for c in "cut:ends inside" "v7:format version 7, this build plays version 1" "json:not a replay" "none:not a readable file"; do
+for c in "cut:ends inside" "v7:format version 7, this build plays version 2" "json:not a replay" "none:not a readable file"; do
   f=${c%%:*}; want=${c#*:}
   err=$("$bin" --headless --replay "$tmp/$f.replay" --verify 2>&1 >/dev/null)
   rc=$?

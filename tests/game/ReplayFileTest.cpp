@@ -30,6 +30,10 @@ ReplayRecord Sample() {
                  {9, 2, 0, 3.5f, -1.2f},
                  {9, 0, 9, -0.1f, 0.3f},
                  {899, 2, 9, -0.1f, 0.3f}};
+    // The third attempt of its visit, after a fail and a revive (the video's reward in 500).
+    r.rewards = {500, 500, 640};
+    r.begins = 420;
+    r.priorEnds = 2;
     r.passed = true;
     r.food = 12610;
     return r;
@@ -74,8 +78,14 @@ TEST(ReplayFileTest, DamagedRecordsAreRefusedWithTheirReason) {
     ReplayRecord noFrames = Sample();
     noFrames.frameTicks.clear();
     noFrames.touches.clear();
-    ReplayRecord v2 = Sample();
-    v2.version = 2;
+    ReplayRecord v3 = Sample();
+    v3.version = 3;
+    ReplayRecord lateReward = Sample();
+    lateReward.rewards.back() = 900;
+    ReplayRecord lateBegin = Sample();
+    lateBegin.begins = 900;
+    ReplayRecord ends = Sample();
+    ends.priorEnds = 901;
     const struct {
         const char* what;
         std::string bytes;
@@ -83,8 +93,8 @@ TEST(ReplayFileTest, DamagedRecordsAreRefusedWithTheirReason) {
     } cases[] = {
         {"empty", "", "it is not a replay"},
         {"another file", "{\"level\": 3}", "it is not a replay"},
-        {"another version", replayfile::Write(v2),
-         "it has replay format version 2, this build plays version 1"},
+        {"another version", replayfile::Write(v3),
+         "it has replay format version 3, this build plays version 2"},
         {"cut after the magic", good.substr(0, 9), "it ends inside the format version"},
         {"cut in the touches", good.substr(0, good.size() - 12), "it ends inside"},
         {"a byte past the end", good + "x", "it has 1 bytes past its end"},
@@ -96,6 +106,9 @@ TEST(ReplayFileTest, DamagedRecordsAreRefusedWithTheirReason) {
         {"level 0", replayfile::Write(level), "the level 0 is out of range"},
         {"negative interval", replayfile::Write(interval), "the drop interval is out of range"},
         {"no frames", replayfile::Write(noFrames), "it has no frames"},
+        {"reward after the end", replayfile::Write(lateReward), "a reward lies after the last frame"},
+        {"attempt after the end", replayfile::Write(lateBegin), "the attempt begins after the last frame"},
+        {"more ends than frames", replayfile::Write(ends), "the count of earlier ends is out of range"},
         {"version too large", std::string("CATREPLAY") + std::string(10, '\xff') + "\x01",
          "the format version is too large"},
     };
@@ -120,8 +133,8 @@ TEST(ReplayFileTest, DamagedRecordsAreRefusedWithTheirReason) {
 TEST(ReplayFileTest, HostileCountsAskForNothingBig) {
     // A header that announces 2^60 frame runs or touches in a handful of bytes.
     for (const char* count : {"\xff\xff\xff\xff\xff\xff\xff\xff\x0f", "\x80\x80\x80\x80\x01"}) {
-        // magic, version 1, seed 1, no draws, clock 0, offset 0, level 1, normal, fail 0
-        std::string hostile = std::string("CATREPLAY\x01\x01\x00\x00\x00\x02\x00\x00", 17) +
+        // magic, version 2, seed 1, no draws, clock 0, offset 0, level 1, normal, fail 0
+        std::string hostile = std::string("CATREPLAY\x02\x01\x00\x00\x00\x02\x00\x00", 17) +
                               std::string("\x9a\x99\x99\x3f", 4) + count;
         const auto r = replayfile::Read(hostile);
         EXPECT_FALSE(r.record);

@@ -14,7 +14,7 @@
 #include "Scripts/DataAndSave/ReplayFile.h"
 #include "app/Runner.h"
 #include "engine/backends/headless/ScratchDataDir.h"
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 
 struct ReplayPlan {
     ReplayRecord record;

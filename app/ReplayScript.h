@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Scripts/DataAndSave/ReplayFile.h"
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 
 inline double ReplayToScript(const ReplayRecord& r, std::vector<eng::ScriptAction>& actions,
                              std::vector<double>& frameLengths) {

@@ -31,7 +31,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "Scripts/Bots/Trial.h"
+#include "tools/Trial.h"
 #include "app/ToolMain.h"
 #include "engine/platform/Log.h"
 #include "scenes/Ads.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/ToolMain.h"
-#include "engine/render/Gif.h"
+#include "tools/Gif.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "engine/ads/LocalAdOverlay.h"
 #include "engine/ads/LocalAdPlatform.h"
-#include "engine/backends/headless/ScriptPlayer.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void UseLocalAdPlatform(bool threaded) {
 
 void RegisterAds() {
     eng::ads::LocalAdOverlay::pictureSprite = "home_cats/home02_blue_awake.svg";
-    eng::ScriptPlayer::AddActionKind(
+    eng::ScriptHooks::AddActionKind(
         "ad",
         [](const eng::ScriptAction& a) {
             auto* local = dynamic_cast<eng::ads::LocalAdPlatform*>(&eng::ads::AdPlatform::Current());

@@ -8,9 +8,9 @@
 #include "Scripts/PlayPart/PlayDisappear.h"
 #include "Scripts/PlayPart/RollingDrag.h"
 #include "engine/anim/Animator.h"
-#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -83,7 +83,7 @@ void BuildLab(eng::World& w) {
     dm.kittyParent = eng::Ref<eng::GameObject>(&pieces);
 
     // Spawned pieces go into the container, where the magnets and the tools look for them.
-    eng::ScriptPlayer::SetSpawnParentFinder([]() -> eng::Transform* {
+    eng::ScriptHooks::SetSpawnParentFinder([]() -> eng::Transform* {
         eng::World& world = eng::World::Current();
         if (auto* d = world.FindObjectOfType<DisappearManager>())
             if (auto* kp = d->kittyParent.Get()) return &kp->transform();
@@ -95,7 +95,7 @@ void BuildLab(eng::World& w) {
 
 void RegisterLab() {
     eng::SceneManager::Register("Lab", BuildLab);
-    eng::ScriptPlayer::SetPieceFields([](const eng::GameObject& g, eng::Trace::Json& e) {
+    eng::ScriptHooks::SetPieceFields([](const eng::GameObject& g, eng::Trace::Json& e) {
         // A cat's, a sun's or the rainbow cat's state; the other pieces have none.
         const PieceState* c = PieceState::Of(g);
         e["frozen"] = c && c->isFrozen;

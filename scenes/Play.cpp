@@ -65,9 +65,9 @@
 #include "Scripts/SceneControl/ResultPanel.h"
 #include "Scripts/ViewFrame.h"
 #include "engine/anim/Animator.h"
-#include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Share.h"
@@ -89,7 +89,9 @@ constexpr float kScoreRow = 11.25f;
 constexpr float kPreviewRow = 8.75f;
 constexpr float kWallBottom = 1.5f;  // the side walls run from here to the top of the field (y 16)
 
-std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+std::string Two(int i) {
+    return (i < 10 ? "0" : "") + std::to_string(i);
+}
 
 eng::SpriteRenderer& Sprite(eng::GameObject& g, const std::string& sprite, eng::Vector2 size, int order) {
     auto& sr = g.AddComponent<eng::SpriteRenderer>();
@@ -99,7 +101,8 @@ eng::SpriteRenderer& Sprite(eng::GameObject& g, const std::string& sprite, eng::
     return sr;
 }
 
-eng::TextLabel& Label(eng::GameObject& g, const std::string& text, float size, eng::Color color, int order = 100) {
+eng::TextLabel& Label(eng::GameObject& g, const std::string& text, float size, eng::Color color,
+                      int order = 100) {
     auto& l = g.AddComponent<eng::TextLabel>();
     l.text = text;
     l.fontSize = size;
@@ -108,7 +111,8 @@ eng::TextLabel& Label(eng::GameObject& g, const std::string& text, float size, e
     return l;
 }
 
-eng::GameObject& Object(eng::World& w, const std::string& name, eng::Vector2 at, eng::GameObject* parent = nullptr) {
+eng::GameObject& Object(eng::World& w, const std::string& name, eng::Vector2 at,
+                        eng::GameObject* parent = nullptr) {
     auto& g = w.CreateGameObject(name, parent ? &parent->transform() : nullptr);
     g.transform().SetPosition(at);
     return g;
@@ -117,8 +121,8 @@ eng::GameObject& Object(eng::World& w, const std::string& name, eng::Vector2 at,
 // A touch button: a trigger box (touches are found by the point query, pieces pass through),
 // its picture and, for the wide ones, its label on top.
 eng::BoxCollider2D& Button(eng::World& w, const std::string& name, eng::Vector2 at, eng::Vector2 size,
-                           const std::string& sprite, const std::string& label, eng::GameObject* parent, int order,
-                           float fontSize = 0.5f) {
+                           const std::string& sprite, const std::string& label, eng::GameObject* parent,
+                           int order, float fontSize = 0.5f) {
     auto& g = Object(w, name, at, parent);
     auto& box = g.AddComponent<eng::BoxCollider2D>();
     box.SetSize(size);
@@ -138,7 +142,9 @@ eng::GameObject& Wall(eng::World& w, const std::string& name, eng::Vector2 at, e
     return g;
 }
 
-eng::Ref<eng::GameObject> Root(const std::string& templ) { return eng::Ref<eng::GameObject>(eng::Templates::FindRoot(templ)); }
+eng::Ref<eng::GameObject> Root(const std::string& templ) {
+    return eng::Ref<eng::GameObject>(eng::Templates::FindRoot(templ));
+}
 
 // ---- the areas of the scene, each built by one function, in the order the scene makes them ----
 
@@ -211,8 +217,10 @@ TopBar AddTopBar(eng::World& w) {
     auto& back = Button(w, "BackButton", {-5.3f, kTopRow}, {1.2f, 1.2f}, "ui/btn_back.svg", "", nullptr, 110);
     auto& heading = Object(w, "LevelText", {-2.3f, kTopRow});
     auto& levelText = Label(heading, "第1关", 0.85f, kCocoa);
-    auto& stop = Button(w, "PauseButton", {2.05f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_orange.svg", "暂停", nullptr, 110);
-    auto& speed = Button(w, "SpeedButton", {4.85f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_green.svg", "快速", nullptr, 110);
+    auto& stop = Button(w, "PauseButton", {2.05f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_orange.svg", "暂停",
+                        nullptr, 110);
+    auto& speed = Button(w, "SpeedButton", {4.85f, kTopRow}, {2.3f, 0.85f}, "ui/btn_wide_green.svg", "快速",
+                         nullptr, 110);
     auto& bar = Object(w, "TopBar", {0, kScoreRow});
     Sprite(bar, "play/top_bar.svg", {12.2f, 1.63f}, 90);
     auto& scoreObj = Object(w, "ScoreText", {-2.9f, kScoreRow});
@@ -326,7 +334,8 @@ ResultPanelParts AddResultPanel(eng::World& w) {
     // Apart from the six parts, last of the panel's children, in its top right corner: the
     // attempt as a link to share. Only a platform that shares shows it.
     const eng::Vector2 corner = eng::Vector2(semi.transform().position()) + eng::Vector2{2.75f, 3.75f};
-    auto& share = Button(w, "ShareButton", corner, {1.6f, 0.8f}, "ui/btn_wide_orange.svg", "分享", &semi, 126, 0.45f);
+    auto& share =
+        Button(w, "ShareButton", corner, {1.6f, 0.8f}, "ui/btn_wide_orange.svg", "分享", &semi, 126, 0.45f);
     share.gameObject().SetActive(eng::Share::Available());
     return {semi, haode, replay, reborn, share};
 }
@@ -338,7 +347,11 @@ void AddVanishPool(eng::World& w, eng::GameObject& pieces) {
         auto& fx = Object(w, "Vanish" + std::to_string(i), DisappearManager::ParkingPosition(i), &pool);
         Sprite(fx, "play/vanish_0.svg", {2, 2}, 30);
         auto& cp = fx.AddComponent<eng::ClipPlayer>();
-        cp.clips = {{"puff", {"play/vanish_0.svg", "play/vanish_1.svg", "play/vanish_2.svg", "play/vanish_3.svg"}, 0.05f, true, {}}};
+        cp.clips = {{"puff",
+                     {"play/vanish_0.svg", "play/vanish_1.svg", "play/vanish_2.svg", "play/vanish_3.svg"},
+                     0.05f,
+                     true,
+                     {}}};
         cp.defaultClip = "puff";
         cp.unscaledTime = true;
         fx.AddComponent<PlayDisappear>();
@@ -365,7 +378,7 @@ eng::GameObject& AddControllerObject(eng::World& w, eng::GameObject& bg, eng::Te
     ctrlObj.AddComponent<LevelData>();
     auto& colors = ctrlObj.AddComponent<ColorControl>();
     colors.color = {kWhite, kCocoa};
-    colors.papers = {"wallpapers/wallpaper0_cream.svg", "wallpapers/wallpaper1_sweet.svg",
+    colors.papers = {"wallpapers/wallpaper0_cream.svg",  "wallpapers/wallpaper1_sweet.svg",
                      "wallpapers/wallpaper2_winter.svg", "wallpapers/wallpaper3_summer.svg",
                      "wallpapers/wallpaper4_magnet.svg", "wallpapers/wallpaper5_spacetime.svg",
                      "wallpapers/wallpaper6_finale.svg"};
@@ -389,27 +402,73 @@ void FillLevelLists(LevelControl& lc) {
         lc.allFaces.push_back("faces/face_" + std::string(k.face) + ".svg");
     for (const auto& n : PlayToolNames()) lc.allTools.push_back(Root(n));
     for (const auto& n : PlayPlankNames()) lc.allDowns.push_back(Root(n));
-    static const char* const kRewardStems[58] = {
-        "gift", "fail", "newcat_calico", "newcat_cheese", "newcat_golden", "newcat_british", "newcat_cow",
-        "newcat_silver", "newcat_orange", "newcat_siamese", "newcat_lihua", "newcat_fold", "newcat_sphynx",
-        "newcat_lion", "newcat_ragdoll", "newcat_napoleon", "newcat_persian", "newcat_garfield",
-        "newcat_mainecoon", "homecat_black", "homecat_white", "homecat_blue", "homecat_calico",
-        "homecat_cheese", "homecat_golden", "homecat_british", "homecat_cow", "homecat_silver",
-        "homecat_orange", "homecat_siamese", "homecat_lihua", "homecat_fold", "homecat_sphynx",
-        "homecat_lion", "homecat_ragdoll", "homecat_napoleon", "homecat_persian", "homecat_garfield",
-        "homecat_mainecoon", "special_diamond", "special_sun", "special_winter", "special_summer",
-        "special_plus", "special_minus", "tool_biscuit", "tool_laser_yellow", "tool_mask", "tool_catnip",
-        "tool_laser_green", "tool_fishbone", "tool_yarn", "tool_laser_red", "tool_feather",
-        "tool_godzilla", "tool_moneybag", "tool_windmill", "blackhole"};
-    for (int i = 0; i < 58; ++i) lc.items.push_back("rewards/reward" + Two(i) + "_" + kRewardStems[i] + ".svg");
+    static const char* const kRewardStems[58] = {"gift",
+                                                 "fail",
+                                                 "newcat_calico",
+                                                 "newcat_cheese",
+                                                 "newcat_golden",
+                                                 "newcat_british",
+                                                 "newcat_cow",
+                                                 "newcat_silver",
+                                                 "newcat_orange",
+                                                 "newcat_siamese",
+                                                 "newcat_lihua",
+                                                 "newcat_fold",
+                                                 "newcat_sphynx",
+                                                 "newcat_lion",
+                                                 "newcat_ragdoll",
+                                                 "newcat_napoleon",
+                                                 "newcat_persian",
+                                                 "newcat_garfield",
+                                                 "newcat_mainecoon",
+                                                 "homecat_black",
+                                                 "homecat_white",
+                                                 "homecat_blue",
+                                                 "homecat_calico",
+                                                 "homecat_cheese",
+                                                 "homecat_golden",
+                                                 "homecat_british",
+                                                 "homecat_cow",
+                                                 "homecat_silver",
+                                                 "homecat_orange",
+                                                 "homecat_siamese",
+                                                 "homecat_lihua",
+                                                 "homecat_fold",
+                                                 "homecat_sphynx",
+                                                 "homecat_lion",
+                                                 "homecat_ragdoll",
+                                                 "homecat_napoleon",
+                                                 "homecat_persian",
+                                                 "homecat_garfield",
+                                                 "homecat_mainecoon",
+                                                 "special_diamond",
+                                                 "special_sun",
+                                                 "special_winter",
+                                                 "special_summer",
+                                                 "special_plus",
+                                                 "special_minus",
+                                                 "tool_biscuit",
+                                                 "tool_laser_yellow",
+                                                 "tool_mask",
+                                                 "tool_catnip",
+                                                 "tool_laser_green",
+                                                 "tool_fishbone",
+                                                 "tool_yarn",
+                                                 "tool_laser_red",
+                                                 "tool_feather",
+                                                 "tool_godzilla",
+                                                 "tool_moneybag",
+                                                 "tool_windmill",
+                                                 "blackhole"};
+    for (int i = 0; i < 58; ++i)
+        lc.items.push_back("rewards/reward" + Two(i) + "_" + kRewardStems[i] + ".svg");
     // The four clips of the reward picture, one per kind of reward (nothing new or a failure, a
     // new piece, a tool, a cat-home cat). They move the picture's scale and show no frames of
     // their own: the picture is the level's own reward, set just before the clip.
-    lc.anims = {
-        {"gift", {}, 0.08f, false, {0.4f, 1.12f, 0.96f, 1.0f}},                   // a soft pop
-        {"newthing", {}, 0.07f, false, {0.2f, 1.25f, 0.9f, 1.1f, 0.97f, 1.0f}},   // a bouncy arrival
-        {"tool", {}, 0.06f, false, {0.5f, 1.2f, 0.9f, 1.15f, 0.95f, 1.0f}},       // a quick double pop
-        {"homecat", {}, 0.1f, false, {0.6f, 1.1f, 1.0f, 1.06f, 1.0f}}};          // a gentle nod
+    lc.anims = {{"gift", {}, 0.08f, false, {0.4f, 1.12f, 0.96f, 1.0f}},                  // a soft pop
+                {"newthing", {}, 0.07f, false, {0.2f, 1.25f, 0.9f, 1.1f, 0.97f, 1.0f}},  // a bouncy arrival
+                {"tool", {}, 0.06f, false, {0.5f, 1.2f, 0.9f, 1.15f, 0.95f, 1.0f}},      // a quick double pop
+                {"homecat", {}, 0.1f, false, {0.6f, 1.1f, 1.0f, 1.06f, 1.0f}}};          // a gentle nod
 }
 
 void BuildPlay(eng::World& w) {
@@ -446,7 +505,7 @@ void BuildPlay(eng::World& w) {
     FillLevelLists(lc);
 
     // Pieces that the runner's scripts spawn go where the controller puts its own.
-    eng::HeadlessHost::SetSpawnParentFinder([] () -> eng::Transform* {
+    eng::ScriptHooks::SetSpawnParentFinder([]() -> eng::Transform* {
         if (auto* c = eng::World::Current().FindObjectOfType<LevelControl>())
             if (auto* kp = c->kittyParent.Get()) return &kp->transform();
         return nullptr;
@@ -455,6 +514,8 @@ void BuildPlay(eng::World& w) {
 
 }  // namespace
 
-void RegisterPlayScene() { eng::SceneManager::Register("Play", BuildPlay); }
+void RegisterPlayScene() {
+    eng::SceneManager::Register("Play", BuildPlay);
+}
 
 }  // namespace game

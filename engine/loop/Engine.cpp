@@ -62,6 +62,7 @@ void Engine::ResetFacades() {
     SceneManager::ResetState();
     Input::Reset();
     Trace::SetHostTime(0);
+    Trace::SetClock({&Time::time, &Time::frameCount});
 }
 
 Engine& Engine::Current() {

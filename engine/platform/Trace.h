@@ -23,6 +23,13 @@ public:
     static void SetCopySuffix(const std::string& suffix);
     static bool FollowsCopyOf(const std::string& name, const std::string& tag);
     static bool FollowsRemovalOf(const std::string& tag);
+    // The clock each line is stamped with ("t" and "frame"). The frame loop hands in its own;
+    // the trace does not reach up into the loop's clocks. Until one is set both read 0.
+    struct Clock {
+        float (*time)() = nullptr;
+        unsigned long long (*frame)() = nullptr;
+    };
+    static void SetClock(Clock clock);
     // Host time, set by the host each frame.
     static void SetHostTime(double rt);
     static double HostTime();

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/render/Gif.h"
+#include "tools/Gif.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The runner's script format: good actions parse in time order, bad ones name their line.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 
 TEST(RunnerScript, ParsesActionsInTimeOrder) {
     auto r = eng::ParseScript(

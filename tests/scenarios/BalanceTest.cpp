@@ -4,7 +4,7 @@
 // sweep (every level, twenty seeds, ten minutes an attempt) is catseesaw-balance's job.
 #include <string>
 
-#include "Scripts/Bots/Trial.h"
+#include "tools/Trial.h"
 #include "tests/scenarios/PlayFixture.h"
 
 namespace play_test {

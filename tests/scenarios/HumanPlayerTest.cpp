@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Scripts/Bots/Player.h"
-#include "Scripts/Bots/Trial.h"
+#include "tools/Trial.h"
 #include "Scripts/PieceKinds.h"
 #include "tests/scenarios/PlayFixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Scripts/Bots/Player.h"
-#include "Scripts/Bots/Trial.h"
+#include "tools/Trial.h"
 #include "Scripts/MusicAndSound/SoundManager.h"
 #include "engine/platform/Application.h"
 #include "scenes/Play.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 #include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Engine.h"

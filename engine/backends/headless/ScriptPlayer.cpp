@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -12,31 +13,11 @@
 
 namespace eng {
 
-namespace {
-std::function<Transform*()>& SpawnParentFinder() {
-    static std::function<Transform*()> f;
-    return f;
-}
-std::map<std::string, ScriptPlayer::ActionHandler>& Extra() {
-    static std::map<std::string, ScriptPlayer::ActionHandler> m;
-    return m;
-}
-std::map<std::string, ScriptPlayer::ActionCheck>& Checks() {
-    static std::map<std::string, ScriptPlayer::ActionCheck> m;
-    return m;
-}
-ScriptPlayer::PieceFieldsWriter& PieceFields() {
-    static ScriptPlayer::PieceFieldsWriter w;
-    return w;
-}
-}  // namespace
-
 void ScriptPlayer::SetSpawnParentFinder(std::function<Transform*()> f) {
-    SpawnParentFinder() = std::move(f);
+    ScriptHooks::SetSpawnParentFinder(std::move(f));
 }
 void ScriptPlayer::AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check) {
-    Extra()[kind] = std::move(h);
-    Checks()[kind] = std::move(check);
+    ScriptHooks::AddActionKind(kind, std::move(h), std::move(check));
 }
 std::string ScriptPlayer::CheckNames(const std::vector<ScriptAction>& actions) {
     for (const ScriptAction& a : actions) {
@@ -44,7 +25,8 @@ std::string ScriptPlayer::CheckNames(const std::vector<ScriptAction>& actions) {
         if (a.kind == "spawn") {
             const std::string name = a.data["spawn"].get<std::string>();
             if (!Templates::Find(name)) why = "no template is named \"" + name + "\" (see --list-templates)";
-        } else if (auto it = Checks().find(a.kind); it != Checks().end() && it->second) {
+        } else if (auto it = ScriptHooks::ActionChecks().find(a.kind);
+                   it != ScriptHooks::ActionChecks().end() && it->second) {
             why = it->second(a);
         }
         if (!why.empty()) return "line " + std::to_string(a.line) + ": " + why;
@@ -53,11 +35,11 @@ std::string ScriptPlayer::CheckNames(const std::vector<ScriptAction>& actions) {
 }
 std::vector<std::string> ScriptPlayer::ExtraActionKinds() {
     std::vector<std::string> out;
-    for (auto& [k, h] : Extra()) out.push_back(k);
+    for (auto& [k, h] : ScriptHooks::ActionHandlers()) out.push_back(k);
     return out;
 }
 void ScriptPlayer::SetPieceFields(PieceFieldsWriter w) {
-    PieceFields() = std::move(w);
+    ScriptHooks::SetPieceFields(std::move(w));
 }
 
 Vector2 ScriptPlayer::WorldToScreen(Vector2 w) {
@@ -107,7 +89,7 @@ GameObject* ScriptPlayer::Spawn(World& world, const std::string& templateName, V
         Log::Error("spawn: no template named '" + templateName + "'");
         return nullptr;
     }
-    Transform* parent = SpawnParentFinder() ? SpawnParentFinder()() : nullptr;
+    Transform* parent = ScriptHooks::FindSpawnParent();
     return &world.Instantiate(*p, Vector3(at), 0, parent);
 }
 
@@ -135,7 +117,8 @@ void ScriptPlayer::Apply(World& world, const ScriptAction& a) {
         Spawn(world, j["spawn"].get<std::string>(), {j["x"].get<float>(), j["y"].get<float>()});
     } else if (a.kind == "tap") {
         Tap(world, j["tap"].get<std::string>());
-    } else if (auto it = Extra().find(a.kind); it != Extra().end()) {
+    } else if (auto it = ScriptHooks::ActionHandlers().find(a.kind);
+               it != ScriptHooks::ActionHandlers().end()) {
         it->second(a);
     }
 }
@@ -151,7 +134,7 @@ void ScriptPlayer::TracePieces(World& world) {
                          {"x", Trace::Num(p.x)},
                          {"y", Trace::Num(p.y)},
                          {"angle", Trace::Num(angle)}};
-        if (PieceFields()) PieceFields()(*g, e);
+        if (ScriptHooks::PieceFields()) ScriptHooks::PieceFields()(*g, e);
         list.push_back(std::move(e));
     }
     Trace::Emit({{"ev", "pieces"}, {"n", list.size()}, {"pieces", std::move(list)}});

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/Script.h"
 #include "engine/core/Math.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptHooks.h"
 #include "engine/platform/Trace.h"
 
 namespace eng {
@@ -38,19 +39,18 @@ public:
     // and what the game adds for it (PieceFields).
     static void TracePieces(World& world);
 
-    // The game tells the players where spawned pieces go (its piece container).
+    // What the game registers with ScriptHooks, under the names callers already use.
     static void SetSpawnParentFinder(std::function<Transform*()> f);
     // The game adds script actions of its own ("ad", ...).
-    using ActionHandler = std::function<void(const ScriptAction&)>;
-    // What a line of the kind may hold: empty when it is playable, else why not.
-    using ActionCheck = std::function<std::string(const ScriptAction&)>;
+    using ActionHandler = ScriptHooks::ActionHandler;
+    using ActionCheck = ScriptHooks::ActionCheck;
     static void AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check = {});
     // Whether every action names what exists (templates to spawn, what a game's kind
     // accepts): empty, or "line N: ..." for the first that does not.
     static std::string CheckNames(const std::vector<ScriptAction>& actions);
     static std::vector<std::string> ExtraActionKinds();
     // The game adds fields of its own to a piece's entry in the pieces line.
-    using PieceFieldsWriter = std::function<void(const GameObject&, Trace::Json&)>;
+    using PieceFieldsWriter = ScriptHooks::PieceFieldsWriter;
     static void SetPieceFields(PieceFieldsWriter w);
 
     static Vector2 WorldToScreen(Vector2 w);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 #include "engine/platform/Screen.h"
 
 namespace eng::sdl {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 
 namespace eng::web {
 

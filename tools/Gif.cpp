@@ -1,4 +1,4 @@
-#include "engine/render/Gif.h"
+#include "tools/Gif.h"
 
 #include <algorithm>
 #include <array>

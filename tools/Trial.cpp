@@ -1,4 +1,4 @@
-#include "Scripts/Bots/Trial.h"
+#include "tools/Trial.h"
 
 #include <cmath>
 #include <memory>

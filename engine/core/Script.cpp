@@ -1,4 +1,4 @@
-#include "engine/backends/headless/Script.h"
+#include "engine/core/Script.h"
 
 #include <algorithm>
 #include <cmath>

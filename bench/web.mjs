@@ -81,33 +81,10 @@ for (const dpr of part('ratios') ? [1, 2, 3] : []) {
     await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
     await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 60000);
     await phone.page.waitForTimeout(1500);  // the first cats are on their way; the caches are warm
-    const cdp = await phone.cdp();
-    await cdp.send('Performance.enable');
-    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const t0 = await task();
-    const r = await phone.page.evaluate((s) => new Promise((ok) => {
-      const from = window.catsWork.length;
-      const start = performance.now();
-      let frames = 0;
-      const step = (now) => {
-        frames++;
-        if (now - start < s * 1000) requestAnimationFrame(step);
-        else {
-          const work = window.catsWork.slice(from).sort((a, b) => a - b);
-          ok({ frames, elapsed: now - start, work, canvas: [Module.canvas.width, Module.canvas.height] });
-        }
-      };
-      requestAnimationFrame(step);
-    }), seconds);
-    const t1 = await task();
-    const w = r.work;
-    const mean = w.reduce((a, b) => a + b, 0) / Math.max(1, w.length);
-    const p95 = w.length ? w[Math.min(w.length - 1, Math.floor(w.length * 0.95))] : NaN;
-    const fps = (r.frames * 1000) / r.elapsed;
-    const mainMs = ((t1 - t0) * 1000) / Math.max(1, r.frames);
-    console.log(`level 1 at pixel ratio ${dpr} (${r.canvas.join(' x ')}): ${fps.toFixed(1)} fps, ` +
-                `game frame ${mean.toFixed(2)} ms (95 %: ${p95.toFixed(2)} ms), ` +
-                `main thread ${mainMs.toFixed(2)} ms per frame`);
+    const r = await perFrame(phone, seconds);
+    console.log(`level 1 at pixel ratio ${dpr} (${r.canvas.join(' x ')}): ${r.fps.toFixed(1)} fps, ` +
+                `game frame ${r.mean.toFixed(2)} ms (95 %: ${r.p95.toFixed(2)} ms), ` +
+                `main thread ${r.main.toFixed(2)} ms per frame`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();
@@ -130,14 +107,19 @@ async function perFrame(phone, secs) {
     const step = (now) => {
       frames++;
       if (now - start < s * 1000) requestAnimationFrame(step);
-      else ok({ frames, elapsed: now - start, work: window.catsWork.slice(from).sort((a, b) => a - b) });
+      else {
+        const work = window.catsWork.slice(from).sort((a, b) => a - b);
+        ok({ frames, elapsed: now - start, work, canvas: [Module.canvas.width, Module.canvas.height] });
+      }
     };
     requestAnimationFrame(step);
   }), secs);
   const t1 = await task();
   const w = r.work;
   const q = (f) => (w.length ? w[Math.min(w.length - 1, Math.floor(w.length * f))] : NaN);
-  return { fps: (r.frames * 1000) / r.elapsed, median: q(0.5), p95: q(0.95), main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
+  const mean = w.reduce((a, b) => a + b, 0) / Math.max(1, w.length);
+  return { fps: (r.frames * 1000) / r.elapsed, mean, median: q(0.5), p95: q(0.95), canvas: r.canvas,
+           main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
 }
 if (part('slow')) {
   const phone = await Phone.open({ dpr: 2 });

@@ -6,7 +6,7 @@
 //   {"t":0.5,"spawn":"TEMPLATE","x":0,"y":3}
 //   {"t":3,"tap":"OBJECT NAME"}
 // Blank lines and lines starting with # are skipped. Other kinds of actions can be added by
-// the game (see ScriptPlayer::AddActionKind).
+// the game (see ScriptHooks::AddActionKind).
 //
 // A script comes from outside, so every value is checked here, where it enters: times are
 // finite and not negative, coordinates lie within kMaxWorldCoordinate world units or

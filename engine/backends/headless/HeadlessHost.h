@@ -66,15 +66,7 @@ public:
         steps_ = 0;
     }
 
-    // The game tells the host where spawned pieces go (its piece container).
-    static void SetSpawnParentFinder(std::function<Transform*()> f) {
-        ScriptPlayer::SetSpawnParentFinder(std::move(f));
-    }
-    // The game adds script actions of its own ("ad", ...).
-    using ActionHandler = ScriptPlayer::ActionHandler;
-    static void AddActionKind(const std::string& kind, ActionHandler h) {
-        ScriptPlayer::AddActionKind(kind, std::move(h));
-    }
+    // What the game registers with ScriptHooks (spawn parent, action kinds) the player reads.
     static std::vector<std::string> ExtraActionKinds() { return ScriptPlayer::ExtraActionKinds(); }
 
     Vector2 WorldToScreen(Vector2 w) const { return ScriptPlayer::WorldToScreen(w); }

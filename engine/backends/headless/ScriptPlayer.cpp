@@ -13,12 +13,6 @@
 
 namespace eng {
 
-void ScriptPlayer::SetSpawnParentFinder(std::function<Transform*()> f) {
-    ScriptHooks::SetSpawnParentFinder(std::move(f));
-}
-void ScriptPlayer::AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check) {
-    ScriptHooks::AddActionKind(kind, std::move(h), std::move(check));
-}
 std::string ScriptPlayer::CheckNames(const std::vector<ScriptAction>& actions) {
     for (const ScriptAction& a : actions) {
         std::string why;
@@ -37,9 +31,6 @@ std::vector<std::string> ScriptPlayer::ExtraActionKinds() {
     std::vector<std::string> out;
     for (auto& [k, h] : ScriptHooks::ActionHandlers()) out.push_back(k);
     return out;
-}
-void ScriptPlayer::SetPieceFields(PieceFieldsWriter w) {
-    ScriptHooks::SetPieceFields(std::move(w));
 }
 
 Vector2 ScriptPlayer::WorldToScreen(Vector2 w) {

@@ -39,19 +39,12 @@ public:
     // and what the game adds for it (PieceFields).
     static void TracePieces(World& world);
 
-    // What the game registers with ScriptHooks, under the names callers already use.
-    static void SetSpawnParentFinder(std::function<Transform*()> f);
-    // The game adds script actions of its own ("ad", ...).
-    using ActionHandler = ScriptHooks::ActionHandler;
-    using ActionCheck = ScriptHooks::ActionCheck;
-    static void AddActionKind(const std::string& kind, ActionHandler h, ActionCheck check = {});
+    // What the game registers (where spawns go, its own action kinds, its fields in the pieces
+    // line) it registers with ScriptHooks; the player reads them from there.
     // Whether every action names what exists (templates to spawn, what a game's kind
     // accepts): empty, or "line N: ..." for the first that does not.
     static std::string CheckNames(const std::vector<ScriptAction>& actions);
     static std::vector<std::string> ExtraActionKinds();
-    // The game adds fields of its own to a piece's entry in the pieces line.
-    using PieceFieldsWriter = ScriptHooks::PieceFieldsWriter;
-    static void SetPieceFields(PieceFieldsWriter w);
 
     static Vector2 WorldToScreen(Vector2 w);
 

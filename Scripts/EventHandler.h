@@ -238,7 +238,7 @@ public:
     // The seven events, in declaration order, with their payloads.
     static inline EventList<std::int32_t> Cancel;           // code of a match (0 to 3)
     static inline EventList<> SpawnTool;                    // a match of suns
-    static inline EventList<std::int32_t> PlaySound;        // 0 ice, 1 fire, 2 magnet
+    static inline EventList<std::int32_t> PlaySound;        // a piece kind's sound (piece::sound)
     static inline EventList<eng::Vector3, bool> Disappear;  // a piece removed here; true: burnt out
     static inline EventList<std::int32_t> PlayAdn;          // 0 init, 1 load, 2 show a video
     static inline EventList<> GetAdnReward;                 // the video's reward is earned

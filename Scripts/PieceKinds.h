@@ -90,9 +90,28 @@ inline constexpr int kMinusBall = 25;
 inline constexpr int kCount = 26;
 }  // namespace entry
 
+// The sounds of the pieces, as the codes of the hub's PlaySound event: a piece's behaviour
+// raises its kind's code, and the level controller plays the clip the kind's row names. The
+// codes are the event's payloads, so they are kept as they are; a new sound takes the next one.
+namespace sound {
+inline constexpr int kNone = -1;   // a kind that makes no sound of its own
+inline constexpr int kIce = 0;     // the ice ball's; nothing raises it (a thawing match plays ice)
+inline constexpr int kFire = 1;    // a burning piece burns out, fire meets ice
+inline constexpr int kMagnet = 2;  // magnets meet, or one runs out
+}  // namespace sound
+
+// What a kind sounds like: its PlaySound code and the clip (a sound bank recipe's name) that
+// the code plays.
+struct KindSound {
+    int code = sound::kNone;
+    std::string_view clip;
+};
+inline constexpr KindSound kSilent{};
+
 // The pieces of the drop list that are not cat kinds, one row each, in the order of their
-// entries: what the templates, the preview faces, the level setup, the tools, the fail zone
-// and the bots know of them. A new one is a row here (and its template, behaviour, picture).
+// entries: what the templates, the preview faces, the level setup, the tools, the fail zone,
+// the bots and the sounds know of them. A new one is a row here (and its template, behaviour,
+// picture, and the recipe of its sound).
 struct DropKind {
     std::string_view templateName;
     std::string_view instanceName;
@@ -101,24 +120,43 @@ struct DropKind {
     bool special;           // never drawn twice in a row, added by the level's columns
     bool collectable;       // the money bag has something to collect while it drops
     bool magnet;            // pulls or pushes; the tools leave it, the fail zone ignores the template
+    KindSound sound;        // what its behaviour makes heard
     constexpr bool IsCopy(std::string_view name) const { return name == instanceName; }
 };
 template <std::size_t N>
 constexpr DropKind MakeDropKind(const Kind<N>& k, int entry, std::string_view face, bool special,
-                                bool collectable, bool magnet) {
-    return {k.TemplateName(), k.InstanceName(), entry, face, special, collectable, magnet};
+                                bool collectable, bool magnet, KindSound sound) {
+    return {k.TemplateName(), k.InstanceName(), entry, face, special, collectable, magnet, sound};
 }
 inline constexpr DropKind kDropKinds[] = {
-    // kind, entry, face, special, collectable, magnet
-    MakeDropKind(kSun, entry::kSun, "sun", false, false, false),
-    MakeDropKind(kDiamond, entry::kDiamond, "diamond", true, true, false),
-    MakeDropKind(kIceBall, entry::kIceBall, "iceball", true, true, false),
-    MakeDropKind(kFireBall, entry::kFireBall, "fireball", true, true, false),
-    MakeDropKind(kPlusBall, entry::kPlusBall, "magnet_plus", true, false, true),
-    MakeDropKind(kMinusBall, entry::kMinusBall, "magnet_minus", true, false, true),
+    // kind, entry, face, special, collectable, magnet, sound
+    MakeDropKind(kSun, entry::kSun, "sun", false, false, false, kSilent),
+    MakeDropKind(kDiamond, entry::kDiamond, "diamond", true, true, false, kSilent),
+    MakeDropKind(kIceBall, entry::kIceBall, "iceball", true, true, false, {sound::kIce, "ice"}),
+    MakeDropKind(kFireBall, entry::kFireBall, "fireball", true, true, false, {sound::kFire, "fire"}),
+    MakeDropKind(kPlusBall, entry::kPlusBall, "magnet_plus", true, false, true, {sound::kMagnet, "magn"}),
+    MakeDropKind(kMinusBall, entry::kMinusBall, "magnet_minus", true, false, true, {sound::kMagnet, "magn"}),
 };
 inline constexpr std::size_t kDropKindCount = std::size(kDropKinds);
 static_assert(entry::kCatKinds + static_cast<int>(kDropKindCount) == entry::kCount);
+
+// The clip a PlaySound code plays: the first row's with that code; empty for a code no kind
+// makes (not heard).
+constexpr std::string_view SoundClipOf(int code) {
+    if (code == sound::kNone) return {};
+    for (const DropKind& k : kDropKinds)
+        if (k.sound.code == code) return k.sound.clip;
+    return {};
+}
+// Two kinds that share a code share its clip too, and a kind with a code names a clip: a code
+// means one sound.
+static_assert([] {
+    for (const DropKind& k : kDropKinds)
+        if (k.sound.code != sound::kNone &&
+            (k.sound.clip.empty() || SoundClipOf(k.sound.code) != k.sound.clip))
+            return false;
+    return true;
+}());
 
 // The row of a kind by template name, or null (the cat kinds, the rainbow cat).
 constexpr const DropKind* DropKindOfTemplate(std::string_view templateName) {

@@ -25,14 +25,11 @@ void RegisterSounds() {
 }
 
 void SetSoundClips(SoundManager& m) {
-    m.miao = eng::AudioClips::Find("miao");
-    m.miao2 = eng::AudioClips::Find("miao2");
-    m.wave = eng::AudioClips::Find("wave");
-    m.sun = eng::AudioClips::Find("sun");
-    m.ice = eng::AudioClips::Find("ice");
-    m.fire = eng::AudioClips::Find("fire");
-    m.magn = eng::AudioClips::Find("magn");
-    m.win = eng::AudioClips::Find("win");
+    for (const SoundManager::NamedClip& c : SoundManager::kNamedClips)
+        m.*(c.field) = eng::AudioClips::Find(std::string(c.name));
+    m.moreClips.clear();
+    for (const std::string& n : SoundBank::EffectNames())
+        if (!SoundManager::FieldNamed(n)) m.moreClips[n] = eng::AudioClips::Find(n);
 }
 
 void SetThemeTunes(MusicManager& m) {

@@ -13,8 +13,9 @@ namespace game {
 // Safe to call more than once; the clips are rendered the first time only.
 void RegisterSounds();
 
-// Sets the manager's eight effect clips from the registry (a missing one stays empty and is
-// then simply not heard).
+// Sets every effect clip of the sound bank on the manager from the registry: the eight into
+// their fields, the others into its moreClips (a missing one stays empty and is then simply
+// not heard).
 void SetSoundClips(SoundManager& m);
 // Sets the music manager's six theme tunes, theme0 to theme5, from the registry.
 void SetThemeTunes(MusicManager& m);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <memory>
 
 using eng::Synth;
@@ -295,6 +293,23 @@ Buffer MakeWin() {
     Play(out, Kick(0.35f), {{0, 0.05f, 36, 1}, {1.5f, 0.05f, 36, 1}, {3, 0.05f, 36, 1}}, bpm);
     return Finish(out, kEffectPeak);
 }
+
+// Every effect clip by the name the scenes and the drop kinds' sounds call it. The sound
+// manager's eight fields come first, in their order; a piece's own new sound is a row here.
+struct EffectRecipe {
+    const char* name;
+    Buffer (*make)();
+};
+const EffectRecipe kEffects[] = {
+    {"miao", MakeMiao},    // a cat's meow: a group of three cats matched, a cat fed in its home
+    {"miao2", MakeMiao2},  // a brighter two-part meow ("mrr-miaow!"): a group of four matched
+    {"wave", MakeWave},    // a swish with a twinkle: a tool touched, sound switched on
+    {"sun", MakeSun},      // rising bells: sun pieces matched, a tool handed out
+    {"ice", MakeIce},      // crystal chimes and crackle: frozen cats thawed
+    {"fire", MakeFire},    // a whoosh with crackles: a burning piece burns out, fire meets ice
+    {"magn", MakeMagn},    // a wobbling magnetic "zwoing" with a clank: magnets meet or run out
+    {"win", MakeWin},      // the level-won jingle
+};
 
 // ---------------------------------------------------------------------------------------------
 // Theme tunes
@@ -621,7 +636,11 @@ Buffer MakeTheme(int i) {
 }  // namespace
 
 const std::vector<std::string>& SoundBank::EffectNames() {
-    static const std::vector<std::string> names{"miao", "miao2", "wave", "sun", "ice", "fire", "magn", "win"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const EffectRecipe& e : kEffects) out.emplace_back(e.name);
+        return out;
+    }();
     return names;
 }
 
@@ -646,11 +665,8 @@ Synth::Loop SoundBank::ThemeLoop(int i) {
 }
 
 Buffer SoundBank::Render(const std::string& name) {
-    static const std::map<std::string, std::function<Buffer()>> recipes{
-        {"miao", MakeMiao}, {"miao2", MakeMiao2}, {"wave", MakeWave}, {"sun", MakeSun},
-        {"ice", MakeIce},   {"fire", MakeFire},   {"magn", MakeMagn}, {"win", MakeWin},
-    };
-    if (auto it = recipes.find(name); it != recipes.end()) return it->second();
+    for (const EffectRecipe& e : kEffects)
+        if (name == e.name) return e.make();
     const auto& t = ThemeNames();
     if (auto it = std::find(t.begin(), t.end(), name); it != t.end()) {
         return MakeTheme(static_cast<int>(it - t.begin()));
@@ -667,7 +683,8 @@ eng::AudioClipPtr SoundBank::MakeClip(const std::string& name) {
     const auto& themes = ThemeNames();
     if (auto it = std::find(themes.begin(), themes.end(), name); it != themes.end())
         frames = static_cast<size_t>(ThemeLoop(static_cast<int>(it - themes.begin())).Samples());
-    return eng::AudioClip::Lazy(name, Synth::kRate, 1, frames, [name] { return Synth::ToInt16(Render(name)); });
+    return eng::AudioClip::Lazy(name, Synth::kRate, 1, frames,
+                                [name] { return Synth::ToInt16(Render(name)); });
 }
 
 void SoundBank::RegisterAll() {

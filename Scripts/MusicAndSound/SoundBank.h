@@ -1,15 +1,9 @@
 #pragma once
 // SoundBank: the recipes of every sound the game plays, made by the synthesiser in code.
 //
-// Effect clips (the names the sound manager's fields use):
-//   miao   a cat's meow: a group of three cats matched, a cat fed in its home
-//   miao2  a brighter two-part meow ("mrr-miaow!"): a group of four matched
-//   wave   a swish with a twinkle: a tool touched, sound switched on
-//   sun    rising bells: sun pieces matched, a tool handed out
-//   ice    crystal chimes and crackle: frozen cats thawed
-//   fire   a whoosh with crackles: a burning piece burns out, fire meets ice
-//   magn   a wobbling magnetic "zwoing" with a clank: magnets meet or run out
-//   win    the level-won jingle
+// Effect clips: one table in SoundBank.cpp gives each its name and recipe, the eight that the
+// sound manager's fields use (miao, miao2, wave, sun, ice, fire, magn, win) first, then any
+// other sound a piece kind names (piece::kDropKinds).
 //
 // Theme tunes, one per theme. The music manager's list takes them in this order; entry k
 // belongs to wallpaper k + 1, and wallpaper 0 shares entry 0:

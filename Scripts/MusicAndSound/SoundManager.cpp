@@ -6,6 +6,29 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
+const std::array<SoundManager::NamedClip, 8> SoundManager::kNamedClips{{
+    {"miao", &SoundManager::miao},
+    {"miao2", &SoundManager::miao2},
+    {"wave", &SoundManager::wave},
+    {"sun", &SoundManager::sun},
+    {"ice", &SoundManager::ice},
+    {"fire", &SoundManager::fire},
+    {"magn", &SoundManager::magn},
+    {"win", &SoundManager::win},
+}};
+
+const SoundManager::NamedClip* SoundManager::FieldNamed(std::string_view name) {
+    for (const NamedClip& c : kNamedClips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+eng::AudioClipPtr SoundManager::ClipNamed(std::string_view name) const {
+    if (const NamedClip* c = FieldNamed(name)) return this->*(c->field);
+    if (auto it = moreClips.find(name); it != moreClips.end()) return it->second;
+    return nullptr;
+}
+
 void SoundManager::Awake() {
     SurviveOnce(*this);
 }

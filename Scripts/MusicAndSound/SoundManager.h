@@ -6,8 +6,13 @@
 // through it. The first manager created survives scene changes; a later copy removes itself.
 //
 // Others find it with FindObjectOfType<SoundManager>() in their Start and keep an eng::Ref.
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
@@ -25,6 +30,9 @@ public:
     eng::Ref<eng::AudioSource> audioSource;  // on this object, found at start-up
     // The eight effect clips, set in the scene (by name from eng::AudioClips).
     eng::AudioClipPtr miao, miao2, wave, sun, ice, fire, magn, win;
+    // The bank's other effect clips by recipe name, set in the scene: the sounds of piece kinds
+    // that have no field above, played through ClipNamed.
+    std::map<std::string, eng::AudioClipPtr, std::less<>> moreClips;
     eng::Ref<GameManager> gameManager;         // found at start-up
     std::deque<eng::AudioClipPtr> audioQueue;  // waiting clips, first in first out
     eng::RoutineHandle playRoutine;            // the running play-out routine
@@ -34,6 +42,18 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // The eight fields by the names of their recipes, in the fields' order.
+    struct NamedClip {
+        std::string_view name;
+        eng::AudioClipPtr SoundManager::*field;
+    };
+    static const std::array<NamedClip, 8> kNamedClips;
+    // The entry of kNamedClips of that name, or null.
+    static const NamedClip* FieldNamed(std::string_view name);
+    // The clip of that recipe name: its field, else its entry in moreClips; null when the scene
+    // set none (a request for it is then not heard).
+    eng::AudioClipPtr ClipNamed(std::string_view name) const;
 
     // Requests a clip; every effect sound of the game goes through here.
     void PlaySpecificClip(eng::AudioClipPtr c);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/EventHandler.h"
+#include "Scripts/PieceKinds.h"
 #include "Scripts/PlayPart/PieceRemoval.h"
 #include "Scripts/PlayPart/PlayCancel.h"
 #include "Scripts/PlayPart/RcatSpecial.h"
@@ -78,7 +79,7 @@ void PieceState::UpdatePiece(eng::Rigidbody2D* body) {
     if (!isFire || gameObject().IsPendingDestroy()) return;
     fireTime += eng::Time::deltaTime();
     if (fireTime >= kBurnSeconds) {
-        EventHandler::CallPlaySound(1);
+        EventHandler::CallPlaySound(piece::sound::kFire);
         piece::Remove(gameObject(), true);
     }
 }

@@ -15,7 +15,7 @@ void PlayFire::OnCollisionEnter2D(const eng::Collision2D& c) {
     eng::GameObject* p = c.gameObject();
     if (!p || !Affects(*p)) return;
     if (piece::kIceBall.IsCopy(p->name())) {
-        EventHandler::CallPlaySound(1);
+        EventHandler::CallPlaySound(piece::sound::kFire);
         piece::Remove(*p);
         if (piece::kFireBall.IsCopy(name())) piece::Remove(gameObject());
         return;

@@ -17,7 +17,7 @@ void PlayIce::OnCollisionEnter2D(const eng::Collision2D& c) {
     if (!p || !Affects(*p)) return;
     const bool ownIsBall = piece::kIceBall.IsCopy(name());
     if (piece::kFireBall.IsCopy(p->name()) && (ownIsBall || !gameObject().CompareTag(piece::kTag))) {
-        EventHandler::CallPlaySound(1);
+        EventHandler::CallPlaySound(piece::sound::kFire);
         piece::Remove(*p);
         if (ownIsBall) piece::Remove(gameObject());
         return;

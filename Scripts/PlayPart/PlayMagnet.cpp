@@ -24,7 +24,7 @@ eng::Routine PlayMagnet::Destroythis() {
     co_await eng::WaitForSeconds{kLifeSeconds};
     if (IsPendingDestroy() || gameObject().IsPendingDestroy()) co_return;
     Release(gameObject());
-    EventHandler::CallPlaySound(2);
+    EventHandler::CallPlaySound(piece::sound::kMagnet);
     piece::Remove(gameObject());
 }
 
@@ -36,13 +36,13 @@ void PlayMagnet::OnCollisionEnter2D(const eng::Collision2D& c) {
     const std::string_view otherBall =
         plus ? piece::kMinusBall.InstanceName() : piece::kPlusBall.InstanceName();
     if (p->name() == otherBall) {
-        EventHandler::CallPlaySound(2);
+        EventHandler::CallPlaySound(piece::sound::kMagnet);
         MakeDestroy(*p);
         MakeDestroy(gameObject());
         return;
     }
     if (auto* m = p->GetComponent<PlayMagnet>(); m && m->plus != plus && !m->IsBall()) {
-        EventHandler::CallPlaySound(2);
+        EventHandler::CallPlaySound(piece::sound::kMagnet);
         MakeDestroy(gameObject());
     }
 }

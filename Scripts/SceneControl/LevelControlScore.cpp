@@ -258,12 +258,9 @@ void LevelControl::OnGetAdnReward() {
 void LevelControl::OnPlaySound(std::int32_t i) {
     SoundManager* s = soundManager.Get();
     if (!s) return;
-    if (i == 0)
-        s->PlaySpecificClip(s->ice);
-    else if (i == 1)
-        s->PlaySpecificClip(s->fire);
-    else if (i == 2)
-        s->PlaySpecificClip(s->magn);
+    // Each code is the sound of a kind of piece; a code no kind makes is not heard.
+    const std::string_view clip = piece::SoundClipOf(i);
+    if (!clip.empty()) s->PlaySpecificClip(s->ClipNamed(clip));
 }
 
 eng::Routine LevelControl::LoadStartScene() {

@@ -9,6 +9,7 @@
 
 #include "Scripts/DataAndSave/GameManager.h"
 #include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundBank.h"
 #include "Scripts/MusicAndSound/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/headless/HeadlessHost.h"
@@ -248,11 +249,29 @@ TEST(SoundClips, EveryClipAndTuneIsRegisteredByName) {
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length(), 0.1f) << name;
     }
+    // The bank's every effect reaches the manager by its name, a field's or not.
+    for (const std::string& name : SoundBank::EffectNames()) {
+        const eng::AudioClipPtr clip = sm->ClipNamed(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name, name);
+    }
     ASSERT_EQ(mm->themes.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         ASSERT_NE(mm->themes[static_cast<size_t>(i)], nullptr) << i;
         EXPECT_EQ(mm->themes[static_cast<size_t>(i)]->name, "theme" + std::to_string(i));
     }
+}
+
+// A clip without a field of its own (a piece kind's new sound) is found in the manager's other
+// clips; the eight fields by their names; an unknown name finds nothing.
+TEST(SoundClips, ClipNamedFindsTheFieldsThenTheOtherClips) {
+    SoundManager sm;
+    sm.ice = eng::AudioClips::Silent("ice", 0.4f);
+    sm.moreClips["zap"] = eng::AudioClips::Silent("zap", 0.3f);
+    EXPECT_EQ(sm.ClipNamed("ice"), sm.ice);
+    EXPECT_EQ(sm.ClipNamed("zap"), sm.moreClips["zap"]);
+    EXPECT_EQ(sm.ClipNamed("fire"), nullptr);  // a field the scene left empty
+    EXPECT_EQ(sm.ClipNamed("nothing"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Scripts/Bots/FieldView.h"
 #include "Scripts/DataAndSave/LevelData.h"
 #include "Scripts/MusicAndSound/MusicManager.h"
+#include "Scripts/MusicAndSound/SoundManager.h"
 #include "Scripts/PieceKinds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -61,9 +62,12 @@ struct DropCase {
 
 // Every piece of the drop list that is not a cat, from its one row of the kinds table: the
 // scene's template and preview lists hold it at its entry, its face is a picture the game has,
-// the bots read that face back as the piece, and the setup's lists keep their order.
+// the bots read that face back as the piece, the scene's sound manager holds the clip of its
+// sound, and the setup's lists keep their order.
 TEST_F(PlayScene, EveryDropKindHasItsTemplatePreviewAndReading) {
     Start();
+    const SoundManager* sound = lc->soundManager.Get();
+    ASSERT_TRUE(sound);
     for (const piece::DropKind& k : piece::kDropKinds) {
         SCOPED_TRACE(std::string(k.templateName));
         const auto e = static_cast<size_t>(k.entry);
@@ -73,6 +77,11 @@ TEST_F(PlayScene, EveryDropKindHasItsTemplatePreviewAndReading) {
         EXPECT_EQ(lc->allKitty[e]->name(), k.templateName);
         EXPECT_TRUE(eng::Assets::Find(lc->allFaces[e]).has_value()) << lc->allFaces[e];
         EXPECT_EQ(KindOfFace(lc->allFaces[e]), k.templateName);
+        if (k.sound.code != piece::sound::kNone) {
+            const eng::AudioClipPtr clip = sound->ClipNamed(k.sound.clip);
+            ASSERT_TRUE(clip) << k.sound.clip;
+            EXPECT_EQ(clip->name, k.sound.clip);
+        }
     }
     using namespace piece::entry;
     EXPECT_EQ(std::vector<int>(kSpecials.begin(), kSpecials.end()),

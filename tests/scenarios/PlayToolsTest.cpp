@@ -370,6 +370,19 @@ TEST_F(PlayTools, SoundsQueueInOrderTheWinJingleClearsAndBlocksAndPauseHoldsThem
     EXPECT_EQ(std::count(clips.begin(), clips.end(), "magn"), 0);  // dropped while the jingle plays alone
 }
 
+// The pieces' sound codes play their kinds' clips, one after another; a code that no kind
+// makes is not heard.
+TEST_F(PlayTools, EachSoundCodePlaysItsKindsClipAndOtherCodesNone) {
+    StartAt(1);
+    Quiet();
+    for (int code : {3, -1, 99}) EventHandler::CallPlaySound(code);
+    Seconds(0.2);
+    EXPECT_EQ(Clips(), std::vector<std::string>{});
+    for (int code : {0, 1, 2, 1}) EventHandler::CallPlaySound(code);
+    Seconds(6);
+    EXPECT_EQ(Clips(), (std::vector<std::string>{"ice", "fire", "magn", "fire"}));
+}
+
 TEST_F(PlayTools, ThemeMusicFollowsTheWallpaper) {
     for (auto [paper, theme] :
          std::vector<std::pair<int, std::string>>{{0, "theme0"}, {1, "theme0"}, {4, "theme3"}}) {

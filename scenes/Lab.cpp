@@ -7,6 +7,7 @@
 #include "Scripts/PlayPart/PieceState.h"
 #include "Scripts/PlayPart/PlayDisappear.h"
 #include "Scripts/PlayPart/RollingDrag.h"
+#include "Scripts/ViewFrame.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -41,7 +42,12 @@ void BuildLab(eng::World& w) {
     AddSoundManager();
     AddMusicManager();
 
-    AddCreamStage(w);
+    // The lab's pieces lie on its floor, and nothing stands above them that must show: the
+    // view keeps the floor whole above the safe bottom and shows as much of the field over it
+    // as the screen has room for, up to the field's top.
+    ViewFrame& frame = AddCreamStage(w);
+    frame.lowestShown = kLabFloorTop - kFloorThickness;
+    frame.topKept = kLabFloorTop;
 
     auto& floor =
         Static(w, "Floor", {0, kLabFloorTop - kFloorThickness / 2}, {2 * kLabWallInner, kFloorThickness});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/CameraAdjust.h"
+#include "Scripts/CoverView.h"
 #include "Scripts/DevScenes/SandboxDropper.h"
 #include "Scripts/DevScenes/SandboxStatus.h"
 #include "Scripts/PieceKinds.h"
@@ -11,6 +12,7 @@
 #include "Scripts/PlayPart/PreventPenetration.h"
 #include "Scripts/PlayPart/RandomlyFly.h"
 #include "Scripts/PlayPart/RotateWood.h"
+#include "Scripts/ViewFrame.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -105,17 +107,22 @@ void BuildLabels(eng::World& w, eng::GameObject& plank) {
 
 }  // namespace
 
-void AddCreamStage(eng::World& w) {
+ViewFrame& AddCreamStage(eng::World& w) {
     auto& cam = w.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<eng::Camera>().backgroundColor = {0.99f, 0.95f, 0.88f, 1};
     cam.AddComponent<CameraAdjust>();
+    // After the fit. The sandbox's field is the level's (drops from the top, the plank at the
+    // origin, the finger under it), so the level's marks hold for it as they stand.
+    auto& frame = cam.AddComponent<ViewFrame>();
 
     auto& paper = w.CreateGameObject("Wallpaper");
     auto& paperSprite = paper.AddComponent<eng::SpriteRenderer>();
     paperSprite.sprite = "wallpapers/wallpaper0_cream.svg";
     paperSprite.size = {2 * kFieldHalfHeight * 9 / 16, 2 * kFieldHalfHeight};  // covers the field
     paperSprite.sortingOrder = -100;
+    paper.AddComponent<CoverView>();  // the raised view may reach above the field
+    return frame;
 }
 
 void RegisterSandbox() {

@@ -6,10 +6,12 @@
 namespace eng {
 class World;
 }
+class ViewFrame;
 
 namespace game {
 void RegisterSandbox();
-// The main camera that fits the field to the screen and the cream wallpaper behind it: the
-// stage of the sandbox and the lab.
-void AddCreamStage(eng::World& w);
+// The main camera that fits the field to the screen and frames it as a level's is framed,
+// and the cream wallpaper behind it: the stage of the sandbox and the lab. Returns the
+// camera's framing, for a scene whose field has other marks than a level's.
+ViewFrame& AddCreamStage(eng::World& w);
 }  // namespace game

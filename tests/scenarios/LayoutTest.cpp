@@ -3,9 +3,11 @@
 // screen's safe area and answer a finger there, in the real scenes on the headless host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Scripts/DevScenes/SandboxDropper.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Screen.h"
@@ -13,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "scenes/FrontEndKit.h"
+#include "scenes/Lab.h"
 #include "tests/scenarios/FrontEndFixture.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -158,6 +161,48 @@ TEST_F(PlayLayout, SidewaysTheFrameIsCentredAndTheSidesTakeTheWallpapersColour) 
     EXPECT_EQ(eng::Screen::frameLeft(), (844 - 292) / 2);
     EXPECT_EQ(eng::Camera::main()->backgroundColor, game::kPaperSides[4]);
 }
+
+// The developer scenes frame their fields as the level does: the sandbox (the level's field)
+// shows where its cats drop in, its plank and the finger's zone under it; the lab shows its
+// floor whole with a heap three cats high on it. Both fields run the design's full width,
+// which a phone narrower than the design cuts at the sides.
+class DevLayout : public PlayScene, public ::testing::WithParamInterface<Shape> {
+protected:
+    void Open(const std::string& scene, const Shape& s) {
+        host = std::make_unique<eng::HeadlessHost>(On(s));
+        host->LoadScene(scene);
+        host->RunSeconds(0.2);
+    }
+    // A world rectangle's height inside the safe area, its width cut to the screen's.
+    static ::testing::AssertionResult RowInside(const std::string& what, eng::Vector2 c, eng::Vector2 size) {
+        const eng::ScreenRect safe = eng::Screen::SafeRect();
+        eng::ScreenRect r = OnScreen(c, size);
+        r.x = std::max(r.x, safe.x);
+        r.w = std::min(r.right(), safe.right()) - r.x;
+        return Inside(what, r, safe);
+    }
+};
+
+TEST_P(DevLayout, TheSandboxShowsItsDropsPlankAndTouchZone) {
+    const Shape& s = GetParam();
+    Open("Sandbox", s);
+    const auto* dropper = host->world().FindObjectOfType<SandboxDropper>();
+    ASSERT_TRUE(dropper);
+    EXPECT_TRUE(RowInside("a cat dropping in", {0, dropper->height}, {1.6f, 1.6f})) << s.name;
+    EXPECT_TRUE(RowInside("the plank", {0, 0}, {9, 2})) << s.name;
+    EXPECT_TRUE(RowInside("the touch zone", {0, -0.75f}, {10.8f, 1.5f})) << s.name;
+}
+
+TEST_P(DevLayout, TheLabShowsItsFloorAndAHeapOnIt) {
+    const Shape& s = GetParam();
+    Open("Lab", s);
+    const float floorThickness = 0.6f;
+    EXPECT_TRUE(RowInside("the floor", {0, game::kLabFloorTop - floorThickness / 2}, {12.4f, floorThickness}))
+        << s.name;
+    EXPECT_TRUE(RowInside("a heap three cats high", {0, game::kLabFloorTop + 2.4f}, {12.4f, 4.8f})) << s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DevLayout, ::testing::ValuesIn(kShapes));
 
 }  // namespace play_test
 

@@ -366,7 +366,7 @@ void AddVanishPool(eng::World& w, eng::GameObject& pieces) {
 eng::GameObject& AddControllerObject(eng::World& w, eng::GameObject& bg, eng::TextLabel& levelText) {
     auto& ctrlObj = Object(w, "LevelControl", {0, 0});
     auto& sign = Object(w, "FailWarning", {0, (kFailZoneBottom + kFailZoneTop) / 2}, &ctrlObj);
-    Sprite(sign, "play/fail_warning.svg", {2.1f, 2.0f}, 50);
+    Sprite(sign, "play/fail_warning.svg", {2.1f, 2.0f}, kWarningOrder);
     sign.SetActive(false);
     auto& zoneMark = Object(w, "FailZoneMark", {0, kFailZoneBottom}, &ctrlObj);
     Sprite(zoneMark, "play/fail_zone.svg", {12.4f, 0.83f}, 4);

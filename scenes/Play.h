@@ -37,11 +37,15 @@ inline constexpr float kFailZoneBottom = 4.1f;
 inline constexpr float kFailZoneTop = 4.75f;
 inline constexpr float kDrainY = -13.2f;
 
-// Draw orders of the fog and of the tools (their pictures; a used tool's effect draws one
-// above). The tools lie over the fog: while it is closed the supply hands out windmills, the
-// one tool that clears it, and a windmill under the fog could not be seen to be touched. Both
-// stay under the hint (70), the start banner (80) and the top bar (90).
+// Draw orders of the fog, of the tools (their pictures; a used tool's effect draws one above)
+// and of the fail warning. The tools lie over the fog: while it is closed the supply hands out
+// windmills, the one tool that clears it, and a windmill under the fog could not be seen to be
+// touched. The warning lies over both: under the fog the player cannot see the heap reach the
+// band, so the sign is all that tells them to tilt, and a tool drifting by must not hide it.
+// All stay under the hint (70), the start banner (80) and the top bar (90).
 inline constexpr int kFogOrder = 60;
 inline constexpr int kToolOrder = 62;
+inline constexpr int kWarningOrder = 64;
+static_assert(kFogOrder < kToolOrder && kToolOrder + 1 < kWarningOrder && kWarningOrder < 70);
 
 }  // namespace game

@@ -127,6 +127,21 @@ TEST_F(PlayTools, UnderTheClosedFogTheToolsDrawAboveItAndThePiecesBelow) {
     EXPECT_LT(toolHi, 70);
 }
 
+// Under the closed fog the heap cannot be seen: the fail warning draws above the fog, the
+// tools and their effects, still under the hint.
+TEST_F(PlayTools, TheFailWarningDrawsAboveTheFogAndTheTools) {
+    StartAt(56);
+    const eng::GameObject* sign =
+        lc->transform().GetChild(0) ? &lc->transform().GetChild(0)->gameObject() : nullptr;
+    ASSERT_TRUE(sign);
+    ASSERT_EQ(sign->name(), "FailWarning");
+    const auto* sr = sign->GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(sr);
+    EXPECT_GT(sr->sortingOrder, lc->fog->GetComponent<eng::SpriteRenderer>()->sortingOrder);
+    EXPECT_GT(sr->sortingOrder, game::kToolOrder + 1);
+    EXPECT_LT(sr->sortingOrder, 70);
+}
+
 TEST_F(PlayTools, TheMoneyBagPaysAHundredPerDiamondAndCanPassOnTheSpot) {
     struct Case {
         int level;

@@ -22,13 +22,15 @@ constexpr int kColumns = 8;
 constexpr int kRows = 10;
 constexpr float kCellW = 1260.0f / kColumns;
 constexpr float kCellH = 2700.0f / kRows;
+constexpr float kLabelSize = 15;
 
 std::vector<std::string> AllPictures() {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root = eng::Assets::Folder();
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".svg")
             out.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(out.begin(), out.end());
@@ -36,7 +38,8 @@ std::vector<std::string> AllPictures() {
     return out;
 }
 
-eng::GameObject& Rect(eng::World& w, const std::string& name, eng::Transform* parent, eng::Vector2 at, eng::Vector2 size) {
+eng::GameObject& Rect(eng::World& w, const std::string& name, eng::Transform* parent, eng::Vector2 at,
+                      eng::Vector2 size) {
     auto& g = w.CreateGameObject(name, parent);
     auto& r = g.AddComponent<eng::UIRect>();
     r.anchoredPosition = at;
@@ -45,6 +48,27 @@ eng::GameObject& Rect(eng::World& w, const std::string& name, eng::Transform* pa
 }
 
 }  // namespace
+
+std::string GalleryLabel(const std::string& path) {
+    std::string name = path.substr(path.find('/') + 1);
+    if (name.size() > 4 && name.ends_with(".svg")) name.resize(name.size() - 4);
+    // Broken after an underscore, each line as full as it may be: a long name on one line ran
+    // into its neighbours' at the design's width.
+    std::string out, line;
+    size_t start = 0;
+    while (start < name.size()) {
+        const size_t cut = name.find('_', start);
+        const size_t end = cut == std::string::npos ? name.size() : cut + 1;
+        const std::string part = name.substr(start, end - start);
+        if (!line.empty() && line.size() + part.size() > kLabelChars) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += part;
+        start = end;
+    }
+    return out + line;
+}
 
 void RegisterGallery() {
     eng::SceneManager::Register("Gallery", [](eng::World& w) {
@@ -76,10 +100,8 @@ void RegisterGallery() {
                 pic.AddComponent<eng::UIImage>().sprite = pictures[i];
                 auto& label = Rect(w, "Name", &cell.transform(), {0, -kCellH / 2 + 40}, {kCellW - 8, 60});
                 auto& lt = label.AddComponent<eng::UIText>();
-                std::string shown = pictures[i].substr(pictures[i].find('/') + 1);
-                if (shown.size() > 4) shown.resize(shown.size() - 4);  // no ".svg"
-                lt.text = shown;
-                lt.fontSize = 15;
+                lt.text = GalleryLabel(pictures[i]);
+                lt.fontSize = kLabelSize;
                 lt.color = {0.2f, 0.15f, 0.13f, 1};
                 page.SetActive(p == 0);
             }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ eng::HeadlessHost::Options On(const Shape& s) {
     o.screenHeight = s.height;
     o.safeArea = s.insets;
     return o;
+}
+
+// A host on the shape with the scene loaded and run for a while.
+std::unique_ptr<eng::HeadlessHost> Opened(const std::string& scene, const Shape& s, double seconds) {
+    auto host = std::make_unique<eng::HeadlessHost>(On(s));
+    host->LoadScene(scene);
+    host->RunSeconds(seconds);
+    return host;
 }
 
 // A world rectangle (centre, size) in screen pixels through the main camera.
@@ -168,11 +177,7 @@ TEST_F(PlayLayout, SidewaysTheFrameIsCentredAndTheSidesTakeTheWallpapersColour) 
 // which a phone narrower than the design cuts at the sides.
 class DevLayout : public PlayScene, public ::testing::WithParamInterface<Shape> {
 protected:
-    void Open(const std::string& scene, const Shape& s) {
-        host = std::make_unique<eng::HeadlessHost>(On(s));
-        host->LoadScene(scene);
-        host->RunSeconds(0.2);
-    }
+    void Open(const std::string& scene, const Shape& s) { host = Opened(scene, s, 0.2); }
     // A world rectangle's height inside the safe area, its width cut to the screen's.
     static ::testing::AssertionResult RowInside(const std::string& what, eng::Vector2 c, eng::Vector2 size) {
         const eng::ScreenRect safe = eng::Screen::SafeRect();
@@ -210,11 +215,7 @@ namespace frontend_test {
 
 class FrontLayout : public FrontEnd, public ::testing::WithParamInterface<Shape> {
 protected:
-    void Open(const std::string& scene, const Shape& s) {
-        host = std::make_unique<eng::HeadlessHost>(On(s));
-        host->LoadScene(scene);
-        host->RunSeconds(0.5);
-    }
+    void Open(const std::string& scene, const Shape& s) { host = Opened(scene, s, 0.5); }
     eng::ScreenRect Rect(const std::string& name) {
         eng::GameObject* g = host->world().Find(name);
         EXPECT_NE(g, nullptr) << name;

@@ -4,6 +4,9 @@
 //    result panel's share button makes a link of it, and the link plays it to the same end;
 //  - an attempt recorded by the native runner, opened as a #replay= link, plays to the same
 //    end in the page, under its banner, and leaves the player's data folder without a save;
+//    the banner's 我也来玩第N关 then opens that level at once;
+//  - that invitation opens the player's own game only at the player's level, else a trial
+//    that never touches the player's save;
 //  - a damaged link is refused with a Chinese notice and the game starts as usual.
 //   node replays.mjs SITE_DIR NATIVE_BINARY
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -91,8 +94,69 @@ try {
                                                     FS.analyzePath('/data/Replays').exists);
       expect(!saved, 'the replay wrote into the player\'s data folder');
       expect(phone.errors.length === 0, phone.errors.join('; '));
+      // Its end offers that level; a new player is at level 1, so it is the player's own game.
+      expect((await banner(phone)).includes('我也来玩第1关'), `banner: ${await banner(phone)}`);
+      phone.traces = [];
+      await phone.page.click('#cats-replay-banner a');
+      const begun = await phone.waitTrace('level 1 from the banner', (t) => t.ev === 'level', 60000);
+      expect(begun.level === 1 && begun.mode === 'normal', JSON.stringify(begun));
+      const where = await phone.page.evaluate(() => location.search + location.hash);
+      expect(where === '?trace=1', `the address after the invitation: ${where}`);
+      expect(!(await banner(phone)), `a banner in the player's own game: ${await banner(phone)}`);
+      expect(phone.errors.length === 0, phone.errors.join('; '));
     } finally {
       await phone.close();
+    }
+  });
+
+  // The level a replay's end offers, from every place a player may be: the player's own game
+  // where the level rules would open that level now, else a trial that stores nothing. A tap
+  // on the speed button saves, and the save's path tells which data folder the level plays in.
+  await check('我也来玩第N关: the own game at the player\'s level, else a trial that stores nothing', async () => {
+    const save = (level, more = {}) => {
+      const s = JSON.parse(readFileSync(join(repo, 'docs/make/saves/level12.json'), 'utf8'));
+      return JSON.stringify(Object.assign(s, { level }, more), null, 4);
+    };
+    const cases = [
+      { what: 'a new player invited to level 12', save: null, play: '12', own: false },
+      { what: 'a player at level 12, back from the endless mode', play: '12', own: true,
+        save: save(12, { mode: true, unlockedhome: 20 }) },
+      { what: 'a player at level 20 invited to level 12', save: save(20), play: '12', own: false },
+      { what: 'a player without the endless mode invited to it', save: save(20), play: 'endless', own: false },
+    ];
+    for (const c of cases) {
+      const phone = await Phone.open({ dpr: 1, fast: true });
+      try {
+        if (c.save) await phone.page.addInitScript((s) => { window.catsHooks = { catsSave: s }; }, c.save);
+        await phone.goto(`${url}?trace=1&clock=sim&play=${c.play}`);
+        const begun = await phone.waitTrace(`${c.what}: the level`, (t) => t.ev === 'level', 60000);
+        const endless = c.play === 'endless';
+        expect(begun.mode === (endless ? 'endless' : 'normal') && (endless || begun.level === Number(c.play)),
+               `${c.what}: ${JSON.stringify(begun)}`);
+        const text = await banner(phone);
+        expect(c.own ? !text : text.includes('不计入你的进度') && text.includes('回到我的游戏'),
+               `${c.what}: banner '${text}'`);
+        const where = await phone.page.evaluate(() => location.search);
+        expect(where === '?trace=1&clock=sim', `${c.what}: the address keeps ?play: ${where}`);
+        await phone.frames(30);
+        await phone.tap('SpeedButton');
+        const wrote = await phone.waitTrace(`${c.what}: a save`, (t) => t.ev === 'save', 30000);
+        const folder = c.own ? '/data/' : '/trial-data/';
+        expect(wrote.path.startsWith(folder), `${c.what}: saved to ${wrote.path}, not in ${folder}`);
+        const kept = await phone.page.evaluate(() => FS.analyzePath('/data/Save/catseesaw.json').exists
+          ? JSON.parse(new TextDecoder().decode(FS.readFile('/data/Save/catseesaw.json'))) : null);
+        if (c.own) {
+          // The title's button would have set the mode just so; the tap set the speed.
+          expect(kept && kept.mode === false && kept.level === 12 && kept.unlockedhome === 20 && kept.interval !== 1.8,
+                 `${c.what}: the player's save ${JSON.stringify(kept)}`);
+        } else {
+          expect(JSON.stringify(kept) === JSON.stringify(c.save && JSON.parse(c.save)),
+                 `${c.what}: the player's save became ${JSON.stringify(kept)}`);
+        }
+        expect(phone.errors.length === 0, `${c.what}: ${phone.errors.join('; ')}`);
+      } finally {
+        await phone.close();
+      }
     }
   });
 

@@ -1,4 +1,7 @@
 // Replays across builds, in headless Chromium as a touch phone:
+//  - a native visit with a retry and a revive plays to the same end in the page; an attempt
+//    after a retry in the page, on its real clock, verifies natively, headless and in the
+//    window's loop;
 //  - an attempt played in the page by the browser tests' finger (page touches, real pixels) is
 //    taken from the page's data folder and verifies with the native runner's --verify; the
 //    result panel's share button makes a link of it, and the link plays it to the same end;
@@ -10,7 +13,7 @@
 //  - a damaged link is refused with a Chinese notice and the game starts as usual.
 //   node replays.mjs SITE_DIR NATIVE_BINARY
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -73,6 +76,73 @@ try {
     } finally {
       await friend.close();
     }
+  });
+
+  // A retry and a revive: the record holds its whole visit, and the page plays it to the end
+  // of the revived attempt as the native runner does, the video's reward raised from the record.
+  await check('a native attempt after a retry and a revive plays to the same end in the page', async () => {
+    const data = join(tmp, 'again');
+    mkdirSync(join(data, 'Save'), { recursive: true });
+    writeFileSync(join(data, 'Save/catseesaw.json'),
+                  readFileSync(join(repo, 'docs/make/saves/level13.json'), 'utf8').replace('"level": 13,', '"level": 12,'));
+    const script = join(tmp, 'again.jsonl');
+    writeFileSync(script, ['{"t":36,"tap":"ReplayButton"}', '{"t":72,"tap":"ReviveButton"}',
+                           '{"t":76,"ad":"complete"}'].join('\n') + '\n');
+    execFileSync(bin, ['--headless', '--scene', 'Play', '--seed', '1', '--seconds', '200', '--data-dir', data,
+                       '--script', script], { stdio: 'ignore' });
+    const file = join(data, 'Replays', 'attempt-00000002.replay');
+    const want = execFileSync(bin, ['--headless', '--replay', file, '--verify'], { encoding: 'utf8' })
+      .replace(/^replay: /, '').replace(/ \(as recorded\)\n$/, '');
+    const phone = await Phone.open({ dpr: 1, fast: true });
+    try {
+      await phone.goto(`${url}?trace=1#replay=${link(readFileSync(file))}`);
+      const got = await phone.waitTrace('the replay\'s end', (t) => t.ev === 'replayEnd', 480000);
+      expect(got.outcome === want, `the page: ${got.outcome}; native: ${want}`);
+      const levels = phone.traces.filter((t) => t.ev === 'level' && t.frame <= got.frame).length;
+      const rewards = phone.traces.filter((t) => t.ev === 'GetAdnReward' && t.frame <= got.frame).length;
+      expect(levels === 3 && rewards === 1, `${levels} level starts and ${rewards} rewards before the end, not 3 and 1`);
+      expect(phone.errors.length === 0, phone.errors.join('; '));
+    } finally {
+      await phone.close();
+    }
+  });
+
+  // The other way, on the page's real clock (frames as long as the browser made them): the first
+  // attempt left to fail, a real tap on 重新开始, the second played by the finger. Its record
+  // verifies natively, and plays to the same end in the native window's own loop.
+  await check('an attempt after a retry in the page verifies natively, headless and in the window', async () => {
+    const phone = await Phone.open({ dpr: 1 });
+    let file = null, end = null;
+    try {
+      await installScript(phone.page);
+      await phone.page.addInitScript(() => { window.catsFingerRests = true; });
+      await phone.goto(url + '?trace=1&seed=3&scene=Play&player=1&dpr=1');
+      await phone.waitTrace('the first attempt\'s fail', (t) => t.ev === 'fail' && t.level === 1, 240000);
+      for (const t0 = Date.now(); !(await phone.objectPoint('ReplayButton'));) {
+        expect(Date.now() - t0 < 30000, 'no 重新开始 on the fail panel');
+        await phone.frames(5);
+      }
+      await phone.frames(60);  // the panel's buttons take touches after a moment
+      const before = phone.traces.length;
+      await phone.tap('ReplayButton');
+      await phone.waitTrace('the second attempt', (t) => t.ev === 'level' && phone.traces.indexOf(t) >= before, 30000);
+      await phone.page.evaluate(() => { window.catsFingerRests = false; });
+      end = await phone.waitTrace('the second attempt\'s end',
+                                  (t) => (t.ev === 'pass' || t.ev === 'fail') && phone.traces.indexOf(t) >= before, 480000);
+      await phone.frames(2);
+      const bytes = await phone.page.evaluate(() => Array.from(FS.readFile('/data/Replays/attempt-00000001.replay')));
+      file = join(tmp, 'retried.replay');
+      writeFileSync(file, Buffer.from(bytes));
+      expect(phone.errors.length === 0, phone.errors.join('; '));
+    } finally {
+      await phone.close();
+    }
+    const r = spawnSync(bin, ['--headless', '--replay', file, '--verify'], { encoding: 'utf8' });
+    expect(r.status === 0, `--verify exit ${r.status}: ${r.stdout}${r.stderr}`);
+    expect(r.stdout.startsWith(`replay: ${end.ev === 'pass' ? 'passed' : 'failed'}, `), r.stdout);
+    const w = spawnSync(bin, ['--replay', file, '--verify', '--replay-speed', '16'],
+                        { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    expect(w.status === 0 && w.stdout === r.stdout, `the window: exit ${w.status}: ${w.stdout}${w.stderr}`);
   });
 
   await check('a native attempt plays to the same end in the page, its save untouched', async () => {

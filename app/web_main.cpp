@@ -109,6 +109,7 @@ bool ReadReplay(const std::string& path, eng::web::WebOptions& o) {
     o.clockOffset = rec.clockOffset;
     o.dataDir = "/replay-data";
     ReplayToScript(rec, o.script, o.frameLengths);
+    o.replay = true;
     AttemptRecorder::PlayFrom(rec);
     AttemptRecorder::SetFinishedHook([](const ReplayRecord& done) {
         const std::string line = replayfile::Outcome(done);

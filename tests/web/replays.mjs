@@ -69,7 +69,7 @@ try {
     }
     const friend = await Phone.open({ dpr: 1, fast: true });
     try {
-      await friend.goto(shared.url.replace(/^[^#]*#/, `${url}?trace=1#`));
+      await friend.goto(shared.url.replace(/^[^#]*#/, `${url}?trace=1&clock=sim#`));
       const got = await friend.waitTrace('the shared replay\'s end', (t) => t.ev === 'replayEnd', 480000);
       expect(got.outcome === shared.outcome, `the link: ${got.outcome}; native: ${shared.outcome}`);
       expect(friend.errors.length === 0, friend.errors.join('; '));
@@ -95,7 +95,7 @@ try {
       .replace(/^replay: /, '').replace(/ \(as recorded\)\n$/, '');
     const phone = await Phone.open({ dpr: 1, fast: true });
     try {
-      await phone.goto(`${url}?trace=1#replay=${link(readFileSync(file))}`);
+      await phone.goto(`${url}?trace=1&clock=sim#replay=${link(readFileSync(file))}`);
       const got = await phone.waitTrace('the replay\'s end', (t) => t.ev === 'replayEnd', 480000);
       expect(got.outcome === want, `the page: ${got.outcome}; native: ${want}`);
       const levels = phone.traces.filter((t) => t.ev === 'level' && t.frame <= got.frame).length;
@@ -154,10 +154,23 @@ try {
       .replace(/^replay: /, '').replace(/ \(as recorded\)\n$/, '');
     const phone = await Phone.open({ dpr: 1, fast: true });
     try {
+      // On the page's real clock, and a screen as fast as the browser goes: the attempt plays
+      // at its recorded pace, and the viewer's finger dragging over the plank is not its touch.
       await phone.goto(`${url}?trace=1#replay=${link(readFileSync(file))}`);
       expect((await banner(phone)).includes('正在播放回放'), 'no replay banner');
+      await phone.waitTrace('the replay\'s level', (t) => t.ev === 'level', 60000);
+      const began = Date.now();
+      const a = await phone.worldPoint(3, -2);
+      await phone.touch('touchStart', a.x, a.y);
+      for (let i = 1; i <= 20; i++) {
+        await phone.touch('touchMove', a.x, a.y - 8 * i);
+        await phone.frames(1);
+      }
+      await phone.touch('touchEnd', a.x, a.y - 160);
       const got = await phone.waitTrace('the replay\'s end', (t) => t.ev === 'replayEnd', 480000);
       expect(got.outcome === want, `the page: ${got.outcome}; native: ${want}`);
+      const took = (Date.now() - began) / 1000;
+      expect(took >= got.rt - 1, `${got.rt} s of attempt played in ${took.toFixed(1)} s`);
       await phone.frames(2);
       expect((await banner(phone)).includes('回放结束：过关了！'), `banner: ${await banner(phone)}`);
       const saved = await phone.page.evaluate(() => FS.analyzePath('/data/Save/catseesaw.json').exists ||

@@ -10,7 +10,9 @@
 //    the banner's 我也来玩第N关 then opens that level at once;
 //  - that invitation opens the player's own game only at the player's level, else a trial
 //    that never touches the player's save;
-//  - a damaged link is refused with a Chinese notice and the game starts as usual.
+//  - a damaged link (a record that does not read, of another version or cut short, a link cut
+//    short or not base64url, a deflate bomb) is refused with a Chinese notice and the game
+//    starts as usual.
 //   node replays.mjs SITE_DIR NATIVE_BINARY
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -244,20 +246,37 @@ try {
   });
 
   await check('a damaged link is refused with a notice, and the game starts', async () => {
-    const phone = await Phone.open({ dpr: 1, fast: true });
-    try {
-      const good = link(Buffer.from('CATREPLAY\x01 and then nothing that reads'));
-      await phone.goto(`${url}?trace=1&clock=sim#replay=${good}`);
-      // The refusal is a console error by design, so wait without waitTrace (which stops at one).
-      for (const t0 = Date.now(); !phone.traces.some((t) => t.ev === 'scene');) {
-        if (Date.now() - t0 > 60000) throw new Error('no scene began after the refusal');
-        await new Promise((r) => setTimeout(r, 50));
+    const data = join(tmp, 'whole');
+    execFileSync(bin, ['--headless', '--scene', 'Play', '--seed', '1', '--seconds', '30', '--data-dir', data],
+                 { stdio: 'ignore' });
+    const whole = readFileSync(join(data, 'Replays', readdirSync(join(data, 'Replays'))[0]));
+    const other = Buffer.from(whole);
+    other[9] = 7;  // the format version
+    const cases = [
+      ['a record that does not read', link(Buffer.from('CATREPLAY\x01 and then nothing that reads'))],
+      ['another format version', link(other)],
+      ['a record cut short', link(whole.subarray(0, whole.length - 9))],
+      ['a link cut short', link(whole).slice(0, 40)],
+      ['not base64url', '%3Cscript%3E!!'],
+      ['five megabytes of zeros', link(Buffer.alloc(5 << 20))],
+    ];
+    for (const [what, text] of cases) {
+      const phone = await Phone.open({ dpr: 1, fast: true });
+      try {
+        await phone.goto(`${url}?trace=1&clock=sim#replay=${text}`);
+        // The refusal is a console error by design, so wait without waitTrace (which stops at one).
+        for (const t0 = Date.now(); !phone.traces.some((t) => t.ev === 'scene');) {
+          if (Date.now() - t0 > 60000) throw new Error(`${what}: no scene began after the refusal`);
+          await new Promise((r) => setTimeout(r, 50));
+        }
+        const first = phone.traces.find((t) => t.ev === 'scene');
+        expect(first.name !== 'Play', `${what}: the game began in ${first.name}, not as usual`);
+        expect((await banner(phone)).includes('这个回放无法播放'), `${what}: banner '${await banner(phone)}'`);
+        const refusals = phone.errors.filter((e) => e.includes('replay:'));
+        expect(refusals.length === 1 && refusals.length === phone.errors.length, `${what}: ${phone.errors.join('; ')}`);
+      } finally {
+        await phone.close();
       }
-      expect((await banner(phone)).includes('这个回放无法播放'), `banner: ${await banner(phone)}`);
-      const refusals = phone.errors.filter((e) => e.includes('replay:'));
-      expect(refusals.length === 1, phone.errors.join('; '));
-    } finally {
-      await phone.close();
     }
   });
 } finally {

@@ -35,6 +35,7 @@ constexpr int kMaxPixels = 8192;
 constexpr double kMaxUtcOffsetHours = 14;
 constexpr int kMaxTracePieces = 1000000;
 constexpr double kMaxRecordFps = 60;  // one a frame
+constexpr double kMinReplaySpeed = 0.25, kMaxReplaySpeed = 16;
 constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 // Pieces a script may spawn: far above the few dozen a level holds at once, far below the
 // thousands that a pile makes the physics crawl through.
@@ -250,7 +251,9 @@ int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<en
 }
 
 #ifdef CATS_HAVE_SDL
-int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions) {
+// frameLengths: a replay's, which the window then steps on (and offscreen plays, as headless).
+int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions,
+                 const ReplayPlan* replay) {
     eng::Log::SetEcho(true);
     eng::sdl::DesktopOptions d;
     d.scene = scene;
@@ -270,11 +273,16 @@ int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<e
     d.safeArea = o.safeArea;
     d.recordDir = o.recordDir;
     d.recordFps = o.recordFps;
+    if (replay) {
+        d.replay = true;
+        d.frameLengths = replay->frameLengths;
+        d.replaySpeed = o.replaySpeed;
+    }
     eng::sdl::RunSummary summary;
     d.summary = &summary;
     // A window runs the advertising platform on its own thread as an outside SDK would; the
-    // offscreen mode keeps it on the game's clock so that its runs repeat.
-    game::UseLocalAdPlatform(!o.offscreen);
+    // offscreen mode and a replay keep it on the game's clock so that their runs repeat.
+    game::UseLocalAdPlatform(!o.offscreen && !replay);
     const int rc = eng::sdl::RunDesktop(d);
     if (rc != 2) EmitEnd(summary.frames, summary.objects, summary.tagged);
     return rc;
@@ -299,9 +307,12 @@ int ListTemplates() {
 
 int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
     CLI::App app{"猫咪翘翘板 (catseesaw)"};
-    std::string seed, seconds, width, height, safeArea, clock, offset, tracePieces, recordFps;
+    std::string seed, seconds, width, height, safeArea, clock, offset, tracePieces, recordFps, speed;
     app.add_flag("--headless", o.headless, "Run without a window on a simulated clock");
     AddReplayFlags(app, o.replay, o.verify);
+    app.add_option("--replay-speed", speed,
+                   "With --replay in the window: 2 plays it twice as fast (0.25 to 16)")
+        ->type_name("X");
     app.add_flag("--offscreen", o.offscreen,
                  "Draw into an offscreen surface on the simulated clock (no display needed)");
     app.add_option("--scene", o.scene, "Scene to start with (see --list-scenes)")->type_name("NAME");
@@ -390,6 +401,12 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
                        std::to_string(kMaxTracePieces) + ", not " + Quoted(tracePieces));
         o.tracePieces = static_cast<int>(v);
     }
+    if (given("--replay-speed")) {
+        double v = 0;
+        if (!ReadNumber(speed, v) || v < kMinReplaySpeed || v > kMaxReplaySpeed)
+            return Bad("--replay-speed wants a number from 0.25 to 16, not " + Quoted(speed));
+        o.replaySpeed = v;
+    }
     if (given("--record-fps")) {
         double v = 0;
         if (!ReadNumber(recordFps, v) || v <= 0 || v > kMaxRecordFps)
@@ -421,6 +438,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o) {
         for (const char* flag : {"--script", "--clock", "--utc-offset", "--trace-pieces"})
             if (given(flag)) return Bad(std::string(flag) + " needs --headless or --offscreen");
     }
+    if (given("--replay-speed") && (o.replay.empty() || o.headless || o.offscreen))
+        return Bad(
+            "--replay-speed paces a replay in the window: it goes with --replay, without --headless "
+            "or --offscreen (they play as fast as they can)");
     if (given("--record") && !o.offscreen) return Bad("--record needs --offscreen");
     if (given("--record") && !o.seconds) return Bad("--record needs --seconds (how long to record)");
     if (given("--record-fps") && !given("--record")) return Bad("--record-fps goes with --record");
@@ -469,7 +490,8 @@ int Launch(const LaunchOptions& o) {
                          replay ? replay->frameLengths : std::vector<double>{});
     } else {
 #ifdef CATS_HAVE_SDL
-        rc = RunOnDesktop(run, replay ? std::string("Play") : scene, std::move(actions));
+        rc = RunOnDesktop(run, replay ? std::string("Play") : scene, std::move(actions),
+                          replay ? &*replay : nullptr);
 #else
         rc = Bad("this build has no desktop window; use --headless");
 #endif

@@ -34,8 +34,9 @@ struct LaunchOptions {
     int tracePieces = 0;
     std::string recordDir;
     double recordFps = 10;
-    std::string replay;   // --replay FILE
-    bool verify = false;  // --verify
+    std::string replay;      // --replay FILE
+    bool verify = false;     // --verify
+    double replaySpeed = 1;  // --replay-speed, in the window
 };
 
 // Reads and checks the command line. Returns -1 to go on, or the exit code to end with (0

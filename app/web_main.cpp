@@ -11,6 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "Scripts/DataAndSave/DataPersistenceManager.h"
+#include "Scripts/DataAndSave/FileDataHandler.h"
+#include "Scripts/DataAndSave/GameDataRanges.h"
+#include "Scripts/DataAndSave/LevelInvite.h"
 #include "Scripts/SceneControl/AttemptRecorder.h"
 #include "app/ReplayScript.h"
 #include "engine/backends/headless/ScriptPlayer.h"
@@ -75,8 +79,11 @@ bool ReadScript(const std::string& path, eng::web::WebOptions& o) {
     return true;
 }
 // clang-format off
-void TellPageReplayEnded(const char* outcome, int level) {
-    EM_ASM({ if (Module.catsReplayEnded) Module.catsReplayEnded(UTF8ToString($0), $1); }, outcome, level);
+void TellPageReplayEnded(const char* outcome, int level, int endless) {
+    EM_ASM({ if (Module.catsReplayEnded) Module.catsReplayEnded(UTF8ToString($0), $1, $2 !== 0); }, outcome, level, endless);
+}
+void TellPageInvited(int level, int endless, int trial) {
+    EM_ASM({ if (Module.catsInvited) Module.catsInvited($0, $1 !== 0, $2 !== 0); }, level, endless, trial);
 }
 // clang-format on
 
@@ -102,14 +109,34 @@ bool ReadReplay(const std::string& path, eng::web::WebOptions& o) {
     o.clockOffset = rec.clockOffset;
     o.dataDir = "/replay-data";
     ReplayToScript(rec, o.script, o.frameLengths);
+    o.replay = true;
     AttemptRecorder::PlayFrom(rec);
     AttemptRecorder::SetFinishedHook([](const ReplayRecord& done) {
         const std::string line = replayfile::Outcome(done);
         if (eng::Trace::Enabled()) eng::Trace::Emit({{"ev", "replayEnd"}, {"outcome", line}});
-        TellPageReplayEnded(line.c_str(), done.level);
+        TellPageReplayEnded(line.c_str(), done.level, done.endless ? 1 : 0);
         AttemptRecorder::SetFinishedHook(nullptr);
     });
     return true;
+}
+// "我也来玩第N关" after a shared replay (the page's ?play=): that level at once, in the
+// player's own game when it is the level the player is at, else as a trial in a data folder
+// that is never stored (LevelInvite says which, and why).
+void OpenInvite(const LevelInvite& invite, eng::web::WebOptions& o) {
+    FileDataHandler own(o.dataDir + "/Save", DataPersistenceManager::kGameFileName);
+    const LevelInvite::Plan plan = invite.For(own.LoadData());
+    o.scene = "Play";
+    if (plan.own) {
+        if (plan.writeSave) own.SaveData(plan.save);
+    } else {
+        o.dataDir = "/trial-data";
+        mkdir(o.dataDir.c_str(), 0755);
+        FileDataHandler trial(o.dataDir + "/Save", DataPersistenceManager::kGameFileName);
+        trial.SaveData(plan.save);
+    }
+    eng::Log::Info(std::string(plan.own ? "invited into the player's own " : "invited to a trial of ") +
+                   (invite.endless ? "endless mode" : "level " + std::to_string(invite.level)));
+    TellPageInvited(invite.level, invite.endless ? 1 : 0, plan.own ? 0 : 1);
 }
 }  // namespace
 
@@ -130,6 +157,11 @@ int main(int argc, char** argv) {
     app.add_option("--trace-pieces", o.tracePieces, "Every N frames, a trace line of every piece")
         ->check(CLI::Range(1, 1000000));
     app.add_option("--replay", replay, "A recorded attempt to play (a .replay file)");
+    LevelInvite invite;
+    invite.level = 0;
+    app.add_option("--play-level", invite.level, "Open this level at once (after a shared replay)")
+        ->check(CLI::Range(gamedata::kLevel.lo, gamedata::kLevel.hi));
+    app.add_flag("--play-endless", invite.endless, "Open the endless mode at once (after a shared replay)");
     app.add_option("--script", script, "Scripted input (JSON lines, as the headless runner's)");
     app.add_option("--max-pixel-ratio", o.maxPixelRatio, "Device pixels per CSS pixel, at most")
         ->check(CLI::Range(1.0f, 4.0f));
@@ -160,6 +192,9 @@ int main(int argc, char** argv) {
     game::UseLocalAdPlatform(false);
     if (!clock.empty() && !ReadClock(clock, utcOffset, o)) return 2;
     if (!script.empty() && !ReadScript(script, o)) return 2;
-    if (!replay.empty() && ReadReplay(replay, o)) mkdir("/replay-data", 0755);
+    if (!replay.empty() && ReadReplay(replay, o))
+        mkdir("/replay-data", 0755);
+    else if (replay.empty() && (invite.level > 0 || invite.endless))
+        OpenInvite(invite, o);
     return eng::web::RunWeb(o);
 }

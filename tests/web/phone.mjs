@@ -241,7 +241,9 @@ export async function installScript(page, actions = []) {
       if (fy > 8 || fy < -12) return lift();  // out of room: lift, press again low next frame
       send({ touch: 'move', id: 0, x: kX, y: fy });
     };
-    window.catsHooks = { catsFrameStart: (hostTime) => (player ? play() : playScript(hostTime)) };
+    // A page script may rest the finger (window.catsFingerRests): lifted, it plays nothing.
+    const turn = () => (window.catsFingerRests ? lift() : play());
+    window.catsHooks = { catsFrameStart: (hostTime) => (player ? turn() : playScript(hostTime)) };
   }, actions);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/backends/headless/ScratchDataDir.h"
+#include "engine/backends/headless/ScriptPlayer.h"
 #include "engine/backends/sdl/MixerAudio.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/FrameGrid.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
@@ -286,6 +288,7 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
         HeadlessHost host(ho);
         host.engine().SetRenderer(&drawer);
         host.Schedule(o.script);
+        host.SetFrameLengths(o.frameLengths);
         host.LoadScene(o.scene);
         do {
             host.Step();
@@ -308,6 +311,89 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
 double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The screenshots due once the frame ending at hostTime is drawn, read back from the window.
+void WriteWindowShots(SDL_Renderer* r, Shots& shots, double hostTime) {
+    if (!shots.Due(hostTime)) return;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, Screen::surfaceWidth(), Screen::surfaceHeight(),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+    if (frame &&
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
+        SDL_FreeSurface(frame);
+        frame = nullptr;
+    }
+    shots.Write(hostTime, frame);
+    if (frame) SDL_FreeSurface(frame);
+}
+
+// Sleeps until real time `until`, in short naps so that the window's events are not kept
+// waiting long.
+void SleepUntil(double until) {
+    for (double t = Now(); t < until; t = Now()) {
+        const double left = std::min(until - t, 0.01);
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        else
+            SDL_Delay(0);
+    }
+}
+
+// A replay in the window. Each frame is the headless host's Step (the script's touches due
+// by its host time, the pinned wall clock, the recorded length), so the run is the one
+// --verify plays; only the pace is the screen's. The viewer's mouse and keys never reach the
+// game: a click would be a touch the attempt never had.
+template <class Resized>
+int PlayReplayInWindow(const DesktopOptions& o, Session& s, SDL_Renderer* r, MixerAudio& audio, Shots& shots,
+                       Resized&& resized) {
+    // A screen frame runs at most this many recorded ones (a slow machine, a high speed): the
+    // window stays responsive, and FrameGrid lets the run fall behind instead.
+    constexpr int kMostFramesPerDraw = 32;
+    FrameGrid grid(o.frameLengths, FrameLength(), o.replaySpeed);
+    ScriptPlayer script;
+    script.Schedule(o.script);
+    double hostTime = 0;
+    bool running = true, soundsPrepared = false;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+        }
+        if (!running) break;
+        const int due = grid.Due(Now(), kMostFramesPerDraw);
+        if (due == 0) {
+            SleepUntil(grid.NextAt());
+            continue;
+        }
+        for (int k = 0; k < due && running; ++k) {
+            // Only the last frame of a batch is seen: the others are not drawn (drawing reads
+            // the world and changes nothing in it).
+            s.engine->SetRenderer(k + 1 == due ? s.drawer.get() : nullptr);
+            script.ApplyDue(s.engine->world(), hostTime);
+            Trace::SetHostTime(hostTime);
+            if (o.clockUtc)
+                Clock::Set(*o.clockUtc + static_cast<int64_t>(std::floor(hostTime)), o.clockOffset);
+            audio.Update();
+            const double dt = grid.Take();
+            s.engine->RunFrame(dt);
+            hostTime += dt;
+            Input::BeginFrame();
+            script.AfterFrame();
+            if (o.tracePieces > 0 && Time::frameCount() % static_cast<unsigned long long>(o.tracePieces) == 0)
+                ScriptPlayer::TracePieces(s.engine->world());
+            if (Application::quitRequested() || (o.seconds && hostTime >= *o.seconds - kEps)) running = false;
+        }
+        s.engine->SetRenderer(s.drawer.get());
+        WriteWindowShots(r, shots, hostTime);
+        SDL_RenderPresent(r);
+        if (!soundsPrepared) {
+            soundsPrepared = true;
+            audio.Prepare(AudioClips::All());
+        }
+    }
+    Summarise(o, s.engine->world());
+    return Outcome(shots, hostTime, false);
 }
 
 bool EnvSet(const char* name) {
@@ -400,6 +486,15 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
     SdlInput input;
     Session s;
     s.Start(r, o);
+    if (o.replay) {
+        const int rc = PlayReplayInWindow(o, s, r, audio, shots, updateSize);
+        s.Stop();
+        AudioBackend::SetCurrent(nullptr);
+        audio.Close();
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(win);
+        return rc;
+    }
     double hostTime = 0, last = Now(), deadline = last;
     bool running = true, first = true, soundsPrepared = false;
     while (running) {
@@ -426,17 +521,7 @@ int RunWindow(const DesktopOptions& o, Shots& shots) {
         audio.Update();
         s.engine->RunFrame(dt);
         hostTime += dt;
-        if (shots.Due(hostTime)) {
-            SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(
-                0, Screen::surfaceWidth(), Screen::surfaceHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
-            if (frame && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
-                                              frame->pitch) != 0) {
-                SDL_FreeSurface(frame);
-                frame = nullptr;
-            }
-            shots.Write(hostTime, frame);
-            if (frame) SDL_FreeSurface(frame);
-        }
+        WriteWindowShots(r, shots, hostTime);
         SDL_RenderPresent(r);
         if (!soundsPrepared) {
             // The first frame is up: the sounds not made yet are made meanwhile, off this thread.
@@ -522,6 +607,8 @@ int RunDesktop(const DesktopOptions& o) {
     if (o.seed) seed = *o.seed;
     Random::InitState(seed);
     Clock::Unset();  // windowed: the real wall clock (offscreen: the headless host pins it)
+    // A replay's wall clock is the recorded one from the first scene's start on, as headless.
+    if (o.replay && !o.offscreen && o.clockUtc) Clock::Set(*o.clockUtc, o.clockOffset);
     Input::Reset();
 
     // Sharp sprites and text when a texture is drawn a little smaller than it was made.

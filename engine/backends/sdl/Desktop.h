@@ -4,6 +4,7 @@
 // Windowed: a resizable portrait window of the design aspect, real time, frames paced to
 // Application::targetFrameRate(), mouse and touch screen as fingers, Escape as back, sound
 // through SDL_mixer. Ends on window close or Application::Quit().
+// A replay in the window steps on its recorded frames, as described at DesktopOptions::replay.
 // Offscreen: no window and no display (a software renderer draws into a surface), silent, run
 // by the headless host itself: the same frames on the same simulated clock and wall clock, the
 // same script played the same way, so the same trace as `--headless`, only drawn. Without a
@@ -46,13 +47,21 @@ struct DesktopOptions {
     int width = 0, height = 0;             // pixels; 0: from the design aspect
     SafeInsets safeArea{};                 // pixels a notch or a home indicator would cover
     std::string title = "猫咪翘翘板";
-    // Offscreen only, as the headless runner has them.
+    // Offscreen (and a replay in the window), as the headless runner has them.
     std::vector<ScriptAction> script;
     std::optional<int64_t> clockUtc;  // none: the headless host's pinned start
     int clockOffset = 0;              // local time minus UTC, seconds
     int tracePieces = 0;              // a "pieces" trace line every this many frames; 0: none
     std::string recordDir;            // every frame at recordFps as DIR/frame00000.png, ...
     double recordFps = 10;
+    // A recorded run's frames (a replay): offscreen, the first frames' lengths; windowed, the
+    // window steps the game on exactly these lengths (FrameGrid) while it draws at the
+    // screen's pace, plays `script` on their clock, pins the wall clock at clockUtc and keeps
+    // the viewer's mouse and keys out of the game. Later frames last one frame at the target
+    // rate, as a headless host's do.
+    bool replay = false;
+    std::vector<double> frameLengths;
+    double replaySpeed = 1;         // windowed replay: recorded seconds a real second
     RunSummary* summary = nullptr;  // filled at the end of the run when set
 };
 

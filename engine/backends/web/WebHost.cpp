@@ -21,12 +21,15 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SpriteCache.h"
 #include "engine/backends/sdl/TextRenderer.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/FrameGrid.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
@@ -34,8 +37,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Share.h"
 #include "engine/platform/Trace.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 
@@ -82,7 +83,16 @@ struct Page {
     float heldScale = 1;  // the time scale when the page was hidden
 
     ScriptPlayer script;
+    // A replay on a real clock: its frames at the recorded pace, whatever the screen's rate.
+    std::unique_ptr<FrameGrid> grid;
+    bool firstShown = false;
 };
+
+// A shared attempt is still playing: the page's own touches and back key are not the game's
+// (a touch would be one the attempt never had), and its frames are the recorded ones.
+bool Replaying(const Page& p) {
+    return p.opt.replay && static_cast<std::size_t>(p.frames) < p.opt.frameLengths.size();
+}
 
 Page* page = nullptr;
 
@@ -136,15 +146,14 @@ void Refit(Page& p) {
     Screen::SetSize(w, h);
 }
 
-void Frame() {
-    Page& p = *page;
-    const double start = emscripten_get_now();
-    Refit(p);
-    CallFrameStartHook(p.hostTime, static_cast<double>(p.frames));
+// One engine frame of an animation frame; only a drawn one reaches the canvas.
+void RunOneFrame(Page& p, double now, bool draw) {
     p.input.BeginFrame();
     p.script.AfterFrame();  // a scripted tap lifts its finger in the frame after its press
+    const bool replaying = Replaying(p);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (replaying) continue;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) p.input.ReleaseAll();
         } else {
@@ -156,14 +165,12 @@ void Frame() {
         p.touchCancelled = false;
         p.input.ReleaseAll();
     }
-    const bool backFed = p.backPressed;
     if (p.backPressed) {
         p.backPressed = false;
-        Input::FeedKeyDown(KeyCode::Back);
+        if (!replaying) Input::FeedKeyDown(KeyCode::Back);
     }
     if (World::HasCurrent()) p.script.ApplyDue(World::Current(), p.hostTime);
     PinClock(p);
-    const double now = start / 1000.0;
     // A hidden tab gets no frames; coming back, the gap counts as a quarter second at most.
     // Real frames fall on the tick grid, so that a replay gets their lengths back exactly.
     const auto frame = static_cast<std::size_t>(p.frames);
@@ -175,33 +182,66 @@ void Frame() {
     p.last = now;
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();
+    p.engine->SetRenderer(draw ? p.drawer.get() : nullptr);
     p.engine->RunFrame(dt);
-    SDL_RenderPresent(p.renderer);
+    p.engine->SetRenderer(p.drawer.get());
+    if (draw) SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
+    if (p.opt.tracePieces > 0 && World::HasCurrent() &&
+        Time::frameCount() % static_cast<unsigned long long>(p.opt.tracePieces) == 0)
+        ScriptPlayer::TracePieces(World::Current());
+}
+
+void Frame() {
+    Page& p = *page;
+    const double start = emscripten_get_now();
+    Refit(p);
+    CallFrameStartHook(p.hostTime, static_cast<double>(p.frames));
+    const bool backFed = p.backPressed;
+    // One frame per animation frame; a replay on a real clock runs the recorded frames due by
+    // now (none while a long one plays, several on a slower screen), and only the last of them
+    // is drawn.
+    int due = 1;
+    if (p.grid && Replaying(p)) {
+        constexpr int kMostFramesPerDraw = 32;
+        const auto left = p.opt.frameLengths.size() - static_cast<std::size_t>(p.frames);
+        due = std::min(p.grid->Due(start / 1000.0, kMostFramesPerDraw),
+                       static_cast<int>(std::min<std::size_t>(left, kMostFramesPerDraw)));
+        for (int k = 0; k < due; ++k) p.grid->Take();
+    }
+    for (int k = 0; k < due; ++k) RunOneFrame(p, start / 1000.0, k + 1 == due);
+    if (due == 0) return;  // the canvas keeps the last frame drawn
     const bool awake = Application::keepScreenOn() && Time::timeScale() > 0 && !p.hidden;
     if (awake != p.awake) {
         p.awake = awake;
         cats_page_keep_awake(awake ? 1 : 0);
     }
 
-    if (p.opt.tracePieces > 0 && World::HasCurrent() &&
-        Time::frameCount() % static_cast<unsigned long long>(p.opt.tracePieces) == 0)
-        ScriptPlayer::TracePieces(World::Current());
     // A page cannot close itself: a quit asked by the game (its save already written) is left
     // to the browser, and the game plays on at the rate it set.
     if (Application::quitRequested()) {
         const int fps = Application::targetFrameRate();
         Application::Reset();
         Application::SetTargetFrameRate(fps);
-        EM_ASM({ if (Module.catsQuit) Module.catsQuit(); });
+        EM_ASM({
+            if (Module.catsQuit) Module.catsQuit();
+        });
     }
-    if (backFed) EM_ASM({ if (Module.catsBackDone) Module.catsBackDone(); });
+    if (backFed)
+        EM_ASM({
+            if (Module.catsBackDone) Module.catsBackDone();
+        });
     const double work = emscripten_get_now() - start;
-    if (p.frames == 1) EM_ASM({ if (Module.catsFirstFrame) Module.catsFirstFrame(); });
+    const bool first = !p.firstShown;
+    p.firstShown = true;
+    if (first)
+        EM_ASM({
+            if (Module.catsFirstFrame) Module.catsFirstFrame();
+        });
     CallFrameEndHook(work);
     // After the frame is handed over (the browser shows it once this callback returns).
-    if (p.frames == 1 && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
+    if (first && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
 }
 
@@ -242,6 +282,7 @@ int RunWeb(const WebOptions& o) {
     PinClock(p);
     Input::Reset();
     p.script.Schedule(o.script);
+    if (o.replay && !o.simulatedClock) p.grid = std::make_unique<FrameGrid>(o.frameLengths, FrameLength());
 
     // Touches come as fingers only: no mouse copies of them, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -297,11 +338,15 @@ void SetPageHidden(bool hidden) {
     if (!page || hidden == page->hidden) return;
     Page& p = *page;
     p.hidden = hidden;
-    if (hidden) {
+    if (Replaying(p)) {
+        // A replay's time scale is the record's: the frames stop while nobody sees them, and
+        // the recorded clock takes up again from the moment the page is back.
+        p.heldScale = -1;
+    } else if (hidden) {
         p.heldScale = Time::timeScale();
         Time::SetTimeScale(0);
         p.touchCancelled = true;  // no finger stays down on a page nobody sees
-    } else if (Time::timeScale() == 0) {
+    } else if (Time::timeScale() == 0 && p.heldScale >= 0) {
         // Something else may have set a scale meanwhile (a scene's start): that one stands.
         Time::SetTimeScale(p.heldScale);
     }

@@ -2,8 +2,9 @@
 // The browser host: the game in a web page (WebAssembly), drawn with WebGL through SDL's GLES2
 // renderer, fingers from the page's touch events, sound through WebAudio.
 //
-// The browser owns the loop: the host runs exactly one engine frame per animation-frame
-// callback and returns to it, so nothing ever blocks the page. The canvas fills its CSS box
+// The browser owns the loop: the host runs one engine frame per animation-frame callback (a
+// replay on a real clock: the recorded frames due by then, see WebOptions::replay) and
+// returns to it, so nothing ever blocks the page. The canvas fills its CSS box
 // (the page keeps that box inside the screen's safe area) at the device's pixel ratio, capped
 // where the fill rate would suffer; a resize or a turn of the phone refits the camera on the
 // next frame. The player's data lives in a folder that the page keeps in IndexedDB; every
@@ -46,6 +47,10 @@ struct WebOptions {
     int tracePieces = 0;  // every this many frames a "pieces" trace line (the runner's --trace-pieces)
     // The lengths of the first frames (a replay's), in seconds; later frames as the clock says.
     std::vector<double> frameLengths;
+    // Those frames are a shared attempt's: until they are played, the page's own touches and
+    // back key do not reach the game and a hidden page leaves the time scale alone; on a real
+    // clock they play at their recorded pace (FrameGrid), several or none in an animation frame.
+    bool replay = false;
     std::string dataDir = "/data";      // the page mounts IndexedDB here before main
     std::string assetsDir = "/assets";  // the preloaded art
     std::string font = "/font.ttf";     // the preloaded font

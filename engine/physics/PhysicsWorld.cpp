@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -30,6 +31,21 @@ public:
     explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
     void BeginContact(b2Contact* c) override { Record(Report::Begin, c); }
     void EndContact(b2Contact* c) override { Record(Report::End, c); }
+    // Box2D pushes two overlapping circles apart along the line between their centres; when
+    // the centres coincide there is no such line, and the two stay one inside the other for
+    // good (a pile spawned on one point never spreads, every pair touching in every step).
+    // Such pairs are noted here and set apart after the step (SeparateCoincident).
+    void PreSolve(b2Contact* c, const b2Manifold* old) override {
+        (void)old;
+        const b2Manifold* m = c->GetManifold();
+        if (m->type != b2Manifold::e_circles || m->pointCount == 0) return;
+        b2Body* ba = c->GetFixtureA()->GetBody();
+        b2Body* bb = c->GetFixtureB()->GetBody();
+        const b2Vec2 pa = ba->GetWorldPoint(m->localPoint);
+        const b2Vec2 pb = bb->GetWorldPoint(m->points[0].localPoint);
+        // The solver's own test: a direction shorter than this is no direction to it.
+        if ((pb - pa).Length() < b2_epsilon) pw_.coincident_.emplace_back(ba, bb);
+    }
 
 private:
     void Record(Report::Kind kind, b2Contact* c) {
@@ -346,6 +362,7 @@ void PhysicsWorld::Step(float dt) {
     if (speedSet_ || !movers.empty()) RemoveLostBodies();
     speedSet_ = false;
     world_->Step(dt, 8, 3);
+    SeparateCoincident();
     for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
@@ -380,6 +397,31 @@ void PhysicsWorld::Step(float dt) {
     const bool quiet = awake == 0 && reports_.empty();
     DispatchReports();
     DeliverStays(!quiet);
+}
+
+void PhysicsWorld::SeparateCoincident() {
+    if (coincident_.empty()) return;
+    // Of each pair one body moves a hair's breadth, enough for the solver to find a direction
+    // and push the two apart over the next steps as it does any overlap. The moving one is a
+    // dynamic body, the later made of two; each body moves once a step, each in a direction of
+    // its own (the golden angle times its number), so that a pile of many spreads every way
+    // instead of lining up. Nothing but a spawn or a move onto the very point of another body
+    // makes such a pair: bodies that come together by the physics never get here.
+    std::unordered_set<b2Body*> moved;
+    for (auto [a, b] : coincident_) {
+        b2Body* m = b;
+        if (a->GetType() == b2_dynamicBody &&
+            (b->GetType() != b2_dynamicBody || a->GetUserData().pointer > b->GetUserData().pointer))
+            m = a;
+        if (m->GetType() != b2_dynamicBody || !moved.insert(m).second) continue;
+        const b2Vec2 p = m->GetPosition();
+        const float turn = 2.39996323f * static_cast<float>(m->GetUserData().pointer % 4096);
+        // A thousandth of a unit, or more where floats are too coarse for that.
+        const float step = std::max(1e-3f, 1e-5f * (std::abs(p.x) + std::abs(p.y)));
+        m->SetTransform({p.x + step * pmath::Cos(turn), p.y + step * pmath::Sin(turn)}, m->GetAngle());
+        m->SetAwake(true);
+    }
+    coincident_.clear();
 }
 
 void PhysicsWorld::AddMover(Rigidbody2D& rb) {

@@ -21,6 +21,9 @@ namespace eng {
 
 namespace {
 PhysicsWorld* gCurrent = nullptr;
+// Units per second: far beyond any knock in play (a piece dropped from the top of the field
+// lands at about 15), far below the speed at which a body counts as lost.
+constexpr float kMaxContactSpeed = 1000;
 std::pair<uint64_t, uint64_t> PairOf(uint64_t a, uint64_t b) {
     return a < b ? std::pair{a, b} : std::pair{b, a};
 }
@@ -31,23 +34,44 @@ public:
     explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
     void BeginContact(b2Contact* c) override { Record(Report::Begin, c); }
     void EndContact(b2Contact* c) override { Record(Report::End, c); }
+    // Called for every touching solid contact before the solver takes it.
+    void PreSolve(b2Contact* c, const b2Manifold* old) override {
+        (void)old;
+        b2Manifold* m = c->GetManifold();
+        if (m->pointCount == 0) return;
+        b2Body* ba = c->GetFixtureA()->GetBody();
+        b2Body* bb = c->GetFixtureB()->GetBody();
+        BoundCarriedImpulses(*m, *ba, *bb);
+        NoteIfCoincident(*m, ba, bb);
+    }
+
+private:
+    // A piece squeezed between a turning kinematic plank and a fixed body (a floor, a wall)
+    // is asked to move both ways at once. The solver cannot, and the impulses it carries from
+    // one step into the next (warm starting) grow by some per cent a step without end: from a
+    // third of a unit to beyond the largest float in twenty seconds, when the piece and the
+    // plank turn NaN together. No real knock needs more than the impulse that changes the
+    // lighter body's speed by kMaxContactSpeed, so none is carried beyond that.
+    static void BoundCarriedImpulses(b2Manifold& m, const b2Body& a, const b2Body& b) {
+        const float ma = a.GetMass(), mb = b.GetMass();  // 0 unless dynamic
+        const float most = kMaxContactSpeed * (ma > 0 && mb > 0 ? std::min(ma, mb) : std::max(ma, mb));
+        for (int k = 0; k < m.pointCount; ++k) {
+            b2ManifoldPoint& p = m.points[k];
+            p.normalImpulse = std::min(p.normalImpulse, most);
+            p.tangentImpulse = std::clamp(p.tangentImpulse, -most, most);
+        }
+    }
     // Box2D pushes two overlapping circles apart along the line between their centres; when
     // the centres coincide there is no such line, and the two stay one inside the other for
     // good (a pile spawned on one point never spreads, every pair touching in every step).
     // Such pairs are noted here and set apart after the step (SeparateCoincident).
-    void PreSolve(b2Contact* c, const b2Manifold* old) override {
-        (void)old;
-        const b2Manifold* m = c->GetManifold();
-        if (m->type != b2Manifold::e_circles || m->pointCount == 0) return;
-        b2Body* ba = c->GetFixtureA()->GetBody();
-        b2Body* bb = c->GetFixtureB()->GetBody();
-        const b2Vec2 pa = ba->GetWorldPoint(m->localPoint);
-        const b2Vec2 pb = bb->GetWorldPoint(m->points[0].localPoint);
+    void NoteIfCoincident(const b2Manifold& m, b2Body* ba, b2Body* bb) {
+        if (m.type != b2Manifold::e_circles) return;
+        const b2Vec2 pa = ba->GetWorldPoint(m.localPoint);
+        const b2Vec2 pb = bb->GetWorldPoint(m.points[0].localPoint);
         // The solver's own test: a direction shorter than this is no direction to it.
         if ((pb - pa).Length() < b2_epsilon) pw_.coincident_.emplace_back(ba, bb);
     }
-
-private:
     void Record(Report::Kind kind, b2Contact* c) {
         Report r{};
         r.kind = kind;

@@ -151,3 +151,39 @@ TEST(FieldBounds, APileOnOnePointSpreadsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cat shut in between two saw planks, the second spawned onto it as it rested on the first:
+// both planks rock and neither yields, so the cat is pushed both ways at once in every step.
+// The solver's impulses carried from step to step grew by some per cent a step, passed the
+// largest float after 25 s, and the cat and a plank turned NaN together. Now the cat stays
+// shut in, at a finite place, and nothing is taken out by the physics guard.
+TEST(FieldBounds, APieceShutInBetweenTwoPlanksStaysFinite) {
+    game::RegisterGameContent();
+    char tmpl[] = "/tmp/cats-shut-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    eng::Application::SetPersistentDataPath(tmpl);
+    eng::Log::Clear();
+    {
+        eng::HeadlessHost host;
+        host.LoadScene("Lab");
+        host.Step();
+        eng::Ref<eng::GameObject> lower(host.Spawn("plank06_saw", {3.1f, -2.8f}));
+        host.RunSeconds(0.5);
+        eng::Ref<eng::GameObject> cat(host.Spawn("cat17_persian", {-1.2f, -1.4f}));
+        host.RunSeconds(6.3);
+        eng::Ref<eng::GameObject> upper(host.Spawn("plank06_saw", {-2.4f, -1.7f}));
+        host.RunFrames(30 * 60);
+        for (auto& l : eng::Log::Lines())
+            EXPECT_EQ(l.text.find("physics: removed"), std::string::npos) << l.text;
+        ASSERT_TRUE(lower && upper && cat);
+        const eng::Vector3 p = cat->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_LT(std::abs(p.x), 10);
+        host.Quit();
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+}  // namespace

@@ -9,7 +9,8 @@
 namespace piece {
 
 // Raises `Disappear` at `at` (the piece's position unless given) and destroys the piece at the
-// end of the frame; false, doing nothing, when it is already on its way out.
+// end of the frame; false, doing nothing, when it is already on its way out. Pieces it holds
+// as children (a magnet ball's gripped cats) go with it, each with a `Disappear` of its own.
 bool Remove(eng::GameObject& g, bool burnt = false);
 bool Remove(eng::GameObject& g, eng::Vector3 at, bool burnt = false);
 

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -20,6 +21,9 @@ namespace eng {
 
 namespace {
 PhysicsWorld* gCurrent = nullptr;
+// Units per second: far beyond any knock in play (a piece dropped from the top of the field
+// lands at about 15), far below the speed at which a body counts as lost.
+constexpr float kMaxContactSpeed = 1000;
 std::pair<uint64_t, uint64_t> PairOf(uint64_t a, uint64_t b) {
     return a < b ? std::pair{a, b} : std::pair{b, a};
 }
@@ -30,8 +34,44 @@ public:
     explicit Listener(PhysicsWorld& pw) : pw_(pw) {}
     void BeginContact(b2Contact* c) override { Record(Report::Begin, c); }
     void EndContact(b2Contact* c) override { Record(Report::End, c); }
+    // Called for every touching solid contact before the solver takes it.
+    void PreSolve(b2Contact* c, const b2Manifold* old) override {
+        (void)old;
+        b2Manifold* m = c->GetManifold();
+        if (m->pointCount == 0) return;
+        b2Body* ba = c->GetFixtureA()->GetBody();
+        b2Body* bb = c->GetFixtureB()->GetBody();
+        BoundCarriedImpulses(*m, *ba, *bb);
+        NoteIfCoincident(*m, ba, bb);
+    }
 
 private:
+    // A piece squeezed between a turning kinematic plank and a fixed body (a floor, a wall)
+    // is asked to move both ways at once. The solver cannot, and the impulses it carries from
+    // one step into the next (warm starting) grow by some per cent a step without end: from a
+    // third of a unit to beyond the largest float in twenty seconds, when the piece and the
+    // plank turn NaN together. No real knock needs more than the impulse that changes the
+    // lighter body's speed by kMaxContactSpeed, so none is carried beyond that.
+    static void BoundCarriedImpulses(b2Manifold& m, const b2Body& a, const b2Body& b) {
+        const float ma = a.GetMass(), mb = b.GetMass();  // 0 unless dynamic
+        const float most = kMaxContactSpeed * (ma > 0 && mb > 0 ? std::min(ma, mb) : std::max(ma, mb));
+        for (int k = 0; k < m.pointCount; ++k) {
+            b2ManifoldPoint& p = m.points[k];
+            p.normalImpulse = std::min(p.normalImpulse, most);
+            p.tangentImpulse = std::clamp(p.tangentImpulse, -most, most);
+        }
+    }
+    // Box2D pushes two overlapping circles apart along the line between their centres; when
+    // the centres coincide there is no such line, and the two stay one inside the other for
+    // good (a pile spawned on one point never spreads, every pair touching in every step).
+    // Such pairs are noted here and set apart after the step (SeparateCoincident).
+    void NoteIfCoincident(const b2Manifold& m, b2Body* ba, b2Body* bb) {
+        if (m.type != b2Manifold::e_circles) return;
+        const b2Vec2 pa = ba->GetWorldPoint(m.localPoint);
+        const b2Vec2 pb = bb->GetWorldPoint(m.points[0].localPoint);
+        // The solver's own test: a direction shorter than this is no direction to it.
+        if ((pb - pa).Length() < b2_epsilon) pw_.coincident_.emplace_back(ba, bb);
+    }
     void Record(Report::Kind kind, b2Contact* c) {
         Report r{};
         r.kind = kind;
@@ -346,6 +386,7 @@ void PhysicsWorld::Step(float dt) {
     if (speedSet_ || !movers.empty()) RemoveLostBodies();
     speedSet_ = false;
     world_->Step(dt, 8, 3);
+    SeparateCoincident();
     for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
@@ -380,6 +421,31 @@ void PhysicsWorld::Step(float dt) {
     const bool quiet = awake == 0 && reports_.empty();
     DispatchReports();
     DeliverStays(!quiet);
+}
+
+void PhysicsWorld::SeparateCoincident() {
+    if (coincident_.empty()) return;
+    // Of each pair one body moves a hair's breadth, enough for the solver to find a direction
+    // and push the two apart over the next steps as it does any overlap. The moving one is a
+    // dynamic body, the later made of two; each body moves once a step, each in a direction of
+    // its own (the golden angle times its number), so that a pile of many spreads every way
+    // instead of lining up. Nothing but a spawn or a move onto the very point of another body
+    // makes such a pair: bodies that come together by the physics never get here.
+    std::unordered_set<b2Body*> moved;
+    for (auto [a, b] : coincident_) {
+        b2Body* m = b;
+        if (a->GetType() == b2_dynamicBody &&
+            (b->GetType() != b2_dynamicBody || a->GetUserData().pointer > b->GetUserData().pointer))
+            m = a;
+        if (m->GetType() != b2_dynamicBody || !moved.insert(m).second) continue;
+        const b2Vec2 p = m->GetPosition();
+        const float turn = 2.39996323f * static_cast<float>(m->GetUserData().pointer % 4096);
+        // A thousandth of a unit, or more where floats are too coarse for that.
+        const float step = std::max(1e-3f, 1e-5f * (std::abs(p.x) + std::abs(p.y)));
+        m->SetTransform({p.x + step * pmath::Cos(turn), p.y + step * pmath::Sin(turn)}, m->GetAngle());
+        m->SetAwake(true);
+    }
+    coincident_.clear();
 }
 
 void PhysicsWorld::AddMover(Rigidbody2D& rb) {

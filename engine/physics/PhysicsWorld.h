@@ -128,6 +128,8 @@ private:
     void RemoveAll(const LostList& lost);
     // solid = false leaves out the solid contacts (nothing awake can be touching).
     void DeliverStays(bool solid);
+    // Sets apart the bodies of the circle pairs the step found one on the other.
+    void SeparateCoincident();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -142,6 +144,7 @@ private:
     std::set<std::pair<uint64_t, uint64_t>> ignored_;
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // overlapping trigger pairs
     std::vector<Report> reports_;
+    std::vector<std::pair<b2Body*, b2Body*>> coincident_;  // found in the step, cleared after it
     std::vector<uint64_t> forget_;
     uint64_t nextKey_ = 1;
     bool dispatching_ = false;

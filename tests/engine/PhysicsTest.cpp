@@ -267,3 +267,33 @@ TEST(LostBodies, LeaveTheWorldWithAnErrorLineAndTheRestGoesOn) {
     EXPECT_NE(s.world().Find("Far"), nullptr);
     EXPECT_TRUE(eng::Log::Lines().empty());
 }
+
+// Box2D parts overlapping circles along the line between their centres; circles made on one
+// centre have no such line and stayed one inside the other for good. Now every pair on one
+// point comes apart within a second: balls on a ball, and a ball in the middle of a fixed one.
+TEST(Contacts, CirclesOnOnePointComeApart) {
+    struct Case {
+        const char* what;
+        int balls;
+        eng::RigidbodyType2D first;
+    };
+    for (Case c : {Case{"two balls", 2, eng::RigidbodyType2D::Dynamic},
+                   Case{"five balls", 5, eng::RigidbodyType2D::Dynamic},
+                   Case{"a ball in a fixed one", 2, eng::RigidbodyType2D::Static}}) {
+        SCOPED_TRACE(c.what);
+        Scene s([&](eng::World& w) {
+            Box(w, "Floor", {0, -1}, {20, 1});
+            for (int i = 0; i < c.balls; ++i)
+                Ball(w, "B" + std::to_string(i), {0, 1}, 0.5f,
+                     i == 0 ? c.first : eng::RigidbodyType2D::Dynamic);
+        });
+        s.host->RunFrames(60);
+        for (int i = 0; i < c.balls; ++i)
+            for (int k = i + 1; k < c.balls; ++k) {
+                const eng::Vector3 d = s.world().Find("B" + std::to_string(i))->transform().position() -
+                                       s.world().Find("B" + std::to_string(k))->transform().position();
+                // Touching at most, as a heap of balls rests: no deeper than the solver's slop.
+                EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 0.95f) << i << " and " << k;
+            }
+    }
+}

@@ -98,3 +98,92 @@ TEST(FieldBounds, APileOfMagnetsAndCatsOnOnePointStaysFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces spawned on the very same point: the physics finds no direction to push two circles
+// with one centre apart, so before the pile was set apart it stayed one point for good, every
+// pair touching in every step (141 magnet balls so cost a tenth of a second a step). Now the
+// pile spreads within a second, for cats of kinds that never match and for magnet balls.
+TEST(FieldBounds, APileOnOnePointSpreadsOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> kinds;
+        int count;
+    };
+    std::vector<std::string> cats;
+    for (const char* c : {"cat00_black", "cat01_white", "cat02_blue", "cat03_calico", "cat04_cheese",
+                          "cat05_golden", "cat06_british", "cat07_cow", "cat08_silver", "cat09_orange"})
+        cats.emplace_back(c);
+    for (const Case& c :
+         {Case{"two cats of each of ten kinds", cats, 20}, Case{"plus balls", {"03plus1"}, 24}}) {
+        SCOPED_TRACE(c.what);
+        game::RegisterGameContent();
+        char tmpl[] = "/tmp/cats-point-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        eng::Application::SetPersistentDataPath(tmpl);
+        {
+            eng::HeadlessHost host;
+            host.LoadScene("Lab");
+            host.Step();
+            std::vector<eng::Ref<eng::GameObject>> pile;
+            for (int i = 0; i < c.count; ++i)
+                pile.emplace_back(host.Spawn(c.kinds[static_cast<size_t>(i) % c.kinds.size()], {1, 2}));
+            for (int f = 0; f < 60; ++f) host.Step();
+            // No two pieces left closer than a quarter of a piece's width: none inside another.
+            int near = 0, left = 0;
+            for (size_t i = 0; i < pile.size(); ++i) {
+                if (!pile[i]) continue;
+                ++left;
+                for (size_t k = i + 1; k < pile.size(); ++k)
+                    if (pile[k]) {
+                        const eng::Vector3 d =
+                            pile[i]->transform().position() - pile[k]->transform().position();
+                        near += std::sqrt(d.x * d.x + d.y * d.y) < 0.375f;
+                    }
+            }
+            EXPECT_GT(left, 1);
+            EXPECT_EQ(near, 0) << "pairs of pieces still one inside the other, of " << left;
+            host.Quit();
+        }
+        std::filesystem::remove_all(tmpl);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A cat shut in between two saw planks, the second spawned onto it as it rested on the first:
+// both planks rock and neither yields, so the cat is pushed both ways at once in every step.
+// The solver's impulses carried from step to step grew by some per cent a step, passed the
+// largest float after 25 s, and the cat and a plank turned NaN together. Now the cat stays
+// shut in, at a finite place, and nothing is taken out by the physics guard.
+TEST(FieldBounds, APieceShutInBetweenTwoPlanksStaysFinite) {
+    game::RegisterGameContent();
+    char tmpl[] = "/tmp/cats-shut-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    eng::Application::SetPersistentDataPath(tmpl);
+    eng::Log::Clear();
+    {
+        eng::HeadlessHost host;
+        host.LoadScene("Lab");
+        host.Step();
+        eng::Ref<eng::GameObject> lower(host.Spawn("plank06_saw", {3.1f, -2.8f}));
+        host.RunSeconds(0.5);
+        eng::Ref<eng::GameObject> cat(host.Spawn("cat17_persian", {-1.2f, -1.4f}));
+        host.RunSeconds(6.3);
+        eng::Ref<eng::GameObject> upper(host.Spawn("plank06_saw", {-2.4f, -1.7f}));
+        host.RunFrames(30 * 60);
+        for (auto& l : eng::Log::Lines())
+            EXPECT_EQ(l.text.find("physics: removed"), std::string::npos) << l.text;
+        ASSERT_TRUE(lower && upper && cat);
+        const eng::Vector3 p = cat->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_LT(std::abs(p.x), 10);
+        host.Quit();
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+}  // namespace

@@ -504,6 +504,18 @@ TEST_F(PlayTools, EveryRemovedPieceRaisesOneDisappear) {
              Tool("t10_gosila", {0, -5});
          },
          "t10_gosila(Clone)", 0.5, 5},
+        {"Godzilla over a magnet ball holding cats", 40,
+         [&] {
+             eng::GameObject& ball = Held("03plus1", {0, 2});
+             Held("cat00_black", {1.49f, 2});
+             Held("cat01_white", {-1.49f, 2});
+             Held("cat02_blue", {0, 3.49f});
+             Tool("t10_gosila", {0, -5});
+             Seconds(0.3);
+             // The field's first child, then the gripped cats, held as its children.
+             EXPECT_EQ(ball.transform().childCount(), 4);
+         },
+         "t10_gosila(Clone)", 0.5, 4},
         {"match", 1,
          [&] {
              for (float x : {-1.49f, 0.0f, 1.49f}) Held("cat00_black", {x, 2});
@@ -535,14 +547,17 @@ TEST_F(PlayTools, EveryRemovedPieceRaisesOneDisappear) {
         Quiet();
         c.setUp();
         std::vector<eng::Ref<eng::GameObject>> seen;
-        auto note = [&] {
-            auto& t = lc->kittyParent->transform();
+        // Every piece below the container, also those a magnet ball holds as its children.
+        std::function<void(eng::Transform&)> noteBelow = [&](eng::Transform& t) {
             for (int k = 0; k < t.childCount(); ++k) {
                 eng::GameObject* g = &t.GetChild(k)->gameObject();
-                if (std::none_of(seen.begin(), seen.end(), [&](auto& r) { return r.Get() == g; }))
+                if (g->CompareTag(piece::kTag) &&
+                    std::none_of(seen.begin(), seen.end(), [&](auto& r) { return r.Get() == g; }))
                     seen.emplace_back(g);
+                noteBelow(g->transform());
             }
         };
+        auto note = [&] { noteBelow(lc->kittyParent->transform()); };
         note();
         const int before = Events("Disappear");
         if (c.tap) {

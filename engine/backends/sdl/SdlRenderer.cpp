@@ -337,7 +337,9 @@ void SdlRenderer::Finish() {
             long long dirtyArea = 0;
             for (const SDL_Rect& r : dirty) dirtyArea += static_cast<long long>(r.w) * r.h;
             // Most of the frame changed: drawn whole, without the clips' bookkeeping.
-            whole = dirtyArea * 4 > area * 3;
+            // Another renderer cannot be trusted to keep what it drew (a browser's canvas does
+            // not): a frame is drawn whole, or not at all where nothing changed.
+            whole = dirtyArea * 4 > area * 3 || (!software_ && dirtyArea > 0);
             if (!whole) redrawn_ = dirtyArea;
         }
         if (whole) {

@@ -14,7 +14,9 @@
 // differs from the last frame's (a draw that came, went or changed, and what lies under or
 // over it there) is it drawn, clipped to those places. A still backdrop, its still layers
 // and the UI are then drawn once per change instead of every frame; the pixels are the same
-// as a whole frame's.
+// as a whole frame's. On another renderer (a browser's canvas, which keeps what it shows but
+// not what was drawn into it) a frame is drawn whole, or not at all when nothing changed: the
+// host then presents nothing either (redrawnPixels() 0).
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -39,7 +41,8 @@ public:
     void SetKeepsFrame(bool keep);
     // The next frame is drawn whole (someone else drew on the surface).
     void ForgetFrame() { kept_ = false; }
-    // Pixels the last frame drew over (the whole frame where it was drawn whole).
+    // Pixels the last frame drew over (the whole frame where it was drawn whole, 0 where
+    // nothing changed).
     long long redrawnPixels() const { return redrawn_; }
 
 private:

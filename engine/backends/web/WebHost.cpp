@@ -176,7 +176,9 @@ void Frame() {
     Trace::SetHostTime(p.hostTime);
     if (p.audio) p.audio->Update();
     p.engine->RunFrame(dt);
-    SDL_RenderPresent(p.renderer);
+    // A frame that changed nothing drew nothing: the canvas goes on showing the last one, and
+    // the browser has nothing to upload or composite.
+    if (p.drawer->redrawnPixels() > 0) SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
     const bool awake = Application::keepScreenOn() && Time::timeScale() > 0 && !p.hidden;
@@ -281,6 +283,7 @@ int RunWeb(const WebOptions& o) {
     p.sprites = std::make_unique<sdl::SpriteCache>(p.renderer, o.assetsDir);
     p.texts = std::make_unique<sdl::TextRenderer>(p.renderer, o.font);
     p.drawer = std::make_unique<sdl::SdlRenderer>(p.renderer, *p.sprites, *p.texts);
+    p.drawer->SetKeepsFrame(true);
     p.engine = std::make_unique<Engine>();
     p.engine->SetRenderer(p.drawer.get());
     p.engine->LoadFirstScene(o.scene);

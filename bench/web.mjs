@@ -4,7 +4,8 @@
 //   - frames per second and main-thread milliseconds per frame in level 1, with the tilting
 //     script playing, at pixel ratio 1, 2 and 3;
 //   - a slow phone: the CPU throttled 4x, pixel ratio 2, level 1 with a heap: the game's
-//     work per frame at the median and the 95th percentile, the main thread per frame;
+//     work per frame at the median and the 95th percentile, the main thread per frame; and the
+//     same phone on the still home screen: the main thread per frame;
 //   - the WebAssembly memory at pixel ratio 3 after a pass (the result panel shown);
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
@@ -182,6 +183,37 @@ if (part('slow')) {
       if (process.env.CATS_PROFILE_OUT) (await import("node:fs")).writeFileSync(process.env.CATS_PROFILE_OUT, JSON.stringify(prof));
       printProfile(prof, r.frames);
     }
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// The same slow phone on a still screen (the home scene, 12 s in, nothing moving): what a frame
+// costs the main thread when the game finds nothing changed and draws nothing.
+if (part('slow')) {
+  const phone = await Phone.open({ dpr: 2 });
+  try {
+    const cdp = await phone.cdp();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await phone.goto(url + '?trace=1&scene=Home&seed=1');
+    await phone.page.waitForTimeout(12000);
+    await cdp.send('Performance.enable');
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const t0 = await task();
+    const frames = await phone.page.evaluate((s) => new Promise((ok) => {
+      let n = 0;
+      const start = performance.now();
+      const step = (now) => {
+        n++;
+        if (now - start < s * 1000) requestAnimationFrame(step);
+        else ok(n);
+      };
+      requestAnimationFrame(step);
+    }), seconds);
+    const t1 = await task();
+    console.log(`slow phone, the still home screen: ${(frames / seconds).toFixed(1)} fps, ` +
+                `main thread ${(((t1 - t0) * 1000) / frames).toFixed(2)} ms per frame`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();

@@ -84,13 +84,16 @@ TEST(KeptFrame, EveryFrameOfALevelIsTheWholeFramesPixels) {
     std::filesystem::remove_all(data);
 }
 
-// Moves its object along x by one world unit a frame while `move` is set.
+// Moves its object along x by one world unit a frame while `move` is set, and turns it by
+// `turn` degrees a frame.
 class Slide : public Behaviour {
     ENGINE_COMPONENT(Slide)
 public:
     bool move = false;
+    float turn = 0;
     void Update() override {
         if (move) transform().SetPosition(transform().position() + Vector3{1, 0, 0});
+        transform().SetRotation(transform().rotation() + turn);
     }
 };
 
@@ -140,6 +143,65 @@ TEST(KeptFrame, ARestingFrameDrawsNothingAndAMoveOnlyWhereItWasAndIs) {
     host.Step();
     whole.drawer.Render(host.engine().world());
     EXPECT_EQ(kept.frame.Pixels(), whole.frame.Pixels());
+    host.engine().SetRenderer(nullptr);
+}
+
+TEST(KeptFrame, TurnedFlippedAndScaledDrawsAreTheWholeFramesPixels) {
+    // Draws that SDL scales, flips or turns itself (a turning text, a flipped picture, a
+    // picture stretched from its rung, a turning fill), a small box moving across them.
+    constexpr int kW = 400, kH = 540;
+    Drawn kept(kW, kH, true), whole(kW, kH, false);
+    ASSERT_NE(kept.frame.renderer(), nullptr);
+    SceneManager::Register("KeptTurns", [](World& w) {
+        auto& cam = w.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<Camera>().orthographicSize = kH / 80.0f;
+        auto& text = w.CreateGameObject("Text");
+        text.transform().SetPosition(Vector3{-2, 2, 0});
+        auto& label = text.AddComponent<TextLabel>();
+        label.text = "猫粮:120";
+        label.fontSize = 1;
+        label.color = Color::white();
+        text.AddComponent<Slide>().turn = 7;
+        auto& cat = w.CreateGameObject("Cat");
+        cat.transform().SetPosition(Vector3{1, 0, 0});
+        auto& s = cat.AddComponent<SpriteRenderer>();
+        s.sprite = "cats/cat00_black.svg";
+        s.size = {2, 2};
+        s.flipX = true;
+        auto& wide = w.CreateGameObject("Wide");
+        wide.transform().SetPosition(Vector3{0, -3, 0});
+        wide.transform().SetLocalScale(Vector3{1.37f, 0.61f, 1});
+        auto& ws = wide.AddComponent<SpriteRenderer>();
+        ws.sprite = "cats/cat01_white.svg";
+        ws.size = {3, 3};
+        auto& fill = w.CreateGameObject("Fill");
+        fill.transform().SetPosition(Vector3{2, 3, 0});
+        auto& fs = fill.AddComponent<SpriteRenderer>();
+        fs.fill = true;
+        fs.size = {2, 1};
+        fs.color = {0, 1, 0, 0.6f};
+        fill.AddComponent<Slide>().turn = 11;
+        auto& box = w.CreateGameObject("Box");
+        box.transform().SetPosition(Vector3{-5, 0, 0});
+        auto& bs = box.AddComponent<SpriteRenderer>();
+        bs.fill = true;
+        bs.size = {0.5f, 8};
+        bs.color = {1, 0, 0, 0.5f};
+        bs.sortingOrder = 200;
+        box.AddComponent<Slide>().move = true;
+    });
+    HeadlessHost host({1, kW, kH});
+    host.engine().SetRenderer(&kept.drawer);
+    host.LoadScene("KeptTurns");
+    for (int i = 0; i < 12; ++i) {
+        host.Step();
+        whole.drawer.Render(host.engine().world());
+        if (i > 0) {
+            EXPECT_LT(kept.drawer.redrawnPixels(), static_cast<long long>(kW) * kH) << "frame " << i;
+        }
+        EXPECT_EQ(kept.frame.Pixels(), whole.frame.Pixels()) << "frame " << i;
+    }
     host.engine().SetRenderer(nullptr);
 }
 

@@ -197,7 +197,8 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
         op.kind = Op::Kind::CopyEx;
         op.angle = angle;
         op.flip = flip;
-        const float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
+        // Its half diagonal, and two pixels for the turned picture's own rounding of its size.
+        const float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h) + 2;
         op.bounds = PixelBounds({dst.x + dst.w * 0.5f - r, dst.y + dst.h * 0.5f - r, 2 * r, 2 * r});
         op.clipExact = false;
     }

@@ -9,14 +9,14 @@
 // slider's track, fill and knob, UIText. The camera's background colour clears the frame.
 // Screen::width()/height() must be the renderer's output size in pixels.
 //
-// Keeping the last frame (SetKeepsFrame, for a software renderer whose surface nobody else
-// draws on): a frame is first written down as a list of draws, and only where that list
-// differs from the last frame's (a draw that came, went or changed, and what lies under or
-// over it there) is it drawn, clipped to those places. A still backdrop, its still layers
-// and the UI are then drawn once per change instead of every frame; the pixels are the same
-// as a whole frame's. On another renderer (a browser's canvas, which keeps what it shows but
-// not what was drawn into it) a frame is drawn whole, or not at all when nothing changed: the
-// host then presents nothing either (redrawnPixels() 0).
+// Keeping the last frame (SetKeepsFrame, for a host whose surface or canvas nobody else draws
+// on): a frame is first written down as a list of draws. On a software renderer it is then
+// drawn only where that list differs from the last frame's (a draw that came, went or
+// changed, and what lies under or over it there), clipped to those places: a still backdrop,
+// its still layers and the UI are drawn once per change instead of every frame, and the
+// pixels are a whole frame's. On another renderer (a browser's canvas, which keeps what it
+// shows but not what was drawn into it) a frame is drawn whole, or not at all when nothing
+// changed: the host then presents nothing either (redrawnPixels() 0).
 #include <SDL2/SDL.h>
 
 #include <vector>

@@ -127,6 +127,43 @@ async function perFrame(phone, secs) {
   return { fps: (r.frames * 1000) / r.elapsed, frames: r.frames, mean, median: q(0.5), p95: q(0.95), canvas: r.canvas,
            main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
 }
+// The main thread's busy time in each frame at the median and the 95th percentile, from
+// Chromium's trace: its top-level tasks from the one that runs an animation frame's callbacks
+// up to the next such task.
+async function mainPerFrame(phone, secs) {
+  const cdp = await phone.cdp();
+  const events = [];
+  const collect = (e) => events.push(...e.value);
+  cdp.on('Tracing.dataCollected', collect);
+  const done = new Promise((ok) => cdp.once('Tracing.tracingComplete', ok));
+  await cdp.send('Tracing.start', { categories: 'toplevel,devtools.timeline', transferMode: 'ReportEvents' });
+  await phone.page.waitForTimeout(secs * 1000);
+  await cdp.send('Tracing.end');
+  await done;
+  cdp.off('Tracing.dataCollected', collect);
+  const fires = events.filter((e) => e.name === 'FireAnimationFrame');
+  if (!fires.length) return { median: NaN, p95: NaN };
+  const { pid, tid } = fires[0];
+  const mine = (e) => e.pid === pid && e.tid === tid && e.ph === 'X';
+  let tasks = events.filter((e) => mine(e) && e.name === 'ThreadControllerImpl::RunTask');
+  if (!tasks.length) tasks = events.filter((e) => mine(e) && e.name === 'RunTask');
+  tasks.sort((a, b) => a.ts - b.ts);
+  const starts = [];
+  for (const f of fires.filter((e) => e.pid === pid && e.tid === tid)) {
+    const t = tasks.find((k) => k.ts <= f.ts && f.ts <= k.ts + k.dur);
+    if (t && starts[starts.length - 1] !== t.ts) starts.push(t.ts);
+  }
+  starts.sort((a, b) => a - b);
+  const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
+  let i = 0;
+  for (const t of tasks) {
+    while (i + 1 < starts.length && t.ts >= starts[i + 1]) i++;
+    if (i + 1 < starts.length && t.ts >= starts[i]) busy[i] += t.dur / 1000;
+  }
+  busy.sort((a, b) => a - b);
+  const q = (f) => (busy.length ? busy[Math.min(busy.length - 1, Math.floor(busy.length * f))] : NaN);
+  return { median: q(0.5), p95: q(0.95), frames: busy.length };
+}
 // The sampling profile's self time per frame: by kind (the game's WebAssembly, the page's
 // JavaScript, the browser's own work on the main thread, garbage collection), then the
 // heaviest functions.
@@ -179,10 +216,13 @@ if (part('slow')) {
                 `game frame median ${r.median.toFixed(2)} ms, 95 % ${r.p95.toFixed(2)} ms, ` +
                 `main thread ${r.main.toFixed(2)} ms per frame`);
     if (profile) {
-      const prof = (await cdp.send("Profiler.stop")).profile;
-      if (process.env.CATS_PROFILE_OUT) (await import("node:fs")).writeFileSync(process.env.CATS_PROFILE_OUT, JSON.stringify(prof));
+      const prof = (await cdp.send('Profiler.stop')).profile;
+      if (process.env.CATS_PROFILE_OUT) (await import('node:fs')).writeFileSync(process.env.CATS_PROFILE_OUT, JSON.stringify(prof));
       printProfile(prof, r.frames);
     }
+    const m = await mainPerFrame(phone, seconds);
+    console.log(`  main thread per frame (${m.frames} frames of Chromium's trace): median ${m.median.toFixed(2)} ms, ` +
+                `95 % ${m.p95.toFixed(2)} ms`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();
@@ -212,8 +252,10 @@ if (part('slow')) {
       requestAnimationFrame(step);
     }), seconds);
     const t1 = await task();
+    const m = await mainPerFrame(phone, seconds);
     console.log(`slow phone, the still home screen: ${(frames / seconds).toFixed(1)} fps, ` +
-                `main thread ${(((t1 - t0) * 1000) / frames).toFixed(2)} ms per frame`);
+                `main thread ${(((t1 - t0) * 1000) / frames).toFixed(2)} ms per frame ` +
+                `(Chromium's trace: median ${m.median.toFixed(2)} ms, 95 % ${m.p95.toFixed(2)} ms)`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();

@@ -64,6 +64,7 @@ struct Offscreen {
         sprites = std::make_unique<eng::sdl::SpriteCache>(renderer, eng::sdl::SpriteCache::FindAssetsDir());
         texts = std::make_unique<eng::sdl::TextRenderer>(renderer, "");
         drawer = std::make_unique<eng::sdl::SdlRenderer>(renderer, *sprites, *texts);
+        drawer->SetKeepsFrame(true);  // as the offscreen host draws
     }
     ~Offscreen() {
         drawer.reset();

@@ -4,13 +4,16 @@
 //   - frames per second and main-thread milliseconds per frame in level 1, with the tilting
 //     script playing, at pixel ratio 1, 2 and 3;
 //   - a slow phone: the CPU throttled 4x, pixel ratio 2, level 1 with a heap: the game's
-//     work per frame at the median and the 95th percentile, the main thread per frame;
+//     work per frame at the median and the 95th percentile, the main thread per frame; and the
+//     same phone on the still home screen: the main thread per frame;
 //   - the WebAssembly memory at pixel ratio 3 after a pass (the result panel shown);
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
 //
 //   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|memory|download]
-//   (default build-web/site, 5 s a measurement)
+//                      [--profile]
+//   (default build-web/site, 5 s a measurement; --profile: where the slow phone's main thread
+//   goes, from the DevTools protocol's sampling profiler)
 // Needs the web build and its driver: script/web --build-only.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -37,6 +40,9 @@ if (o >= 0) {
   argv.splice(o, 2);
 }
 const part = (name) => !only || only === name;
+const p = argv.indexOf('--profile');
+const profile = p >= 0;
+if (profile) argv.splice(p, 1);
 const site = resolve(argv[0] || join(repo, 'build-web/site'));
 const tilt = readScript(readFileSync(join(repo, 'scenes/Play.tilt.jsonl'), 'utf8'));
 
@@ -118,8 +124,74 @@ async function perFrame(phone, secs) {
   const w = r.work;
   const q = (f) => (w.length ? w[Math.min(w.length - 1, Math.floor(w.length * f))] : NaN);
   const mean = w.reduce((a, b) => a + b, 0) / Math.max(1, w.length);
-  return { fps: (r.frames * 1000) / r.elapsed, mean, median: q(0.5), p95: q(0.95), canvas: r.canvas,
+  return { fps: (r.frames * 1000) / r.elapsed, frames: r.frames, mean, median: q(0.5), p95: q(0.95), canvas: r.canvas,
            main: ((t1 - t0) * 1000) / Math.max(1, r.frames) };
+}
+// The main thread's busy time in each frame at the median and the 95th percentile, from
+// Chromium's trace: its top-level tasks from the one that runs an animation frame's callbacks
+// up to the next such task.
+async function mainPerFrame(phone, secs) {
+  const cdp = await phone.cdp();
+  const events = [];
+  const collect = (e) => events.push(...e.value);
+  cdp.on('Tracing.dataCollected', collect);
+  const done = new Promise((ok) => cdp.once('Tracing.tracingComplete', ok));
+  await cdp.send('Tracing.start', { categories: 'toplevel,devtools.timeline', transferMode: 'ReportEvents' });
+  await phone.page.waitForTimeout(secs * 1000);
+  await cdp.send('Tracing.end');
+  await done;
+  cdp.off('Tracing.dataCollected', collect);
+  const fires = events.filter((e) => e.name === 'FireAnimationFrame');
+  if (!fires.length) return { median: NaN, p95: NaN };
+  const { pid, tid } = fires[0];
+  const mine = (e) => e.pid === pid && e.tid === tid && e.ph === 'X';
+  let tasks = events.filter((e) => mine(e) && e.name === 'ThreadControllerImpl::RunTask');
+  if (!tasks.length) tasks = events.filter((e) => mine(e) && e.name === 'RunTask');
+  tasks.sort((a, b) => a.ts - b.ts);
+  const starts = [];
+  for (const f of fires.filter((e) => e.pid === pid && e.tid === tid)) {
+    const t = tasks.find((k) => k.ts <= f.ts && f.ts <= k.ts + k.dur);
+    if (t && starts[starts.length - 1] !== t.ts) starts.push(t.ts);
+  }
+  starts.sort((a, b) => a - b);
+  const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
+  let i = 0;
+  for (const t of tasks) {
+    while (i + 1 < starts.length && t.ts >= starts[i + 1]) i++;
+    if (i + 1 < starts.length && t.ts >= starts[i]) busy[i] += t.dur / 1000;
+  }
+  busy.sort((a, b) => a - b);
+  const q = (f) => (busy.length ? busy[Math.min(busy.length - 1, Math.floor(busy.length * f))] : NaN);
+  return { median: q(0.5), p95: q(0.95), frames: busy.length };
+}
+// The sampling profile's self time per frame: by kind (the game's WebAssembly, the page's
+// JavaScript, the browser's own work on the main thread, garbage collection), then the
+// heaviest functions.
+function printProfile(prof, frames) {
+  const self = new Map();
+  const byId = new Map(prof.nodes.map((n) => [n.id, n]));
+  const dt = prof.timeDeltas;
+  for (let i = 0; i < prof.samples.length; i++) {
+    const n = byId.get(prof.samples[i]);
+    const d = (dt[i + 1] ?? dt[i] ?? 0) / 1000;
+    self.set(n, (self.get(n) || 0) + d);
+  }
+  const kinds = new Map();
+  const fns = new Map();
+  for (const [n, t] of self) {
+    const f = n.callFrame;
+    const name = f.functionName || '(anonymous)';
+    const kind = name.startsWith('(') ? name
+      : f.url.endsWith('.wasm') || /^\$|^wasm-function/.test(name) || f.url.startsWith('wasm://') ? 'game WebAssembly'
+      : 'JavaScript';
+    kinds.set(kind, (kinds.get(kind) || 0) + t);
+    const key = `${name} [${kind === 'JavaScript' ? (f.url.split('/').pop() || 'native') + ':' + f.lineNumber : kind}]`;
+    fns.set(key, (fns.get(key) || 0) + t);
+  }
+  const per = (t) => `${(t / Math.max(1, frames)).toFixed(2)} ms`;
+  console.log('  main thread per frame by kind: ' +
+              [...kinds].sort((a, b) => b[1] - a[1]).map(([k, t]) => `${k} ${per(t)}`).join(', '));
+  for (const [k, t] of [...fns].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`    ${per(t).padStart(9)}  ${k}`);
 }
 if (part('slow')) {
   const phone = await Phone.open({ dpr: 2 });
@@ -134,10 +206,56 @@ if (part('slow')) {
     await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
     await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
     await phone.page.waitForTimeout(8000);  // a heap on the plank
+    if (profile) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 250 });
+      await cdp.send('Profiler.start');
+    }
     const r = await perFrame(phone, seconds);
     console.log(`slow phone (CPU throttled 4x), level 1 at pixel ratio 2, 8 s in: ${r.fps.toFixed(1)} fps, ` +
                 `game frame median ${r.median.toFixed(2)} ms, 95 % ${r.p95.toFixed(2)} ms, ` +
                 `main thread ${r.main.toFixed(2)} ms per frame`);
+    if (profile) {
+      const prof = (await cdp.send('Profiler.stop')).profile;
+      if (process.env.CATS_PROFILE_OUT) (await import('node:fs')).writeFileSync(process.env.CATS_PROFILE_OUT, JSON.stringify(prof));
+      printProfile(prof, r.frames);
+    }
+    const m = await mainPerFrame(phone, seconds);
+    console.log(`  main thread per frame (${m.frames} frames of Chromium's trace): median ${m.median.toFixed(2)} ms, ` +
+                `95 % ${m.p95.toFixed(2)} ms`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// The same slow phone on a still screen (the home scene, 12 s in, nothing moving): what a frame
+// costs the main thread when the game finds nothing changed and draws nothing.
+if (part('slow')) {
+  const phone = await Phone.open({ dpr: 2 });
+  try {
+    const cdp = await phone.cdp();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await phone.goto(url + '?trace=1&scene=Home&seed=1');
+    await phone.page.waitForTimeout(12000);
+    await cdp.send('Performance.enable');
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const t0 = await task();
+    const frames = await phone.page.evaluate((s) => new Promise((ok) => {
+      let n = 0;
+      const start = performance.now();
+      const step = (now) => {
+        n++;
+        if (now - start < s * 1000) requestAnimationFrame(step);
+        else ok(n);
+      };
+      requestAnimationFrame(step);
+    }), seconds);
+    const t1 = await task();
+    const m = await mainPerFrame(phone, seconds);
+    console.log(`slow phone, the still home screen: ${(frames / seconds).toFixed(1)} fps, ` +
+                `main thread ${(((t1 - t0) * 1000) / frames).toFixed(2)} ms per frame ` +
+                `(Chromium's trace: median ${m.median.toFixed(2)} ms, 95 % ${m.p95.toFixed(2)} ms)`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();

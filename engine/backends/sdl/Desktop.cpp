@@ -284,6 +284,8 @@ int RunOffscreen(const DesktopOptions& o, uint64_t seed, Shots& shots) {
         if (o.pictureCache && !o.dataDir.empty()) sprites.SetDiskCache(PictureCacheDir());
         TextRenderer texts(r, o.font);
         SdlRenderer drawer(r, sprites, texts);
+        // Nothing else draws on the surface: only what changed is drawn again.
+        drawer.SetKeepsFrame(true);
         // Declared last, so that every object is gone before the caches it draws with.
         HeadlessHost host(ho);
         host.engine().SetRenderer(&drawer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -60,12 +61,53 @@ bool OffScreen(const SpriteRenderer& s, const Camera& cam, float ppu, float sw, 
     return x + r < 0 || x - r > sw || y + r < 0 || y - r > sh;
 }
 
+// Every pixel a draw into r may touch, with a pixel to spare on each side (SDL rounds edges
+// its own way).
+SDL_Rect PixelBounds(SDL_FRect r) {
+    const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1,
+              y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Rectangles that overlap become their union, until no two overlap: a pixel is then drawn in
+// one of them only (a see-through draw blended twice would show).
+void MergeOverlaps(std::vector<SDL_Rect>& rs) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rs.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rs.size(); ++j)
+                if (Meet(rs[i], rs[j])) {
+                    rs[i] = Union(rs[i], rs[j]);
+                    rs.erase(rs.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
     : renderer_(renderer), sprites_(sprites), texts_(texts) {
     SDL_RendererInfo info{};
-    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
@@ -78,17 +120,18 @@ void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
         opaqueCover->y <= 0 && opaqueCover->x + opaqueCover->w >= static_cast<float>(Screen::width()) &&
         opaqueCover->y + opaqueCover->h >= static_cast<float>(Screen::height()))
         return;
-    const Color bg = clearColor_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Op op;
+    op.kind = Op::Kind::Clear;
+    op.color = Rgb(clearColor_);
+    op.bounds = {0, 0, Screen::width(), Screen::height()};
+    Emit(op);
 }
 
 void SdlRenderer::Render(World& world) {
     Camera* cam = Camera::main();
     clearColor_ = cam ? cam->backgroundColor : Color::black();
     clearPending_ = true;
+    ops_.clear();
     // The game's portrait frame; on a wider surface the clear (which ignores the viewport)
     // fills the sides in the camera's background colour.
     const SDL_Rect frame{Screen::frameLeft(), 0, Screen::width(), Screen::height()};
@@ -96,6 +139,7 @@ void SdlRenderer::Render(World& world) {
     if (cam) DrawWorld(world);
     DrawUI();
     ClearIfPending();  // nothing drawn
+    Finish();
     // Back to the whole surface: SDL moves the touches and clicks it reports by the viewport
     // of the moment, and the input takes surface pixels (it knows the frame itself).
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -106,13 +150,15 @@ void SdlRenderer::Render(World& world) {
 void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, float angleDeg, Color tint,
                               bool flipX, bool flipY) {
     if (!tex || tint.a <= 0) return;
-    SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(tex, Byte(tint.a));
+    Op op;
+    op.tex = tex;
+    op.color = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
     // An opaque picture is copied without blending, unless it is drawn see-through.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &mode);
-    const bool fadeOpaque = mode == SDL_BLENDMODE_NONE && Byte(tint.a) < 255;
-    if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const bool fadeOpaque = mode == SDL_BLENDMODE_NONE && op.color.a < 255;
+    op.textureMode = mode;
+    op.mode = fadeOpaque ? SDL_BLENDMODE_BLEND : mode;
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
@@ -121,28 +167,202 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    bool ownSize = false;
     if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
-        dst = {std::round(c.x - static_cast<float>(tw) * 0.5f), std::round(c.y - static_cast<float>(th) * 0.5f),
-               static_cast<float>(tw), static_cast<float>(th)};
+        ownSize = true;
+        dst = {std::round(c.x - static_cast<float>(tw) * 0.5f),
+               std::round(c.y - static_cast<float>(th) * 0.5f), static_cast<float>(tw),
+               static_cast<float>(th)};
         // A plain copy cut at the screen's left edge (a wallpaper wider than the screen) runs
         // about three times as fast when its rows start on 16 bytes (4 pixels): it moves by
         // at most 2 pixels, and only while it still covers what it covered.
         const float sw = static_cast<float>(Screen::width());
-        if (software_ && mode == SDL_BLENDMODE_NONE && !fadeOpaque && dst.x < 0 && std::abs(angle) < 1e-3 && flip == 0) {
+        if (software_ && mode == SDL_BLENDMODE_NONE && !fadeOpaque && dst.x < 0 && std::abs(angle) < 1e-3 &&
+            flip == 0) {
             const float cut = -dst.x, aligned = 4.0f * std::round(cut / 4.0f);
             const float x = -aligned;
             const bool covered = dst.x + dst.w >= sw;
             if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
         }
     }
+    op.dst = dst;
     if (std::abs(angle) < 1e-3 && flip == 0) {
         ClearIfPending(mode == SDL_BLENDMODE_NONE && !fadeOpaque ? &dst : nullptr);
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        op.kind = Op::Kind::Copy;
+        op.bounds = PixelBounds(dst);
+        // A scaled copy samples by where the clip cuts it: drawn whole or not at all.
+        op.clipExact = ownSize;
     } else {
         ClearIfPending();
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        op.kind = Op::Kind::CopyEx;
+        op.angle = angle;
+        op.flip = flip;
+        // Its half diagonal, and two pixels for the turned picture's own rounding of its size.
+        const float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h) + 2;
+        op.bounds = PixelBounds({dst.x + dst.w * 0.5f - r, dst.y + dst.h * 0.5f - r, 2 * r, 2 * r});
+        op.clipExact = false;
     }
-    if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    Emit(op);
+}
+
+void SdlRenderer::SetKeepsFrame(bool keep) {
+    keepFrame_ = keep;
+    kept_ = false;
+    last_.clear();
+}
+
+Uint64 SdlRenderer::Serial(SDL_Texture* tex) {
+    // Numbered on first draw; a texture whose pixels change is unnumbered by who changes them,
+    // and a new texture starts unnumbered even where an old one's address comes back.
+    if (void* n = SDL_GetTextureUserData(tex)) return reinterpret_cast<uintptr_t>(n);
+    ++nextSerial_;
+    SDL_SetTextureUserData(tex, reinterpret_cast<void*>(static_cast<uintptr_t>(nextSerial_)));
+    return nextSerial_;
+}
+
+bool SdlRenderer::Same(const Op& a, const Op& b) {
+    auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) {
+        return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    };
+    auto sameColor = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    if (a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.hasSrc != b.hasSrc ||
+        (a.hasSrc && !sameRect(a.src, b.src)) || a.dst.x != b.dst.x || a.dst.y != b.dst.y ||
+        a.dst.w != b.dst.w || a.dst.h != b.dst.h || a.angle != b.angle || a.flip != b.flip ||
+        !sameColor(a.color, b.color) || a.mode != b.mode || a.textureMode != b.textureMode ||
+        !sameRect(a.bounds, b.bounds))
+        return false;
+    if (a.kind == Op::Kind::Triangles)
+        for (int i = 0; i < 4; ++i)
+            if (a.v[i].position.x != b.v[i].position.x || a.v[i].position.y != b.v[i].position.y ||
+                !sameColor(a.v[i].color, b.v[i].color))
+                return false;
+    return true;
+}
+
+void SdlRenderer::Emit(Op op) {
+    if (op.tex) op.serial = Serial(op.tex);
+    if (keepFrame_)
+        ops_.push_back(op);
+    else
+        Run(op, nullptr);
+}
+
+void SdlRenderer::Run(const Op& op, const SDL_Rect* clip) {
+    switch (op.kind) {
+        case Op::Kind::Clear:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, 255);
+            // Within a clip the clear is a fill of it (SDL's clear ignores the clip).
+            if (clip)
+                SDL_RenderFillRect(renderer_, clip);
+            else
+                SDL_RenderClear(renderer_);
+            break;
+        case Op::Kind::Copy:
+        case Op::Kind::CopyEx:
+            SDL_SetTextureColorMod(op.tex, op.color.r, op.color.g, op.color.b);
+            SDL_SetTextureAlphaMod(op.tex, op.color.a);
+            if (op.mode != op.textureMode) SDL_SetTextureBlendMode(op.tex, op.mode);
+            if (op.kind == Op::Kind::Copy)
+                SDL_RenderCopyF(renderer_, op.tex, op.hasSrc ? &op.src : nullptr, &op.dst);
+            else
+                SDL_RenderCopyExF(renderer_, op.tex, nullptr, &op.dst, op.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(op.flip));
+            if (op.mode != op.textureMode) SDL_SetTextureBlendMode(op.tex, op.textureMode);
+            break;
+        case Op::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, op.mode);
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+            SDL_RenderFillRectF(renderer_, &op.dst);
+            break;
+        case Op::Kind::Triangles: {
+            SDL_SetRenderDrawBlendMode(renderer_, op.mode);
+            const int tri[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, op.v, 4, tri, 6);
+            break;
+        }
+    }
+}
+
+void SdlRenderer::Finish() {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    const long long area = static_cast<long long>(screen.w) * screen.h;
+    redrawn_ = area;
+    if (keepFrame_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        bool whole = !kept_ || w != keptW_ || h != keptH_ || viewport.x != keptViewport_.x ||
+                     viewport.y != keptViewport_.y || viewport.w != keptViewport_.w ||
+                     viewport.h != keptViewport_.h || SDL_GetRenderTarget(renderer_) != nullptr;
+        std::vector<SDL_Rect> dirty;
+        auto mark = [&](const SDL_Rect& b) {
+            SDL_Rect r{};
+            if (SDL_IntersectRect(&b, &screen, &r) == SDL_TRUE) dirty.push_back(r);
+        };
+        if (!whole) {
+            // The last frame's draws matched to this frame's in order: what either frame has
+            // unmatched is where the two differ.
+            std::vector<bool> matched(last_.size(), false);
+            size_t from = 0;
+            for (const Op& op : ops_) {
+                size_t at = from;
+                // Looked for a few draws ahead only: further on, the order of the rest differs.
+                while (at < last_.size() && at - from < 8 && !Same(last_[at], op)) ++at;
+                if (at < last_.size() && Same(last_[at], op)) {
+                    matched[at] = true;
+                    from = at + 1;
+                } else {
+                    mark(op.bounds);
+                }
+            }
+            for (size_t i = 0; i < last_.size(); ++i)
+                if (!matched[i]) mark(last_[i].bounds);
+            // A draw that depends on the clip lies wholly inside one place or outside all.
+            for (bool grown = true; grown;) {
+                MergeOverlaps(dirty);
+                grown = false;
+                for (SDL_Rect& r : dirty)
+                    for (const Op& op : ops_) {
+                        SDL_Rect b{};
+                        if (op.clipExact || !Meet(op.bounds, r) ||
+                            SDL_IntersectRect(&op.bounds, &screen, &b) != SDL_TRUE || Within(b, r))
+                            continue;
+                        r = Union(r, b);
+                        grown = true;
+                    }
+            }
+            long long dirtyArea = 0;
+            for (const SDL_Rect& r : dirty) dirtyArea += static_cast<long long>(r.w) * r.h;
+            // Most of the frame changed: drawn whole, without the clips' bookkeeping.
+            // Another renderer cannot be trusted to keep what it drew (a browser's canvas does
+            // not): a frame is drawn whole, or not at all where nothing changed.
+            whole = dirtyArea * 4 > area * 3 || (!software_ && dirtyArea > 0);
+            if (!whole) redrawn_ = dirtyArea;
+        }
+        if (whole) {
+            for (const Op& op : ops_) Run(op, nullptr);
+        } else {
+            for (const SDL_Rect& r : dirty) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                for (const Op& op : ops_)
+                    if (Meet(op.bounds, r)) Run(op, &r);
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        kept_ = true;
+        keptW_ = w;
+        keptH_ = h;
+        keptViewport_ = viewport;
+        std::swap(last_, ops_);
+    }
+    while (fills_.size() > kMaxFills) {
+        SDL_DestroyTexture(fills_.front().tex);
+        fills_.erase(fills_.begin());
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -173,19 +393,23 @@ bool SdlRenderer::FillByCopies(SDL_FRect r, Color c) {
         const std::vector<Uint32> px(static_cast<size_t>(w) * kFillRows, rgb);
         SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        if (fills_.size() >= kMaxFills) {
-            SDL_DestroyTexture(fills_.front().tex);
-            fills_.erase(fills_.begin());
-        }
+        // The oldest strips go once the frame is drawn (Finish): a draw may still name them.
         fills_.push_back({rgb, w, tex});
         it = fills_.end() - 1;
     }
     ClearIfPending();
-    SDL_SetTextureAlphaMod(it->tex, Byte(c.a));
+    Op op;
+    op.kind = Op::Kind::Copy;
+    op.tex = it->tex;
+    op.color = {255, 255, 255, Byte(c.a)};
+    op.mode = op.textureMode = SDL_BLENDMODE_BLEND;
+    op.hasSrc = true;
     for (int row = y; row < y + h; row += kFillRows) {
-        const SDL_Rect src{0, 0, w, std::min(kFillRows, y + h - row)};
-        const SDL_Rect dst{x, row, src.w, src.h};
-        SDL_RenderCopy(renderer_, it->tex, &src, &dst);
+        op.src = {0, 0, w, std::min(kFillRows, y + h - row)};
+        op.dst = {static_cast<float>(x), static_cast<float>(row), static_cast<float>(op.src.w),
+                  static_cast<float>(op.src.h)};
+        op.bounds = PixelBounds(op.dst);
+        Emit(op);
     }
     return true;
 }
@@ -194,8 +418,13 @@ void SdlRenderer::FillRect(SDL_FRect r, Color c) {
     if (c.a <= 0) return;
     if (software_ && Byte(c.a) < 255 && FillByCopies(r, c)) return;
     ClearIfPending();
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(renderer_, &r);
+    Op op;
+    op.kind = Op::Kind::Fill;
+    op.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    op.mode = SDL_BLENDMODE_BLEND;
+    op.dst = r;
+    op.bounds = PixelBounds(r);
+    Emit(op);
 }
 
 void SdlRenderer::FillTurned(SDL_FPoint c, float w, float h, float angleDeg, Color col) {
@@ -208,14 +437,21 @@ void SdlRenderer::FillTurned(SDL_FPoint c, float w, float h, float angleDeg, Col
     // Two triangles; the world turns counter-clockwise with y up, the screen's y runs down.
     const float a = angleDeg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
     const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
-    SDL_Vertex v[4];
+    Op op;
+    op.kind = Op::Kind::Triangles;
+    op.color = sc;
+    op.mode = SDL_BLENDMODE_BLEND;
+    op.clipExact = false;
     const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    float x0 = c.x, y0 = c.y, x1 = c.x, y1 = c.y;
     for (int i = 0; i < 4; ++i) {
         const float x = corners[i][0] * w, y = corners[i][1] * h;
-        v[i] = {{c.x + x * cs - y * sn, c.y - (x * sn + y * cs)}, sc, {0, 0}};
+        op.v[i] = {{c.x + x * cs - y * sn, c.y - (x * sn + y * cs)}, sc, {0, 0}};
+        x0 = std::min(x0, op.v[i].position.x), x1 = std::max(x1, op.v[i].position.x);
+        y0 = std::min(y0, op.v[i].position.y), y1 = std::max(y1, op.v[i].position.y);
     }
-    const int tri[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, tri, 6);
+    op.bounds = PixelBounds({x0, y0, x1 - x0, y1 - y0});
+    Emit(op);
 }
 
 void SdlRenderer::DrawWorld(World& world) {
@@ -267,10 +503,11 @@ void SdlRenderer::DrawWorld(World& world) {
                 // Turned once per angle step where turning on every draw is dear.
                 const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
                 int tw = 0, th = 0;
-                if (SDL_Texture* turned = sprites_.GetTurned(s.sprite, static_cast<int>(std::lround(aw)),
-                                                             static_cast<int>(std::lround(ah)), -static_cast<double>(tr.rotation()),
-                                                             static_cast<SDL_RendererFlip>(flip), tw, th)) {
-                    DrawTexture(turned, centre, static_cast<float>(tw), static_cast<float>(th), 0, s.color, false, false);
+                if (SDL_Texture* turned = sprites_.GetTurned(
+                        s.sprite, static_cast<int>(std::lround(aw)), static_cast<int>(std::lround(ah)),
+                        -static_cast<double>(tr.rotation()), static_cast<SDL_RendererFlip>(flip), tw, th)) {
+                    DrawTexture(turned, centre, static_cast<float>(tw), static_cast<float>(th), 0, s.color,
+                                false, false);
                     continue;
                 }
             }

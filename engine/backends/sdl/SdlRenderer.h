@@ -8,6 +8,15 @@
 // screen-space UI in UISystem::DrawOrder(): UIImage (a sprite, or a plain rectangle), a
 // slider's track, fill and knob, UIText. The camera's background colour clears the frame.
 // Screen::width()/height() must be the renderer's output size in pixels.
+//
+// Keeping the last frame (SetKeepsFrame, for a host whose surface or canvas nobody else draws
+// on): a frame is first written down as a list of draws. On a software renderer it is then
+// drawn only where that list differs from the last frame's (a draw that came, went or
+// changed, and what lies under or over it there), clipped to those places: a still backdrop,
+// its still layers and the UI are drawn once per change instead of every frame, and the
+// pixels are a whole frame's. On another renderer (a browser's canvas, which keeps what it
+// shows but not what was drawn into it) a frame is drawn whole, or not at all when nothing
+// changed: the host then presents nothing either (redrawnPixels() 0).
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -28,7 +37,39 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     void Render(World& world) override;
 
+    // Draws only what changed since the last frame (see the top); off by default.
+    void SetKeepsFrame(bool keep);
+    // The next frame is drawn whole (someone else drew on the surface).
+    void ForgetFrame() { kept_ = false; }
+    // Pixels the last frame drew over (the whole frame where it was drawn whole, 0 where
+    // nothing changed).
+    long long redrawnPixels() const { return redrawn_; }
+
 private:
+    // One draw of the frame, as the renderer is asked for it.
+    struct Op {
+        enum class Kind : Uint8 { Clear, Copy, CopyEx, Fill, Triangles } kind = Kind::Clear;
+        SDL_Texture* tex = nullptr;
+        Uint64 serial = 0;  // which pixels tex held (a texture's address may come back)
+        bool hasSrc = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0;
+        int flip = 0;
+        SDL_Color color{};                               // texture tint, or the colour of a fill or clear
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;         // texture or fill blend mode of this draw
+        SDL_BlendMode textureMode = SDL_BLENDMODE_NONE;  // the texture's own, put back after it
+        SDL_Vertex v[4]{};
+        SDL_Rect bounds{};      // every pixel it may touch, in the frame's pixels
+        bool clipExact = true;  // its pixels do not depend on the clip (an unscaled copy, a fill)
+    };
+    void Emit(Op op);
+    void Run(const Op& op, const SDL_Rect* clip);
+    // Draws the frame's ops where they differ from the last frame's (or whole).
+    void Finish();
+    static bool Same(const Op& a, const Op& b);
+    Uint64 Serial(SDL_Texture* tex);
+
     void DrawWorld(World& world);
     void DrawUI();
     // centre in SDL pixels (y down), size in pixels, angle in degrees counter-clockwise.
@@ -58,14 +99,22 @@ private:
         int w;
         SDL_Texture* tex;
     };
-    std::vector<Fill> fills_;
+    std::vector<Fill> fills_;  // strips of the colours of big fills, kept for the next frames
     struct WorldItem {
         int order;
         size_t seq;
         SpriteRenderer* sprite;
         TextLabel* label;
     };
-    std::vector<WorldItem> items_;  // the frame's world drawing, kept to reuse its memory  // strips of the colours of big fills, kept for the next frames
+    std::vector<WorldItem> items_;  // the frame's world drawing, kept to reuse its memory
+
+    bool keepFrame_ = false;  // draws are written down and drawn where they changed
+    bool kept_ = false;       // the surface holds the last frame, whose ops are last_
+    std::vector<Op> ops_, last_;
+    SDL_Rect keptViewport_{};
+    int keptW_ = 0, keptH_ = 0;
+    Uint64 nextSerial_ = 0;
+    long long redrawn_ = 0;
 };
 
 }  // namespace eng::sdl

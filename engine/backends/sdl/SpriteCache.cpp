@@ -736,6 +736,8 @@ SDL_Texture* SpriteCache::GetLiveTurned(const std::string& path, int w, int h, d
         lt.texH = bh;
     }
     if (!TurnInto(lt.tex, *src, static_cast<double>(step) * stepDeg, bw, bh)) return nullptr;
+    // New pixels in an old texture: a renderer that keeps its last frame must draw it again.
+    SDL_SetTextureUserData(lt.tex, nullptr);
     lt.step = step;
     outW = lt.texW;
     outH = lt.texH;

@@ -185,7 +185,9 @@ void RunOneFrame(Page& p, double now, bool draw) {
     p.engine->SetRenderer(draw ? p.drawer.get() : nullptr);
     p.engine->RunFrame(dt);
     p.engine->SetRenderer(p.drawer.get());
-    if (draw) SDL_RenderPresent(p.renderer);
+    // A frame that changed nothing drew nothing: the canvas goes on showing the last one, and
+    // the browser has nothing to upload or composite.
+    if (draw && p.drawer->redrawnPixels() > 0) SDL_RenderPresent(p.renderer);
     p.hostTime += dt;
     ++p.frames;
     if (p.opt.tracePieces > 0 && World::HasCurrent() &&
@@ -322,6 +324,7 @@ int RunWeb(const WebOptions& o) {
     p.sprites = std::make_unique<sdl::SpriteCache>(p.renderer, o.assetsDir);
     p.texts = std::make_unique<sdl::TextRenderer>(p.renderer, o.font);
     p.drawer = std::make_unique<sdl::SdlRenderer>(p.renderer, *p.sprites, *p.texts);
+    p.drawer->SetKeepsFrame(true);
     p.engine = std::make_unique<Engine>();
     p.engine->SetRenderer(p.drawer.get());
     p.engine->LoadFirstScene(o.scene);

@@ -1,6 +1,7 @@
-// A veil over the whole field (the result panel's dim) drawn through its composited layer must
-// give the very pixels of the plain way: the Play scene at level 30 with its result panel open
-// over a heap that keeps moving, then after the wallpaper changes under it.
+// The drawing shortcuts must give the very pixels of the plain way: a veil over the whole field
+// (the result panel's dim) through its composited layer, and the panel's opaque middle copied
+// without blending. The Play scene at level 30 with its result panel open over a heap that
+// keeps moving, then after the wallpaper changes under it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,7 +65,7 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
     constexpr int kW = 630, kH = 1422;
     Drawer layered(kW, kH), plain(kW, kH);
     ASSERT_NE(layered.frame.renderer(), nullptr);
-    plain.renderer.SetVeilLayer(false);
+    plain.renderer.SetShortcuts(false);
     HeadlessHost host({1, kW, kH});
     host.engine().SetRenderer(&layered.renderer);
     host.LoadScene("Play");

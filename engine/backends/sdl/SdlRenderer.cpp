@@ -151,12 +151,40 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
                software_ && mode == SDL_BLENDMODE_NONE && !fadeOpaque && std::abs(angle) < 1e-3 && flip == 0);
     if (std::abs(angle) < 1e-3 && flip == 0) {
         ClearIfPending(mode == SDL_BLENDMODE_NONE && !fadeOpaque ? &dst : nullptr);
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        if (mode != SDL_BLENDMODE_BLEND || Byte(tint.r) != 255 || Byte(tint.g) != 255 ||
+            Byte(tint.b) != 255 || Byte(tint.a) != 255 || !CopyAroundCore(tex, dst))
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     } else {
         ClearIfPending();
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (fadeOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+}
+
+bool SdlRenderer::CopyAroundCore(SDL_Texture* tex, SDL_FRect dst) {
+    // A big picture drawn at its own size: its opaque middle is copied, only the rest blended
+    // (the software renderer blends pixel by pixel; a panel is most of a screen's blend).
+    SDL_Rect core;
+    int tw = 0, th = 0;
+    if (!software_ || !shortcuts_ || !sprites_.OpaqueCore(tex, core) ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || dst.w != static_cast<float>(tw) ||
+        dst.h != static_cast<float>(th) || std::floor(dst.x) != dst.x || std::floor(dst.y) != dst.y)
+        return false;
+    auto copy = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect src{x, y, w, h};
+        const SDL_FRect to{dst.x + static_cast<float>(x), dst.y + static_cast<float>(y),
+                           static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, tex, &src, &to);
+    };
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    copy(core.x, core.y, core.w, core.h);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    copy(0, 0, tw, core.y);
+    copy(0, core.y + core.h, tw, th - core.y - core.h);
+    copy(0, core.y, core.x, core.h);
+    copy(core.x + core.w, core.y, tw - core.x - core.w, core.h);
+    return true;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -269,7 +297,7 @@ void SdlRenderer::DrawWorld(World& world) {
     view_ = {cam, sw, sh, ppu};
     // Under a full-screen veil (a result panel's dim) most of the screen is the bottom picture
     // dimmed, which is composited once; what moves between them is drawn where it is.
-    const size_t from = software_ && veilLayerOn_ ? DrawUnderVeil(items) : 0;
+    const size_t from = software_ && shortcuts_ ? DrawUnderVeil(items) : 0;
     for (size_t i = from; i < items.size(); ++i) DrawItem(items[i]);
 }
 

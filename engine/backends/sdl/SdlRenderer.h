@@ -32,9 +32,10 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     void Render(World& world) override;
-    // Whether a veil may be drawn through its composited layer (on by default; off draws it
-    // the plain way, to compare the two); and whether the last frame did.
-    void SetVeilLayer(bool on) { veilLayerOn_ = on; }
+    // The drawing shortcuts that change no pixel (a veil through its composited layer, the
+    // opaque middle of a big picture copied without blending): on by default; off draws
+    // everything the plain way, to compare the two. And whether the last frame used the layer.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
     bool veilLayered() const { return veilLayerUsed_; }
 
 private:
@@ -55,6 +56,9 @@ private:
     // Where DrawTexture puts tex drawn w x h about c; plainCopy: an unturned opaque copy on the
     // software renderer (which may be moved onto aligned rows).
     SDL_FRect Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const;
+    // tex at dst (its own size, whole pixels) with its opaque middle copied unblended; false
+    // where it has none (then nothing is drawn).
+    bool CopyAroundCore(SDL_Texture* tex, SDL_FRect dst);
     void FillRect(SDL_FRect r, Color c);
     // The pixels a fill of r covers on the screen.
     static SDL_Rect FillPixels(SDL_FRect r);
@@ -96,7 +100,7 @@ private:
     SDL_Rect frame_{0, 0, 0, 0};  // the frame's viewport
     SDL_Texture* veilLayer_ = nullptr;
     bool veilLayerUsed_ = false;
-    bool veilLayerOn_ = true;
+    bool shortcuts_ = true;
     struct VeilKey {
         SDL_Texture* tex = nullptr;
         std::string sprite;

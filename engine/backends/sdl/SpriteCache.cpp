@@ -139,6 +139,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
 SpriteCache::~SpriteCache() {
     FinishWrites();
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
+    cores_.clear();
     for (auto& [k, t] : liveTurns_)
         if (t.tex) SDL_DestroyTexture(t.tex);
 }
@@ -402,7 +403,9 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     }
     const std::string cached = src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0) : "";
     bool opaque = false;
-    SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
+    std::optional<SDL_Rect> core;
+    SDL_Texture* tex =
+        cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque, core);
     if (!tex) {
         // A big picture at its drawn size: in strips of rows, on several threads where there
         // are, already stretched.
@@ -480,7 +483,12 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             return nullptr;
         }
         opaque = Opaque(surf);
+        SDL_Rect found{};
+        const bool cored = !opaque && software_ && !SDL_MUSTLOCK(surf) && surf->format->BytesPerPixel == 4 &&
+                           FindOpaqueCore(static_cast<const Uint8*>(surf->pixels), surf->pitch, surf->w,
+                                          surf->h, surf->format->Amask, found);
         if (!inTexture) tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex && cored) core = found;
         if (tex && !cached.empty()) {
             // Written on a thread of its own, which then frees the pixels (or, for a view of the
             // texture's own, leaves them to the texture, which outlives the writing): the frame
@@ -513,8 +521,44 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     // An opaque picture (a wallpaper) is copied, not blended: a quarter of the work.
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{tex, bytes, frame_};
+    if (core) cores_[tex] = *core;
     totalBytes_ += bytes;
     return tex;
+}
+
+bool SpriteCache::FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h, Uint32 amask, SDL_Rect& core) {
+    // Only a big picture gains (a panel, a card); a small one is blended in no time.
+    if (w < 128 || h < 128 || amask == 0) return false;
+    auto row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+    };
+    // The opaque run of the middle row through its middle, then the rows above and below it
+    // that are opaque over that whole run.
+    const Uint32* mid = row(h / 2);
+    int x0 = w / 2, x1 = w / 2;
+    if ((mid[x0] & amask) != amask) return false;
+    while (x0 > 0 && (mid[x0 - 1] & amask) == amask) --x0;
+    while (x1 < w && (mid[x1] & amask) == amask) ++x1;
+    if (x1 - x0 < w / 2) return false;
+    auto opaqueRow = [&](int y) {
+        const Uint32* r = row(y);
+        for (int x = x0; x < x1; ++x)
+            if ((r[x] & amask) != amask) return false;
+        return true;
+    };
+    int y0 = h / 2, y1 = h / 2 + 1;
+    while (y0 > 0 && opaqueRow(y0 - 1)) --y0;
+    while (y1 < h && opaqueRow(y1)) ++y1;
+    if (y1 - y0 < h / 4) return false;
+    core = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool SpriteCache::OpaqueCore(SDL_Texture* tex, SDL_Rect& core) const {
+    auto it = cores_.find(tex);
+    if (it == cores_.end()) return false;
+    core = it->second;
+    return true;
 }
 
 namespace {
@@ -572,7 +616,8 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
     return diskCache_ + name;
 }
 
-SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque) {
+SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque,
+                                     std::optional<SDL_Rect>& core) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return nullptr;
     char magic[8];
@@ -594,6 +639,13 @@ SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int hei
                 for (int y = 0; y < head[1] && ok; ++y)
                     ok = std::fread(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
             }
+            int bpp = 0;
+            Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+            SDL_Rect found{};
+            if (ok && head[3] == 0 && software_ &&
+                SDL_PixelFormatEnumToMasks(format_, &bpp, &rm, &gm, &bm, &am) &&
+                FindOpaqueCore(static_cast<const Uint8*>(pixels), pitch, head[0], head[1], am, found))
+                core = found;
             SDL_UnlockTexture(tex);
             ok = ok && std::fgetc(in) == EOF;
         }
@@ -929,6 +981,7 @@ void SpriteCache::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             totalBytes_ -= it->second.bytes;
+            cores_.erase(it->second.tex);
             SDL_DestroyTexture(it->second.tex);
             it = textures_.erase(it);
         } else {
@@ -942,6 +995,7 @@ void SpriteCache::EndFrame() {
         if (totalBytes_ <= budget * 3 / 4 || used >= frame_ - 1) break;
         auto it = textures_.find(key);
         totalBytes_ -= it->second.bytes;
+        cores_.erase(it->second.tex);
         SDL_DestroyTexture(it->second.tex);
         textures_.erase(it);
     }

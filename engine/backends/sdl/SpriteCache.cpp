@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#if CATS_PICTURES_ZLIB
+#include <zlib.h>
+#endif
+
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 
@@ -562,13 +566,23 @@ bool SpriteCache::OpaqueCore(SDL_Texture* tex, SDL_Rect& core) const {
 }
 
 namespace {
+#if CATS_PICTURES_ZLIB
+constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', 'Z', '1'};  // the pixels deflated
+#else
 constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', '0', '1'};
+#endif
 constexpr int kCacheMaxSide = 8192;
 constexpr long long kCacheBudgetBytes = 192ll << 20;  // the folder is trimmed to this at start
 constexpr int kCacheFrom = 32 * 32;                   // smaller pictures rasterise in no time
-// A bigger picture is not kept: no screen needs one (the biggest phone's wallpaper, its
-// widest picture, is 18 MB), and a start reading it back would wait on the disk.
-constexpr double kCacheMaxFileBytes = 20 << 20;
+// No file is bigger than a few megabytes. Deflated, the biggest phone's wallpaper (18 MB of
+// pixels at 1260 x 2844) is a small part of that; without compression a picture that big is
+// not kept.
+constexpr long long kCacheMaxFileBytes = 4ll << 20;
+#if CATS_PICTURES_ZLIB
+constexpr double kCacheMaxPixelBytes = 64ll << 20;  // what is deflated at all
+#else
+constexpr double kCacheMaxPixelBytes = kCacheMaxFileBytes;
+#endif
 }  // namespace
 
 void SpriteCache::SetDiskCache(std::string dir) {
@@ -606,7 +620,7 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
     const double pixels = fitW > 0 && fitH > 0
                               ? static_cast<double>(fitW) * fitH
                               : static_cast<double>(width) * width / std::max(1e-3f, src.aspect);
-    if (pixels * 4 > kCacheMaxFileBytes) return "";
+    if (pixels * 4 > kCacheMaxPixelBytes) return "";
     const SDL_version* v = IMG_Linked_Version();
     char name[128];
     // "b": laid over a backdrop filled here, which another version of this file may fill otherwise.
@@ -615,6 +629,113 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
                   v ? v->minor : 0, v ? v->patch : 0, src.backdrop ? "b1" : "");
     return diskCache_ + name;
 }
+
+#if CATS_PICTURES_ZLIB
+bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
+    // The rows inflated straight into the texture's memory; the stream must end with the last
+    // row and the file with the stream.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::vector<Uint8> buf(256 << 10);
+    const size_t row = static_cast<size_t>(w) * 4;
+    int ret = Z_OK;
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        z.next_out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        z.avail_out = static_cast<uInt>(row);
+        while (z.avail_out > 0 && ok) {
+            if (z.avail_in == 0) {
+                const size_t got = std::fread(buf.data(), 1, buf.size(), in);
+                if (got == 0) {
+                    ok = false;
+                    break;
+                }
+                z.next_in = buf.data();
+                z.avail_in = static_cast<uInt>(got);
+            }
+            ret = inflate(&z, Z_NO_FLUSH);
+            if (ret == Z_STREAM_END && (z.avail_out > 0 || y + 1 < h))
+                ok = false;  // short
+            else if (ret != Z_OK && ret != Z_STREAM_END)
+                ok = false;
+        }
+    }
+    if (ok && ret != Z_STREAM_END) {  // the stream's end may still be waiting in the input
+        Uint8 spare = 0;
+        z.next_out = &spare;
+        z.avail_out = 1;
+        for (;;) {
+            if (z.avail_in == 0) {
+                const size_t got = std::fread(buf.data(), 1, buf.size(), in);
+                if (got == 0) break;
+                z.next_in = buf.data();
+                z.avail_in = static_cast<uInt>(got);
+            }
+            ret = inflate(&z, Z_NO_FLUSH);
+            if (ret != Z_OK || z.avail_out == 0) break;
+        }
+        ok = ret == Z_STREAM_END && z.avail_out == 1;
+    }
+    ok = ok && z.avail_in == 0 && std::fgetc(in) == EOF;
+    inflateEnd(&z);
+    return ok;
+}
+
+bool SpriteCache::WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h,
+                              long long maxBytes) {
+    // The fastest level: a picture is written once and read at every start, and its flat
+    // colours and gradients shrink well at any level.
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+    std::vector<Uint8> buf(256 << 10);
+    const size_t row = static_cast<size_t>(w) * 4;
+    long long written = 0;
+    bool ok = true;
+    for (int y = 0; y <= h && ok; ++y) {
+        const bool last = y == h;
+        z.next_in =
+            last ? nullptr : const_cast<Uint8*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+        z.avail_in = last ? 0 : static_cast<uInt>(row);
+        int ret = Z_OK;
+        do {
+            z.next_out = buf.data();
+            z.avail_out = static_cast<uInt>(buf.size());
+            ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            const size_t n = buf.size() - z.avail_out;
+            written += static_cast<long long>(n);
+            if (ret == Z_STREAM_ERROR || written > maxBytes ||
+                (n > 0 && std::fwrite(buf.data(), n, 1, out) != 1))
+                ok = false;
+        } while (ok && (z.avail_out == 0 || (last && ret != Z_STREAM_END)));
+    }
+    deflateEnd(&z);
+    return ok;
+}
+#else
+bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    bool ok = true;
+    if (static_cast<size_t>(pitch) == row) {
+        ok = std::fread(pixels, row * static_cast<size_t>(h), 1, in) == 1;
+    } else {
+        for (int y = 0; y < h && ok; ++y)
+            ok = std::fread(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
+    }
+    return ok && std::fgetc(in) == EOF;
+}
+
+bool SpriteCache::WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h,
+                              long long maxBytes) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (static_cast<long long>(row) * h > maxBytes) return false;
+    bool ok = true;
+    if (static_cast<size_t>(pitch) == row)  // in one piece: one write, not a row at a time
+        return std::fwrite(pixels, row * static_cast<size_t>(h), 1, out) == 1;
+    for (int y = 0; y < h && ok; ++y)
+        ok = std::fwrite(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, out) == 1;
+    return ok;
+}
+#endif
 
 SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque,
                                      std::optional<SDL_Rect>& core) {
@@ -632,13 +753,7 @@ SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int hei
         int pitch = 0;
         bool ok = tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
         if (ok) {
-            const size_t row = static_cast<size_t>(head[0]) * 4;
-            if (static_cast<size_t>(pitch) == row) {
-                ok = std::fread(pixels, row * static_cast<size_t>(head[1]), 1, in) == 1;
-            } else {
-                for (int y = 0; y < head[1] && ok; ++y)
-                    ok = std::fread(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
-            }
+            ok = ReadPixels(in, static_cast<Uint8*>(pixels), pitch, head[0], head[1]);
             int bpp = 0;
             Uint32 rm = 0, gm = 0, bm = 0, am = 0;
             SDL_Rect found{};
@@ -647,7 +762,6 @@ SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int hei
                 FindOpaqueCore(static_cast<const Uint8*>(pixels), pitch, head[0], head[1], am, found))
                 core = found;
             SDL_UnlockTexture(tex);
-            ok = ok && std::fgetc(in) == EOF;
         }
         if (!ok && tex) {
             SDL_DestroyTexture(tex);
@@ -668,12 +782,8 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!out) return;
     const int32_t head[4] = {s->w, s->h, static_cast<int32_t>(s->format->format), opaque ? 1 : 0};
     bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 && std::fwrite(head, sizeof head, 1, out) == 1;
-    const size_t row = static_cast<size_t>(s->w) * 4;
-    if (static_cast<size_t>(s->pitch) == row)  // in one piece: one write, not a row at a time
-        ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, out) == 1;
-    for (int y = 0; y < s->h && ok && static_cast<size_t>(s->pitch) != row; ++y)
-        ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                         row, 1, out) == 1;
+    ok = ok && WritePixels(out, static_cast<const Uint8*>(s->pixels), s->pitch, s->w, s->h,
+                           kCacheMaxFileBytes - static_cast<long long>(sizeof kCacheMagic + sizeof head));
     ok = std::fclose(out) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(part, file, ec);

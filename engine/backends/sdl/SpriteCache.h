@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -132,6 +133,11 @@ private:
     SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque,
                             std::optional<SDL_Rect>& core);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
+    // A picture's rows in a cache file after its head (deflated where the build has zlib);
+    // false for a damaged or short file, or one with bytes after the picture. Writing stops,
+    // false, once the pixels would take more than maxBytes.
+    static bool ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h);
+    static bool WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h, long long maxBytes);
     void FinishWrites();  // waits for the pictures still being written
 
     // The sprite of path at w x h, flipped, as pixels in format_: what a turn samples.

@@ -95,12 +95,14 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderSetViewport(renderer_, &frame);
     frame_ = frame;
     veilLayerUsed_ = false;
+    veilSeen_ = false;
     if (cam) DrawWorld(world);
     DrawUI();
     ClearIfPending();  // nothing drawn
     // Back to the whole surface: SDL moves the touches and clicks it reports by the viewport
     // of the moment, and the input takes surface pixels (it knows the frame itself).
     SDL_RenderSetViewport(renderer_, nullptr);
+    veilStreak_ = veilSeen_ ? veilStreak_ + 1 : 0;
     // The veil's layer is a screenful of pixels: kept only while a veil stands.
     if (!veilLayerUsed_ && veilLayer_) {
         SDL_DestroyTexture(veilLayer_);
@@ -515,6 +517,10 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
     // Most of the screen moving: the plain way is cheaper than the layer's copy on top.
     if (static_cast<float>(area) > 0.6f * sw * sh) return 0;
 
+    // The frame a veil appears in is drawn the plain way: it already makes the panel's
+    // pictures, and the layer waits for the next.
+    veilSeen_ = true;
+    if (!veilLayer_ && veilStreak_ < 1) return 0;
     const Color veil = items[v].sprite->color;
     const Uint32 veilRgba = (Uint32{Byte(veil.r)} << 24) | (Uint32{Byte(veil.g)} << 16) |
                             (Uint32{Byte(veil.b)} << 8) | Byte(veil.a);

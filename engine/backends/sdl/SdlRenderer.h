@@ -101,6 +101,8 @@ private:
     SDL_Texture* veilLayer_ = nullptr;
     bool veilLayerUsed_ = false;
     bool shortcuts_ = true;
+    bool veilSeen_ = false;  // this frame has a veil the layer could serve
+    int veilStreak_ = 0;     // frames in a row before this one that had
     struct VeilKey {
         SDL_Texture* tex = nullptr;
         std::string sprite;

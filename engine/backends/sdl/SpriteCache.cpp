@@ -567,7 +567,7 @@ bool SpriteCache::OpaqueCore(SDL_Texture* tex, SDL_Rect& core) const {
 
 namespace {
 #if CATS_PICTURES_ZLIB
-constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', 'Z', '1'};  // the pixels deflated
+constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', 'Z', '3'};  // the pixels deflated in bands
 #else
 constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', '0', '1'};
 #endif
@@ -631,84 +631,126 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
 }
 
 #if CATS_PICTURES_ZLIB
-bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
-    // The rows inflated straight into the texture's memory; the stream must end with the last
-    // row and the file with the stream.
+namespace {
+// A big picture is deflated in bands of rows, each a stream of its own, so that a start
+// inflates them on several threads (one thread took longer than reading the raw pixels).
+int BandCount(int w, int h) {
+    const long long bytes = static_cast<long long>(w) * h * 4;
+    return static_cast<int>(std::clamp<long long>(bytes / (2ll << 20), 1, std::min(16, h)));
+}
+
+// Rows [y0, y1) of a band inflated from in[0, size) into pixels; the stream must fill them
+// exactly and end with the bytes.
+bool InflateBand(const Uint8* in, size_t size, Uint8* pixels, int pitch, int w, int y0, int y1) {
+    // Raw deflate: zlib's own checksum of the pixels cost a start more than inflating them,
+    // and the file's shape is checked as it is read (as the raw pixels' was before).
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    std::vector<Uint8> buf(256 << 10);
+    if (inflateInit2(&z, -15) != Z_OK) return false;
+    z.next_in = const_cast<Uint8*>(in);
+    z.avail_in = static_cast<uInt>(size);
     const size_t row = static_cast<size_t>(w) * 4;
     int ret = Z_OK;
     bool ok = true;
-    for (int y = 0; y < h && ok; ++y) {
+    for (int y = y0; y < y1 && ok; ++y) {
         z.next_out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         z.avail_out = static_cast<uInt>(row);
-        while (z.avail_out > 0 && ok) {
-            if (z.avail_in == 0) {
-                const size_t got = std::fread(buf.data(), 1, buf.size(), in);
-                if (got == 0) {
-                    ok = false;
-                    break;
-                }
-                z.next_in = buf.data();
-                z.avail_in = static_cast<uInt>(got);
-            }
-            ret = inflate(&z, Z_NO_FLUSH);
-            if (ret == Z_STREAM_END && (z.avail_out > 0 || y + 1 < h))
-                ok = false;  // short
-            else if (ret != Z_OK && ret != Z_STREAM_END)
-                ok = false;
-        }
+        ret = inflate(&z, Z_SYNC_FLUSH);
+        ok = z.avail_out == 0 && (ret == Z_OK || (ret == Z_STREAM_END && y + 1 == y1));
     }
-    if (ok && ret != Z_STREAM_END) {  // the stream's end may still be waiting in the input
+    if (ok && ret != Z_STREAM_END) {
         Uint8 spare = 0;
         z.next_out = &spare;
         z.avail_out = 1;
-        for (;;) {
-            if (z.avail_in == 0) {
-                const size_t got = std::fread(buf.data(), 1, buf.size(), in);
-                if (got == 0) break;
-                z.next_in = buf.data();
-                z.avail_in = static_cast<uInt>(got);
-            }
-            ret = inflate(&z, Z_NO_FLUSH);
-            if (ret != Z_OK || z.avail_out == 0) break;
-        }
+        ret = inflate(&z, Z_FINISH);
         ok = ret == Z_STREAM_END && z.avail_out == 1;
     }
-    ok = ok && z.avail_in == 0 && std::fgetc(in) == EOF;
+    ok = ok && z.avail_in == 0;
     inflateEnd(&z);
     return ok;
+}
+}  // namespace
+
+bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
+    const int bands = BandCount(w, h);
+    int32_t count = 0;
+    if (std::fread(&count, sizeof count, 1, in) != 1 || count != bands) return false;
+    std::vector<uint32_t> sizes(static_cast<size_t>(bands));
+    if (std::fread(sizes.data(), sizeof(uint32_t), sizes.size(), in) != sizes.size()) return false;
+    size_t total = 0;
+    for (uint32_t n : sizes) total += n;
+    if (total > static_cast<size_t>(kCacheMaxFileBytes)) return false;
+    std::vector<Uint8> bytes(total);
+    if (std::fread(bytes.data(), 1, total, in) != total || std::fgetc(in) != EOF) return false;
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    std::vector<size_t> at(static_cast<size_t>(bands), 0);
+    for (int k = 1; k < bands; ++k)
+        at[static_cast<size_t>(k)] = at[static_cast<size_t>(k - 1)] + sizes[static_cast<size_t>(k - 1)];
+    auto band = [&](int k) {
+        const auto i = static_cast<size_t>(k);
+        ok[i] =
+            InflateBand(bytes.data() + at[i], sizes[i], pixels, pitch, w, h * k / bands, h * (k + 1) / bands);
+    };
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < bands; k = next++) band(k);
+    };
+    std::vector<std::thread> helpers;
+    const int threads = std::min(bands, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the others share the bands
+        }
+    }
+    work();
+    for (auto& t : helpers) t.join();
+    return std::count(ok.begin(), ok.end(), 0) == 0;
 }
 
 bool SpriteCache::WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h,
                               long long maxBytes) {
     // The fastest level: a picture is written once and read at every start, and its flat
     // colours and gradients shrink well at any level.
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
-    std::vector<Uint8> buf(256 << 10);
+    const int bands = BandCount(w, h);
     const size_t row = static_cast<size_t>(w) * 4;
-    long long written = 0;
-    bool ok = true;
-    for (int y = 0; y <= h && ok; ++y) {
-        const bool last = y == h;
-        z.next_in =
-            last ? nullptr : const_cast<Uint8*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
-        z.avail_in = last ? 0 : static_cast<uInt>(row);
-        int ret = Z_OK;
-        do {
-            z.next_out = buf.data();
-            z.avail_out = static_cast<uInt>(buf.size());
-            ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            const size_t n = buf.size() - z.avail_out;
-            written += static_cast<long long>(n);
-            if (ret == Z_STREAM_ERROR || written > maxBytes ||
-                (n > 0 && std::fwrite(buf.data(), n, 1, out) != 1))
-                ok = false;
-        } while (ok && (z.avail_out == 0 || (last && ret != Z_STREAM_END)));
+    std::vector<std::vector<Uint8>> streams(static_cast<size_t>(bands));
+    long long total = static_cast<long long>(sizeof(int32_t) + sizeof(uint32_t) * static_cast<size_t>(bands));
+    std::vector<Uint8> buf(256 << 10);
+    for (int k = 0; k < bands; ++k) {
+        z_stream z{};
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        std::vector<Uint8>& outBytes = streams[static_cast<size_t>(k)];
+        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
+        bool ok = true;
+        for (int y = y0; y <= y1 && ok; ++y) {
+            const bool last = y == y1;
+            z.next_in =
+                last ? nullptr
+                     : const_cast<Uint8*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+            z.avail_in = last ? 0 : static_cast<uInt>(row);
+            int ret = Z_OK;
+            do {
+                z.next_out = buf.data();
+                z.avail_out = static_cast<uInt>(buf.size());
+                ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+                const size_t n = buf.size() - z.avail_out;
+                total += static_cast<long long>(n);
+                if (ret == Z_STREAM_ERROR || total > maxBytes)
+                    ok = false;
+                else
+                    outBytes.insert(outBytes.end(), buf.begin(), buf.begin() + static_cast<long>(n));
+            } while (ok && (z.avail_out == 0 || (last && ret != Z_STREAM_END)));
+        }
+        deflateEnd(&z);
+        if (!ok) return false;
     }
-    deflateEnd(&z);
+    const int32_t count = bands;
+    std::vector<uint32_t> sizes;
+    for (const auto& st : streams) sizes.push_back(static_cast<uint32_t>(st.size()));
+    bool ok = std::fwrite(&count, sizeof count, 1, out) == 1 &&
+              std::fwrite(sizes.data(), sizeof(uint32_t), sizes.size(), out) == sizes.size();
+    for (const auto& st : streams) ok = ok && (st.empty() || std::fwrite(st.data(), st.size(), 1, out) == 1);
     return ok;
 }
 #else

@@ -62,33 +62,37 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
         FileDataHandler((data / "Save").string(), DataPersistenceManager::kGameFileName).SaveData(save));
     Application::SetPersistentDataPath(data.string());
 
-    constexpr int kW = 630, kH = 1422;
-    Drawer layered(kW, kH), plain(kW, kH);
-    ASSERT_NE(layered.frame.renderer(), nullptr);
-    plain.renderer.SetShortcuts(false);
-    HeadlessHost host({1, kW, kH});
-    host.engine().SetRenderer(&layered.renderer);
-    host.LoadScene("Play");
-    for (int i = 0; i < 200; ++i) host.Step();  // cats have dropped and keep coming
-    ResultPanel* panel = nullptr;               // hidden, which the finders skip
-    for (const auto& go : host.engine().world().objects())
-        if (auto* p = go->GetComponent<ResultPanel>()) panel = p;
-    ASSERT_NE(panel, nullptr);
-    panel->Open();
-    panel->ShowFailure(nullptr, std::nullopt, "要继续努力喵~");
-    int viaLayer = 0;
-    for (int i = 0; i < 40; ++i) {
-        SCOPED_TRACE("frame " + std::to_string(i));
-        if (i == 20)
-            if (auto* colours = FindObjectOfType<ColorControl>()) colours->SetPaperAndColor(3);
-        host.Step();
-        viaLayer += layered.renderer.veilLayered() ? 1 : 0;
-        plain.renderer.Render(host.engine().world());
-        ASSERT_EQ(Differences(layered.frame.Pixels(), plain.frame.Pixels(), kW), "");
+    // A phone, and a landscape window where the game is a portrait frame between two bars.
+    for (auto [kW, kH] : {std::pair{630, 1422}, std::pair{1000, 600}}) {
+        SCOPED_TRACE(std::to_string(kW) + " x " + std::to_string(kH));
+        Drawer layered(kW, kH), plain(kW, kH);
+        ASSERT_NE(layered.frame.renderer(), nullptr);
+        plain.renderer.SetShortcuts(false);
+        HeadlessHost host({1, kW, kH});
+        host.engine().SetRenderer(&layered.renderer);
+        host.LoadScene("Play");
+        for (int i = 0; i < 200; ++i) host.Step();  // cats have dropped and keep coming
+        ResultPanel* panel = nullptr;               // hidden, which the finders skip
+        for (const auto& go : host.engine().world().objects())
+            if (auto* p = go->GetComponent<ResultPanel>()) panel = p;
+        ASSERT_NE(panel, nullptr);
+        panel->Open();
+        panel->ShowFailure(nullptr, std::nullopt, "要继续努力喵~");
+        int viaLayer = 0;
+        for (int i = 0; i < 40; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            if (i == 20)
+                if (auto* colours = FindObjectOfType<ColorControl>()) colours->SetPaperAndColor(3);
+            host.Step();
+            viaLayer += layered.renderer.veilLayered() ? 1 : 0;
+            plain.renderer.Render(host.engine().world());
+            ASSERT_EQ(Differences(layered.frame.Pixels(), plain.frame.Pixels(), kW), "");
+        }
+        // Where the pieces cover most of a small frame, some frames are drawn the plain way.
+        EXPECT_GT(viaLayer, 10) << "the veil drawn through its layer";
+        host.engine().SetRenderer(nullptr);
+        host.Quit();
     }
-    EXPECT_GT(viaLayer, 30) << "the veil drawn through its layer in most frames";
-    host.engine().SetRenderer(nullptr);
-    host.Quit();
     std::filesystem::remove_all(data);
 }
 

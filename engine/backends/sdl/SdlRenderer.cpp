@@ -103,8 +103,9 @@ void SdlRenderer::Render(World& world) {
     // of the moment, and the input takes surface pixels (it knows the frame itself).
     SDL_RenderSetViewport(renderer_, nullptr);
     veilStreak_ = veilSeen_ ? veilStreak_ + 1 : 0;
-    // The veil's layer is a screenful of pixels: kept only while a veil stands.
-    if (!veilLayerUsed_ && veilLayer_) {
+    // The veil's layer is a screenful of pixels: kept only while a veil stands (also through
+    // frames where so much moves under it that it is drawn the plain way).
+    if (!veilSeen_ && veilLayer_) {
         SDL_DestroyTexture(veilLayer_);
         veilLayer_ = nullptr;
     }
@@ -490,6 +491,7 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
         std::floor(dst.y) != dst.y || dst.x > 0 || dst.y > 0 || dst.x + dst.w < sw || dst.y + dst.h < sh)
         return 0;
 
+    veilSeen_ = true;
     // What lies between is drawn as ever, on the bottom picture, and veiled, inside boxes that
     // do not overlap (a pixel veiled twice would be darker).
     rects_.clear();
@@ -519,7 +521,6 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
 
     // The frame a veil appears in is drawn the plain way: it already makes the panel's
     // pictures, and the layer waits for the next.
-    veilSeen_ = true;
     if (!veilLayer_ && veilStreak_ < 1) return 0;
     const Color veil = items[v].sprite->color;
     const Uint32 veilRgba = (Uint32{Byte(veil.r)} << 24) | (Uint32{Byte(veil.g)} << 16) |

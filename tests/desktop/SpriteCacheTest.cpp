@@ -149,17 +149,25 @@ TEST_F(SpriteCacheDraw, APictureBeyondTheTextureLimitIsMadeSmallerAndNoHugeOneIs
     const auto px = FrameWith(c.Get("wall.svg", 300, 200), 300, 200);
     EXPECT_EQ(px[static_cast<size_t>(30) * kW + 250] & 0xffffff, 0x3366ccu);
     EXPECT_EQ(px[static_cast<size_t>(170) * kW + 30] & 0xffffff, 0xffcc00u);
-    // Without a limit, a picture of tens of megabytes is made but not written out.
-    c.SetTextureLimit(0, 0);
-    ASSERT_NE(c.Get("wall.svg", 3000, 2000), nullptr);
+    // Without a limit, a picture of tens of megabytes is made, and no file of more than a few
+    // megabytes is written: this one, flat colours, is kept deflated and reads back the same.
     c.SetDiskCache("");  // waits for the writes
+    std::vector<Uint32> made;
+    {
+        SpriteCache big(renderer, (dir / "assets").string());
+        big.SetDiskCache(cacheDir);
+        made = FrameWith(big.Get("wall.svg", 3000, 2000), 300, 200);
+    }
     size_t files = 0, biggest = 0;
     for (const auto& e : fs::directory_iterator(cacheDir)) {
         ++files;
         biggest = std::max<size_t>(biggest, fs::file_size(e.path()));
     }
-    EXPECT_GE(files, 1u) << "the small one is kept";
-    EXPECT_LT(biggest, size_t{20} << 20);
+    EXPECT_EQ(files, 2u) << "the small one and the big one";
+    EXPECT_LE(biggest, size_t{4} << 20);
+    SpriteCache again(renderer, (dir / "assets").string());
+    again.SetDiskCache(cacheDir);
+    EXPECT_EQ(FrameWith(again.Get("wall.svg", 3000, 2000), 300, 200), made);
 }
 
 TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep) {

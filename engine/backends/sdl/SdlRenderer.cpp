@@ -136,6 +136,9 @@ void SdlRenderer::Render(World& world) {
     // fills the sides in the camera's background colour.
     const SDL_Rect frame{Screen::frameLeft(), 0, Screen::width(), Screen::height()};
     SDL_RenderSetViewport(renderer_, &frame);
+    frame_ = frame;
+    veilLayerUsed_ = false;
+    veilSeen_ = false;
     if (cam) DrawWorld(world);
     DrawUI();
     ClearIfPending();  // nothing drawn
@@ -143,8 +146,39 @@ void SdlRenderer::Render(World& world) {
     // Back to the whole surface: SDL moves the touches and clicks it reports by the viewport
     // of the moment, and the input takes surface pixels (it knows the frame itself).
     SDL_RenderSetViewport(renderer_, nullptr);
+    veilStreak_ = veilSeen_ ? veilStreak_ + 1 : 0;
+    // The veil's layer is a screenful of pixels: kept only while a veil stands (also through
+    // frames where so much moves under it that it is drawn the plain way).
+    if (!veilSeen_ && veilLayer_) {
+        SDL_DestroyTexture(veilLayer_);
+        veilLayer_ = nullptr;
+    }
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const {
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    // A texture made at the drawn size (within a pixel) is drawn at its own size on whole
+    // pixels: no scaling, and no blur of a half-pixel offset.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
+        dst = {std::round(c.x - static_cast<float>(tw) * 0.5f),
+               std::round(c.y - static_cast<float>(th) * 0.5f), static_cast<float>(tw),
+               static_cast<float>(th)};
+        // A plain copy cut at the screen's left edge (a wallpaper wider than the screen) runs
+        // about three times as fast when its rows start on 16 bytes (4 pixels): it moves by
+        // at most 2 pixels, and only while it still covers what it covered.
+        const float sw = static_cast<float>(Screen::width());
+        if (plainCopy && dst.x < 0) {
+            const float cut = -dst.x, aligned = 4.0f * std::round(cut / 4.0f);
+            const float x = -aligned;
+            const bool covered = dst.x + dst.w >= sw;
+            if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
+        }
+    }
+    return dst;
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, float angleDeg, Color tint,
@@ -192,6 +226,10 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
         op.bounds = PixelBounds(dst);
         // A scaled copy samples by where the clip cuts it: drawn whole or not at all.
         op.clipExact = ownSize;
+        // A big see-through picture at its own size: its opaque middle copied, the rest blended.
+        if (mode == SDL_BLENDMODE_BLEND && op.color.r == 255 && op.color.g == 255 && op.color.b == 255 &&
+            op.color.a == 255 && ownSize && CopyAroundCore(op))
+            return;
     } else {
         ClearIfPending();
         op.kind = Op::Kind::CopyEx;
@@ -365,15 +403,43 @@ void SdlRenderer::Finish() {
     }
 }
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& f : fills_) SDL_DestroyTexture(f.tex);
+bool SdlRenderer::CopyAroundCore(const Op& base) {
+    // A big picture drawn at its own size: its opaque middle is copied, only the rest blended
+    // (the software renderer blends pixel by pixel; a panel is most of a screen's blend).
+    SDL_Rect core;
+    int tw = 0, th = 0;
+    const SDL_FRect dst = base.dst;
+    if (!software_ || !shortcuts_ || !sprites_.OpaqueCore(base.tex, core) ||
+        SDL_QueryTexture(base.tex, nullptr, nullptr, &tw, &th) != 0 || dst.w != static_cast<float>(tw) ||
+        dst.h != static_cast<float>(th) || std::floor(dst.x) != dst.x || std::floor(dst.y) != dst.y)
+        return false;
+    auto copy = [&](int x, int y, int w, int h, SDL_BlendMode mode) {
+        if (w <= 0 || h <= 0) return;
+        Op op = base;
+        op.hasSrc = true;
+        op.src = {x, y, w, h};
+        op.dst = {dst.x + static_cast<float>(x), dst.y + static_cast<float>(y), static_cast<float>(w),
+                  static_cast<float>(h)};
+        op.mode = mode;
+        op.bounds = PixelBounds(op.dst);
+        op.clipExact = true;
+        Emit(op);
+    };
+    copy(core.x, core.y, core.w, core.h, SDL_BLENDMODE_NONE);
+    copy(0, 0, tw, core.y, SDL_BLENDMODE_BLEND);
+    copy(0, core.y + core.h, tw, th - core.y - core.h, SDL_BLENDMODE_BLEND);
+    copy(0, core.y, core.x, core.h, SDL_BLENDMODE_BLEND);
+    copy(core.x + core.w, core.y, tw - core.x - core.w, core.h, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
-bool SdlRenderer::FillByCopies(SDL_FRect r, Color c) {
-    // The software renderer blends a fill pixel by pixel, several times slower than it blends
-    // an opaque copy at a fixed alpha (a veil over the whole screen took longer than the rest
-    // of the frame); so a big see-through fill is laid as copies of a strip in its colour.
-    // Whole pixels as the software renderer takes a fill's (cut towards zero).
+SdlRenderer::~SdlRenderer() {
+    for (auto& f : fills_) SDL_DestroyTexture(f.tex);
+    if (veilLayer_) SDL_DestroyTexture(veilLayer_);
+}
+
+SDL_Rect SdlRenderer::FillPixels(SDL_FRect r) {
+    // Whole pixels as the software renderer takes a fill's (cut towards zero), on the screen.
     int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
     int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
     const int sw = Screen::width(), sh = Screen::height();
@@ -381,8 +447,17 @@ bool SdlRenderer::FillByCopies(SDL_FRect r, Color c) {
     if (y < 0) h += y, y = 0;
     w = std::min(w, sw - x);
     h = std::min(h, sh - y);
+    return {x, y, std::max(0, w), std::max(0, h)};
+}
+
+bool SdlRenderer::FillByCopies(SDL_FRect r, Color c, bool always) {
+    // The software renderer blends a fill pixel by pixel, several times slower than it blends
+    // an opaque copy at a fixed alpha (a veil over the whole screen took longer than the rest
+    // of the frame); so a big see-through fill is laid as copies of a strip in its colour.
+    const SDL_Rect px = FillPixels(r);
+    const int x = px.x, y = px.y, w = px.w, h = px.h;
     if (w <= 0 || h <= 0) return true;
-    if (static_cast<long long>(w) * h < kFillByCopiesFrom) return false;
+    if (!always && static_cast<long long>(w) * h < kFillByCopiesFrom) return false;
     const Uint32 rgb = (Uint32{Byte(c.r)} << 16) | (Uint32{Byte(c.g)} << 8) | Byte(c.b);
     auto it =
         std::find_if(fills_.begin(), fills_.end(), [&](const Fill& f) { return f.rgb == rgb && f.w >= w; });
@@ -481,53 +556,61 @@ void SdlRenderer::DrawWorld(World& world) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
 
-    for (const WorldItem& it : items) {
-        const Transform& tr = it.sprite ? it.sprite->transform() : it.label->transform();
-        const Vector3 sp = cam->WorldToScreenPoint(tr.position());
-        const SDL_FPoint centre{sp.x, sh - sp.y};
-        const Vector3 scale = tr.lossyScale();
-        if (it.sprite) {
-            const SpriteRenderer& s = *it.sprite;
-            const float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
-            const float aw = std::abs(w), ah = std::abs(h);
-            if (aw < 0.5f || ah < 0.5f || (s.sprite.empty() && !s.fill)) continue;
-            // Off screen by more than its half diagonal: nothing to rasterise or draw.
-            const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
-            if (centre.x + r < 0 || centre.x - r > sw || centre.y + r < 0 || centre.y - r > sh) continue;
-            if (s.fill) {
-                FillTurned(centre, aw, ah, tr.rotation(), s.color);
-                continue;
-            }
-            const bool flipX = (w < 0) != s.flipX, flipY = h < 0;
-            if (std::abs(tr.rotation()) >= 1e-3f) {
-                // Turned once per angle step where turning on every draw is dear.
-                const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-                int tw = 0, th = 0;
-                if (SDL_Texture* turned = sprites_.GetTurned(
-                        s.sprite, static_cast<int>(std::lround(aw)), static_cast<int>(std::lround(ah)),
-                        -static_cast<double>(tr.rotation()), static_cast<SDL_RendererFlip>(flip), tw, th)) {
-                    DrawTexture(turned, centre, static_cast<float>(tw), static_cast<float>(th), 0, s.color,
-                                false, false);
-                    continue;
-                }
-            }
-            SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
-            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
-        } else {
-            const TextLabel& l = *it.label;
-            const float px = l.fontSize * std::abs(scale.y) * ppu;
-            if (px < 1) continue;
-            auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment, Rgb(l.color));
-            if (!b.tex) continue;
-            // The label's point is the middle of the block's left edge, centre or right edge.
-            const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
-            const float dx = l.alignment == TextAlign::Left    ? bw * 0.5f
-                             : l.alignment == TextAlign::Right ? -bw * 0.5f
-                                                               : 0;
-            const float a = tr.rotation() * kDeg2Rad;
-            const SDL_FPoint c{centre.x + dx * std::cos(a), centre.y - dx * std::sin(a)};
-            DrawTexture(b.tex, c, bw, bh, tr.rotation(), TextTint(b, l.color), false, false);
+    view_ = {cam, sw, sh, ppu};
+    // Under a full-screen veil (a result panel's dim) most of the screen is the bottom picture
+    // dimmed, which is composited once; what moves between them is drawn where it is.
+    const size_t from = software_ && shortcuts_ ? DrawUnderVeil(items) : 0;
+    for (size_t i = from; i < items.size(); ++i) DrawItem(items[i]);
+}
+
+void SdlRenderer::DrawItem(const WorldItem& it) {
+    const Camera* cam = view_.cam;
+    const float sw = view_.sw, sh = view_.sh, ppu = view_.ppu;
+    const Transform& tr = it.sprite ? it.sprite->transform() : it.label->transform();
+    const Vector3 sp = cam->WorldToScreenPoint(tr.position());
+    const SDL_FPoint centre{sp.x, sh - sp.y};
+    const Vector3 scale = tr.lossyScale();
+    if (it.sprite) {
+        const SpriteRenderer& s = *it.sprite;
+        const float w = s.size.x * scale.x * ppu, h = s.size.y * scale.y * ppu;
+        const float aw = std::abs(w), ah = std::abs(h);
+        if (aw < 0.5f || ah < 0.5f || (s.sprite.empty() && !s.fill)) return;
+        // Off screen by more than its half diagonal: nothing to rasterise or draw.
+        const float r = 0.5f * std::sqrt(aw * aw + ah * ah);
+        if (centre.x + r < 0 || centre.x - r > sw || centre.y + r < 0 || centre.y - r > sh) return;
+        if (s.fill) {
+            FillTurned(centre, aw, ah, tr.rotation(), s.color);
+            return;
         }
+        const bool flipX = (w < 0) != s.flipX, flipY = h < 0;
+        if (std::abs(tr.rotation()) >= 1e-3f) {
+            // Turned once per angle step where turning on every draw is dear.
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            int tw = 0, th = 0;
+            if (SDL_Texture* turned = sprites_.GetTurned(
+                    s.sprite, static_cast<int>(std::lround(aw)), static_cast<int>(std::lround(ah)),
+                    -static_cast<double>(tr.rotation()), static_cast<SDL_RendererFlip>(flip), tw, th)) {
+                DrawTexture(turned, centre, static_cast<float>(tw), static_cast<float>(th), 0, s.color, false,
+                            false);
+                return;
+            }
+        }
+        SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
+        DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
+    } else {
+        const TextLabel& l = *it.label;
+        const float px = l.fontSize * std::abs(scale.y) * ppu;
+        if (px < 1) return;
+        auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment, Rgb(l.color));
+        if (!b.tex) return;
+        // The label's point is the middle of the block's left edge, centre or right edge.
+        const float bw = static_cast<float>(b.w), bh = static_cast<float>(b.h);
+        const float dx = l.alignment == TextAlign::Left    ? bw * 0.5f
+                         : l.alignment == TextAlign::Right ? -bw * 0.5f
+                                                           : 0;
+        const float a = tr.rotation() * kDeg2Rad;
+        const SDL_FPoint c{centre.x + dx * std::cos(a), centre.y - dx * std::sin(a)};
+        DrawTexture(b.tex, c, bw, bh, tr.rotation(), TextTint(b, l.color), false, false);
     }
 }
 
@@ -584,6 +667,176 @@ void SdlRenderer::DrawUI() {
             DrawTexture(b.tex, {x, centre.y}, bw, bh, angle, TextTint(b, text->color), false, false);
         }
     }
+}
+
+bool SdlRenderer::ItemBox(const WorldItem& it, SDL_Rect& box) {
+    const Transform& tr = it.sprite ? it.sprite->transform() : it.label->transform();
+    const Vector3 sp = view_.cam->WorldToScreenPoint(tr.position());
+    SDL_FPoint c{sp.x, view_.sh - sp.y};
+    const Vector3 scale = tr.lossyScale();
+    const float a = tr.rotation() * kDeg2Rad;
+    float w = 0, h = 0;
+    if (it.sprite) {
+        const SpriteRenderer& s = *it.sprite;
+        w = std::abs(s.size.x * scale.x * view_.ppu);
+        h = std::abs(s.size.y * scale.y * view_.ppu);
+        if (w < 0.5f || h < 0.5f || (s.sprite.empty() && !s.fill)) return false;
+    } else {
+        const TextLabel& l = *it.label;
+        const float px = l.fontSize * std::abs(scale.y) * view_.ppu;
+        if (px < 1) return false;
+        auto b = texts_.Get(l.text, static_cast<int>(std::lround(px)), l.alignment, Rgb(l.color));
+        if (!b.tex) return false;
+        w = static_cast<float>(b.w);
+        h = static_cast<float>(b.h);
+        const float dx = l.alignment == TextAlign::Left    ? w * 0.5f
+                         : l.alignment == TextAlign::Right ? -w * 0.5f
+                                                           : 0;
+        c = {c.x + dx * std::cos(a), c.y - dx * std::sin(a)};
+    }
+    // The turned box, with room for the rounding of whole-pixel placement and for a turned
+    // picture's own margin of clear pixels.
+    const float cs = std::abs(std::cos(a)), sn = std::abs(std::sin(a));
+    const float hw = 0.5f * (w * cs + h * sn) + 4, hh = 0.5f * (w * sn + h * cs) + 4;
+    const float x0 = std::max(0.0f, std::floor(c.x - hw)), y0 = std::max(0.0f, std::floor(c.y - hh));
+    const float x1 = std::min(view_.sw, std::ceil(c.x + hw)), y1 = std::min(view_.sh, std::ceil(c.y + hh));
+    if (x1 <= x0 || y1 <= y0) return false;
+    box = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
+}
+
+size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
+    // The veil: the first unturned see-through fill over the whole screen, above a bottom
+    // picture that is opaque, unturned, untinted and covers the screen at its own size.
+    const float sw = view_.sw, sh = view_.sh, ppu = view_.ppu;
+    if (items.size() < 2 || !items[0].sprite || sw * sh < static_cast<float>(kFillByCopiesFrom)) return 0;
+    auto geometry = [&](const SpriteRenderer& s, SDL_FPoint& c, float& w, float& h) {
+        const Transform& tr = s.transform();
+        const Vector3 sp = view_.cam->WorldToScreenPoint(tr.position());
+        const Vector3 scale = tr.lossyScale();
+        c = {sp.x, sh - sp.y};
+        w = s.size.x * scale.x * ppu;
+        h = s.size.y * scale.y * ppu;
+        return std::abs(tr.rotation()) < 1e-3f;
+    };
+    size_t v = 0;
+    SDL_FPoint veilCentre{};
+    float vw = 0, vh = 0;
+    for (size_t i = 1; i < items.size() && v == 0; ++i) {
+        const SpriteRenderer* s = items[i].sprite;
+        if (!s || !s->fill || Byte(s->color.a) == 0 || Byte(s->color.a) == 255) continue;
+        if (!geometry(*s, veilCentre, vw, vh)) continue;
+        vw = std::abs(vw);
+        vh = std::abs(vh);
+        const SDL_Rect px = FillPixels({veilCentre.x - vw * 0.5f, veilCentre.y - vh * 0.5f, vw, vh});
+        if (px.x == 0 && px.y == 0 && px.w == Screen::width() && px.h == Screen::height()) v = i;
+    }
+    if (v == 0) return 0;
+    const SpriteRenderer& base = *items[0].sprite;
+    SDL_FPoint bc{};
+    float bw = 0, bh = 0;
+    if (base.fill || base.sprite.empty() || base.flipX || !geometry(base, bc, bw, bh) || bw < 1 || bh < 1)
+        return 0;
+    const SDL_Color tint = Rgb(base.color);
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || Byte(base.color.a) != 255) return 0;
+    SDL_Texture* tex = sprites_.Get(base.sprite, Px(bw), Px(bh));
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    int tw = 0, th = 0;
+    if (!tex || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_NONE ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0)
+        return 0;
+    const SDL_FRect dst = Placed(tex, bc, bw, bh, true);
+    if (dst.w != static_cast<float>(tw) || dst.h != static_cast<float>(th) || std::floor(dst.x) != dst.x ||
+        std::floor(dst.y) != dst.y || dst.x > 0 || dst.y > 0 || dst.x + dst.w < sw || dst.y + dst.h < sh)
+        return 0;
+
+    veilSeen_ = true;
+    // What lies between is drawn as ever, on the bottom picture, and veiled, inside boxes that
+    // do not overlap (a pixel veiled twice would be darker).
+    rects_.clear();
+    long long area = 0;
+    for (size_t i = 1; i < v; ++i) {
+        SDL_Rect box;
+        if (!ItemBox(items[i], box)) continue;
+        // Whole groups of 4 pixels across: copies whose rows start on 16 bytes run faster.
+        const int x1 = std::min(Screen::width(), (box.x + box.w + 3) / 4 * 4);
+        box.x = box.x / 4 * 4;
+        box.w = x1 - box.x;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = 0; k < rects_.size(); ++k)
+                if (SDL_HasIntersection(&box, &rects_[k])) {
+                    SDL_UnionRect(&box, &rects_[k], &box);
+                    rects_.erase(rects_.begin() + static_cast<long>(k));
+                    merged = true;
+                    break;
+                }
+        }
+        rects_.push_back(box);
+    }
+    for (const SDL_Rect& r : rects_) area += static_cast<long long>(r.w) * r.h;
+    // Most of the screen moving: the plain way is cheaper than the layer's copy on top.
+    if (static_cast<float>(area) > 0.6f * sw * sh) return 0;
+
+    // The frame a veil appears in is drawn the plain way: it already makes the panel's
+    // pictures, and the layer waits for the next.
+    if (!veilLayer_ && veilStreak_ < 1) return 0;
+    const Color veil = items[v].sprite->color;
+    const Uint32 veilRgba = (Uint32{Byte(veil.r)} << 24) | (Uint32{Byte(veil.g)} << 16) |
+                            (Uint32{Byte(veil.b)} << 8) | Byte(veil.a);
+    const int w = Screen::width(), h = Screen::height();
+    const bool same = veilLayer_ && veilKey_.tex == tex && veilKey_.sprite == base.sprite &&
+                      veilKey_.x == dst.x && veilKey_.y == dst.y && veilKey_.veil == veilRgba &&
+                      veilKey_.w == w && veilKey_.h == h;
+    if (!same) {
+        if (veilLayer_) SDL_DestroyTexture(veilLayer_);
+        veilLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!veilLayer_) return 0;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, veilLayer_) != 0) {
+            SDL_DestroyTexture(veilLayer_);
+            veilLayer_ = nullptr;
+            return 0;
+        }
+        // The same two draws as on the screen, so the same arithmetic and the same pixels;
+        // drawn into the layer now, not written down with the frame's draws.
+        const bool pending = clearPending_, keep = keepFrame_;
+        clearPending_ = false;
+        keepFrame_ = false;
+        DrawTexture(tex, bc, bw, bh, 0, base.color, false, false);
+        FillTurned(veilCentre, vw, vh, 0, veil);
+        keepFrame_ = keep;
+        clearPending_ = pending;
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetViewport(renderer_, &frame_);
+        SDL_SetTextureBlendMode(veilLayer_, SDL_BLENDMODE_NONE);
+        veilKey_ = {tex, base.sprite, dst.x, dst.y, veilRgba, w, h};
+    }
+    veilLayerUsed_ = true;
+    ClearIfPending(&dst);
+    Op layer;
+    layer.kind = Op::Kind::Copy;
+    layer.tex = veilLayer_;
+    layer.color = {255, 255, 255, 255};
+    layer.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    layer.bounds = {0, 0, w, h};
+    Emit(layer);
+    Op under = layer;
+    under.tex = tex;
+    under.hasSrc = true;
+    for (const SDL_Rect& r : rects_) {
+        under.src = {r.x - static_cast<int>(dst.x), r.y - static_cast<int>(dst.y), r.w, r.h};
+        under.dst = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                     static_cast<float>(r.h)};
+        under.bounds = r;
+        Emit(under);
+    }
+    for (size_t i = 1; i < v; ++i) DrawItem(items[i]);
+    for (const SDL_Rect& r : rects_)
+        FillByCopies({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                      static_cast<float>(r.h)},
+                     veil, true);
+    return v + 1;
 }
 
 }  // namespace eng::sdl

@@ -19,6 +19,7 @@
 // changed: the host then presents nothing either (redrawnPixels() 0).
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/backends/sdl/SpriteCache.h"
@@ -26,6 +27,10 @@
 #include "engine/core/Math.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+
+namespace eng {
+class Camera;
+}
 
 namespace eng::sdl {
 
@@ -36,6 +41,11 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     void Render(World& world) override;
+    // The drawing shortcuts that change no pixel (a veil through its composited layer, the
+    // opaque middle of a big picture copied without blending): on by default; off draws
+    // everything the plain way, to compare the two. And whether the last frame used the layer.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
+    bool veilLayered() const { return veilLayerUsed_; }
 
     // Draws only what changed since the last frame (see the top); off by default.
     void SetKeepsFrame(bool keep);
@@ -70,15 +80,32 @@ private:
     static bool Same(const Op& a, const Op& b);
     Uint64 Serial(SDL_Texture* tex);
 
+    struct WorldItem;
     void DrawWorld(World& world);
+    void DrawItem(const WorldItem& it);
+    // On the software renderer, under a see-through fill over the whole screen (a veil) laid
+    // on an opaque picture that covers the screen: the two are composited once into a layer,
+    // copied each frame, and what lies between them is drawn and veiled only inside its own
+    // boxes. The number of items drawn (0: none, drawn the plain way).
+    size_t DrawUnderVeil(const std::vector<WorldItem>& items);
+    // The screen pixels an item may touch; false where it draws nothing.
+    bool ItemBox(const WorldItem& it, SDL_Rect& box);
     void DrawUI();
     // centre in SDL pixels (y down), size in pixels, angle in degrees counter-clockwise.
     void DrawTexture(SDL_Texture* tex, SDL_FPoint centre, float w, float h, float angleDeg, Color tint,
                      bool flipX, bool flipY);
+    // Where DrawTexture puts tex drawn w x h about c; plainCopy: an unturned opaque copy on the
+    // software renderer (which may be moved onto aligned rows).
+    SDL_FRect Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const;
+    // tex at dst (its own size, whole pixels) with its opaque middle copied unblended; false
+    // where it has none (then nothing is drawn).
+    bool CopyAroundCore(const Op& op);
     void FillRect(SDL_FRect r, Color c);
+    // The pixels a fill of r covers on the screen.
+    static SDL_Rect FillPixels(SDL_FRect r);
     // A big see-through fill on the software renderer as copies of a strip of its colour;
-    // false where it is drawn as a fill.
-    bool FillByCopies(SDL_FRect r, Color c);
+    // false where it is drawn as a fill (a small one, unless always).
+    bool FillByCopies(SDL_FRect r, Color c, bool always = false);
     // A plain rectangle w x h pixels about centre, turned angleDeg counter-clockwise.
     void FillTurned(SDL_FPoint centre, float w, float h, float angleDeg, Color c);
     // The frame's clear, done before its first draw; on the software renderer a first draw that
@@ -115,6 +142,24 @@ private:
     int keptW_ = 0, keptH_ = 0;
     Uint64 nextSerial_ = 0;
     long long redrawn_ = 0;
+    struct View {
+        const Camera* cam = nullptr;
+        float sw = 0, sh = 0, ppu = 0;
+    } view_;                      // the frame's camera and screen
+    SDL_Rect frame_{0, 0, 0, 0};  // the frame's viewport
+    SDL_Texture* veilLayer_ = nullptr;
+    bool veilLayerUsed_ = false;
+    bool shortcuts_ = true;
+    bool veilSeen_ = false;  // this frame has a veil the layer could serve
+    int veilStreak_ = 0;     // frames in a row before this one that had
+    struct VeilKey {
+        SDL_Texture* tex = nullptr;
+        std::string sprite;
+        float x = 0, y = 0;
+        Uint32 veil = 0;
+        int w = 0, h = 0;
+    } veilKey_;                    // what the layer was made of
+    std::vector<SDL_Rect> rects_;  // the frame's boxes under the veil
 };
 
 }  // namespace eng::sdl

@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#if CATS_PICTURES_ZLIB
+#include <zlib.h>
+#endif
+
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
 
@@ -139,6 +143,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
 SpriteCache::~SpriteCache() {
     FinishWrites();
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
+    cores_.clear();
     for (auto& [k, t] : liveTurns_)
         if (t.tex) SDL_DestroyTexture(t.tex);
 }
@@ -402,7 +407,9 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     }
     const std::string cached = src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0) : "";
     bool opaque = false;
-    SDL_Texture* tex = cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque);
+    std::optional<SDL_Rect> core;
+    SDL_Texture* tex =
+        cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque, core);
     if (!tex) {
         // A big picture at its drawn size: in strips of rows, on several threads where there
         // are, already stretched.
@@ -480,7 +487,12 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             return nullptr;
         }
         opaque = Opaque(surf);
+        SDL_Rect found{};
+        const bool cored = !opaque && software_ && !SDL_MUSTLOCK(surf) && surf->format->BytesPerPixel == 4 &&
+                           FindOpaqueCore(static_cast<const Uint8*>(surf->pixels), surf->pitch, surf->w,
+                                          surf->h, surf->format->Amask, found);
         if (!inTexture) tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex && cored) core = found;
         if (tex && !cached.empty()) {
             // Written on a thread of its own, which then frees the pixels (or, for a view of the
             // texture's own, leaves them to the texture, which outlives the writing): the frame
@@ -513,18 +525,64 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     // An opaque picture (a wallpaper) is copied, not blended: a quarter of the work.
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     textures_[key] = Entry{tex, bytes, frame_};
+    if (core) cores_[tex] = *core;
     totalBytes_ += bytes;
     return tex;
 }
 
+bool SpriteCache::FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h, Uint32 amask, SDL_Rect& core) {
+    // Only a big picture gains (a panel, a card); a small one is blended in no time.
+    if (w < 128 || h < 128 || amask == 0) return false;
+    auto row = [&](int y) {
+        return reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+    };
+    // The opaque run of the middle row through its middle, then the rows above and below it
+    // that are opaque over that whole run.
+    const Uint32* mid = row(h / 2);
+    int x0 = w / 2, x1 = w / 2;
+    if ((mid[x0] & amask) != amask) return false;
+    while (x0 > 0 && (mid[x0 - 1] & amask) == amask) --x0;
+    while (x1 < w && (mid[x1] & amask) == amask) ++x1;
+    if (x1 - x0 < w / 2) return false;
+    auto opaqueRow = [&](int y) {
+        const Uint32* r = row(y);
+        for (int x = x0; x < x1; ++x)
+            if ((r[x] & amask) != amask) return false;
+        return true;
+    };
+    int y0 = h / 2, y1 = h / 2 + 1;
+    while (y0 > 0 && opaqueRow(y0 - 1)) --y0;
+    while (y1 < h && opaqueRow(y1)) ++y1;
+    if (y1 - y0 < h / 4) return false;
+    core = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool SpriteCache::OpaqueCore(SDL_Texture* tex, SDL_Rect& core) const {
+    auto it = cores_.find(tex);
+    if (it == cores_.end()) return false;
+    core = it->second;
+    return true;
+}
+
 namespace {
+#if CATS_PICTURES_ZLIB
+constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', 'Z', '3'};  // the pixels deflated in bands
+#else
 constexpr char kCacheMagic[8] = {'C', 'A', 'T', 'S', 'P', 'X', '0', '1'};
+#endif
 constexpr int kCacheMaxSide = 8192;
 constexpr long long kCacheBudgetBytes = 192ll << 20;  // the folder is trimmed to this at start
 constexpr int kCacheFrom = 32 * 32;                   // smaller pictures rasterise in no time
-// A bigger picture is not kept: no screen needs one (the biggest phone's wallpaper, its
-// widest picture, is 18 MB), and a start reading it back would wait on the disk.
-constexpr double kCacheMaxFileBytes = 20 << 20;
+// No file is bigger than a few megabytes. Deflated, the biggest phone's wallpaper (18 MB of
+// pixels at 1260 x 2844) is a small part of that; without compression a picture that big is
+// not kept.
+constexpr long long kCacheMaxFileBytes = 4ll << 20;
+#if CATS_PICTURES_ZLIB
+constexpr double kCacheMaxPixelBytes = 64ll << 20;  // what is deflated at all
+#else
+constexpr double kCacheMaxPixelBytes = kCacheMaxFileBytes;
+#endif
 }  // namespace
 
 void SpriteCache::SetDiskCache(std::string dir) {
@@ -562,7 +620,7 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
     const double pixels = fitW > 0 && fitH > 0
                               ? static_cast<double>(fitW) * fitH
                               : static_cast<double>(width) * width / std::max(1e-3f, src.aspect);
-    if (pixels * 4 > kCacheMaxFileBytes) return "";
+    if (pixels * 4 > kCacheMaxPixelBytes) return "";
     const SDL_version* v = IMG_Linked_Version();
     char name[128];
     // "b": laid over a backdrop filled here, which another version of this file may fill otherwise.
@@ -572,7 +630,157 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
     return diskCache_ + name;
 }
 
-SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque) {
+#if CATS_PICTURES_ZLIB
+namespace {
+// A big picture is deflated in bands of rows, each a stream of its own, so that a start
+// inflates them on several threads (one thread took longer than reading the raw pixels).
+int BandCount(int w, int h) {
+    const long long bytes = static_cast<long long>(w) * h * 4;
+    return static_cast<int>(std::clamp<long long>(bytes / (2ll << 20), 1, std::min(16, h)));
+}
+
+// Rows [y0, y1) of a band inflated from in[0, size) into pixels; the stream must fill them
+// exactly and end with the bytes.
+bool InflateBand(const Uint8* in, size_t size, Uint8* pixels, int pitch, int w, int y0, int y1) {
+    // Raw deflate: zlib's own checksum of the pixels cost a start more than inflating them,
+    // and the file's shape is checked as it is read (as the raw pixels' was before).
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) return false;
+    z.next_in = const_cast<Uint8*>(in);
+    z.avail_in = static_cast<uInt>(size);
+    const size_t row = static_cast<size_t>(w) * 4;
+    int ret = Z_OK;
+    bool ok = true;
+    for (int y = y0; y < y1 && ok; ++y) {
+        z.next_out = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        z.avail_out = static_cast<uInt>(row);
+        ret = inflate(&z, Z_SYNC_FLUSH);
+        ok = z.avail_out == 0 && (ret == Z_OK || (ret == Z_STREAM_END && y + 1 == y1));
+    }
+    if (ok && ret != Z_STREAM_END) {
+        Uint8 spare = 0;
+        z.next_out = &spare;
+        z.avail_out = 1;
+        ret = inflate(&z, Z_FINISH);
+        ok = ret == Z_STREAM_END && z.avail_out == 1;
+    }
+    ok = ok && z.avail_in == 0;
+    inflateEnd(&z);
+    return ok;
+}
+}  // namespace
+
+bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
+    const int bands = BandCount(w, h);
+    int32_t count = 0;
+    if (std::fread(&count, sizeof count, 1, in) != 1 || count != bands) return false;
+    std::vector<uint32_t> sizes(static_cast<size_t>(bands));
+    if (std::fread(sizes.data(), sizeof(uint32_t), sizes.size(), in) != sizes.size()) return false;
+    size_t total = 0;
+    for (uint32_t n : sizes) total += n;
+    if (total > static_cast<size_t>(kCacheMaxFileBytes)) return false;
+    std::vector<Uint8> bytes(total);
+    if (std::fread(bytes.data(), 1, total, in) != total || std::fgetc(in) != EOF) return false;
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    std::vector<size_t> at(static_cast<size_t>(bands), 0);
+    for (int k = 1; k < bands; ++k)
+        at[static_cast<size_t>(k)] = at[static_cast<size_t>(k - 1)] + sizes[static_cast<size_t>(k - 1)];
+    auto band = [&](int k) {
+        const auto i = static_cast<size_t>(k);
+        ok[i] =
+            InflateBand(bytes.data() + at[i], sizes[i], pixels, pitch, w, h * k / bands, h * (k + 1) / bands);
+    };
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < bands; k = next++) band(k);
+    };
+    std::vector<std::thread> helpers;
+    const int threads = std::min(bands, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the others share the bands
+        }
+    }
+    work();
+    for (auto& t : helpers) t.join();
+    return std::count(ok.begin(), ok.end(), 0) == 0;
+}
+
+bool SpriteCache::WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h,
+                              long long maxBytes) {
+    // The fastest level: a picture is written once and read at every start, and its flat
+    // colours and gradients shrink well at any level.
+    const int bands = BandCount(w, h);
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<std::vector<Uint8>> streams(static_cast<size_t>(bands));
+    long long total = static_cast<long long>(sizeof(int32_t) + sizeof(uint32_t) * static_cast<size_t>(bands));
+    std::vector<Uint8> buf(256 << 10);
+    for (int k = 0; k < bands; ++k) {
+        z_stream z{};
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        std::vector<Uint8>& outBytes = streams[static_cast<size_t>(k)];
+        const int y0 = h * k / bands, y1 = h * (k + 1) / bands;
+        bool ok = true;
+        for (int y = y0; y <= y1 && ok; ++y) {
+            const bool last = y == y1;
+            z.next_in =
+                last ? nullptr
+                     : const_cast<Uint8*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch));
+            z.avail_in = last ? 0 : static_cast<uInt>(row);
+            int ret = Z_OK;
+            do {
+                z.next_out = buf.data();
+                z.avail_out = static_cast<uInt>(buf.size());
+                ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+                const size_t n = buf.size() - z.avail_out;
+                total += static_cast<long long>(n);
+                if (ret == Z_STREAM_ERROR || total > maxBytes)
+                    ok = false;
+                else
+                    outBytes.insert(outBytes.end(), buf.begin(), buf.begin() + static_cast<long>(n));
+            } while (ok && (z.avail_out == 0 || (last && ret != Z_STREAM_END)));
+        }
+        deflateEnd(&z);
+        if (!ok) return false;
+    }
+    const int32_t count = bands;
+    std::vector<uint32_t> sizes;
+    for (const auto& st : streams) sizes.push_back(static_cast<uint32_t>(st.size()));
+    bool ok = std::fwrite(&count, sizeof count, 1, out) == 1 &&
+              std::fwrite(sizes.data(), sizeof(uint32_t), sizes.size(), out) == sizes.size();
+    for (const auto& st : streams) ok = ok && (st.empty() || std::fwrite(st.data(), st.size(), 1, out) == 1);
+    return ok;
+}
+#else
+bool SpriteCache::ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    bool ok = true;
+    if (static_cast<size_t>(pitch) == row) {
+        ok = std::fread(pixels, row * static_cast<size_t>(h), 1, in) == 1;
+    } else {
+        for (int y = 0; y < h && ok; ++y)
+            ok = std::fread(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
+    }
+    return ok && std::fgetc(in) == EOF;
+}
+
+bool SpriteCache::WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h,
+                              long long maxBytes) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (static_cast<long long>(row) * h > maxBytes) return false;
+    bool ok = true;
+    if (static_cast<size_t>(pitch) == row)  // in one piece: one write, not a row at a time
+        return std::fwrite(pixels, row * static_cast<size_t>(h), 1, out) == 1;
+    for (int y = 0; y < h && ok; ++y)
+        ok = std::fwrite(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, out) == 1;
+    return ok;
+}
+#endif
+
+SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int height, bool& opaque,
+                                     std::optional<SDL_Rect>& core) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return nullptr;
     char magic[8];
@@ -587,15 +795,15 @@ SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int hei
         int pitch = 0;
         bool ok = tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
         if (ok) {
-            const size_t row = static_cast<size_t>(head[0]) * 4;
-            if (static_cast<size_t>(pitch) == row) {
-                ok = std::fread(pixels, row * static_cast<size_t>(head[1]), 1, in) == 1;
-            } else {
-                for (int y = 0; y < head[1] && ok; ++y)
-                    ok = std::fread(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch), row, 1, in) == 1;
-            }
+            ok = ReadPixels(in, static_cast<Uint8*>(pixels), pitch, head[0], head[1]);
+            int bpp = 0;
+            Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+            SDL_Rect found{};
+            if (ok && head[3] == 0 && software_ &&
+                SDL_PixelFormatEnumToMasks(format_, &bpp, &rm, &gm, &bm, &am) &&
+                FindOpaqueCore(static_cast<const Uint8*>(pixels), pitch, head[0], head[1], am, found))
+                core = found;
             SDL_UnlockTexture(tex);
-            ok = ok && std::fgetc(in) == EOF;
         }
         if (!ok && tex) {
             SDL_DestroyTexture(tex);
@@ -616,12 +824,8 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!out) return;
     const int32_t head[4] = {s->w, s->h, static_cast<int32_t>(s->format->format), opaque ? 1 : 0};
     bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 && std::fwrite(head, sizeof head, 1, out) == 1;
-    const size_t row = static_cast<size_t>(s->w) * 4;
-    if (static_cast<size_t>(s->pitch) == row)  // in one piece: one write, not a row at a time
-        ok = ok && std::fwrite(s->pixels, row * static_cast<size_t>(s->h), 1, out) == 1;
-    for (int y = 0; y < s->h && ok && static_cast<size_t>(s->pitch) != row; ++y)
-        ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                         row, 1, out) == 1;
+    ok = ok && WritePixels(out, static_cast<const Uint8*>(s->pixels), s->pitch, s->w, s->h,
+                           kCacheMaxFileBytes - static_cast<long long>(sizeof kCacheMagic + sizeof head));
     ok = std::fclose(out) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(part, file, ec);
@@ -931,6 +1135,7 @@ void SpriteCache::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             totalBytes_ -= it->second.bytes;
+            cores_.erase(it->second.tex);
             SDL_DestroyTexture(it->second.tex);
             it = textures_.erase(it);
         } else {
@@ -944,6 +1149,7 @@ void SpriteCache::EndFrame() {
         if (totalBytes_ <= budget * 3 / 4 || used >= frame_ - 1) break;
         auto it = textures_.find(key);
         totalBytes_ -= it->second.bytes;
+        cores_.erase(it->second.tex);
         SDL_DestroyTexture(it->second.tex);
         textures_.erase(it);
     }

@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,12 @@ public:
     // asked for bigger is made within it, in its drawn shape, and drawn stretched.
     void SetTextureLimit(int maxW, int maxH);
 
+    // On the software renderer: the opaque rectangle in the middle of a big see-through
+    // picture (a panel inside its rounded corners), which may be copied without blending.
+    bool OpaqueCore(SDL_Texture* tex, SDL_Rect& core) const;
+    // That rectangle of pixels (rows pitch bytes apart, alpha in amask), where there is one.
+    static bool FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h, Uint32 amask, SDL_Rect& core);
+
     int textureCount() const { return static_cast<int>(textures_.size()); }
     const std::string& assetsDir() const { return dir_; }
 
@@ -123,8 +130,14 @@ private:
     // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
     std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
     // height 0: any height.
-    SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque);
+    SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque,
+                            std::optional<SDL_Rect>& core);
     static void WriteCached(const std::string& file, SDL_Surface* s, bool opaque);
+    // A picture's rows in a cache file after its head (deflated where the build has zlib);
+    // false for a damaged or short file, or one with bytes after the picture. Writing stops,
+    // false, once the pixels would take more than maxBytes.
+    static bool ReadPixels(std::FILE* in, Uint8* pixels, int pitch, int w, int h);
+    static bool WritePixels(std::FILE* out, const Uint8* pixels, int pitch, int w, int h, long long maxBytes);
     void FinishWrites();  // waits for the pictures still being written
 
     // The sprite of path at w x h, flipped, as pixels in format_: what a turn samples.
@@ -162,6 +175,7 @@ private:
     bool turnsCached_ = false;                   // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
+    std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // of textures_ that have one
     long long frame_ = 0;
     long long totalBytes_ = 0;
     int limitW_ = 0, limitH_ = 0;       // the device's largest texture (0: none stated)

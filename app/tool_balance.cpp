@@ -31,11 +31,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/Trial.h"
 #include "app/ToolMain.h"
 #include "engine/platform/Log.h"
 #include "scenes/Ads.h"
 #include "scenes/GameContent.h"
+#include "tools/Trial.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -298,7 +298,7 @@ static int Run(int argc, char** argv) {
     std::vector<std::string> players = Player::Names();
     TrialOptions to;
     int jobs = UsableCores();
-    std::string jsonPath, chartPath, font;
+    std::string jsonPath, chartPath, font, replaysPath;
     CLI::App app{"catseesaw-balance: scripted players on the levels, a table of how they fare"};
     app.add_option("--levels", levelText, "Levels to play, e.g. 1-10,13,17 (default 1-60)");
     app.add_option("--seeds", seeds, "Seeds per level and player (default 20)")->check(CLI::Range(1, 10000));
@@ -325,6 +325,8 @@ static int Run(int argc, char** argv) {
     app.add_option("--json", jsonPath, "Write every trial and the table as JSON to FILE");
     app.add_option("--chart", chartPath, "Draw the pass rate over the levels as a PNG to FILE");
     app.add_option("--font", font, "Font for the chart's labels");
+    app.add_option("--replays", replaysPath,
+                   "Keep the attempt records of every trial not passed on its first attempt in DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -349,6 +351,15 @@ static int Run(int argc, char** argv) {
         std::string why;
         if (!path->empty() && !CanWrite(*path, why)) {
             std::cerr << "catseesaw-balance: cannot write " << *path << ": " << why << "\n";
+            return 2;
+        }
+    }
+
+    if (!replaysPath.empty()) {
+        std::error_code ec;
+        fs::create_directories(replaysPath, ec);
+        if (!fs::is_directory(replaysPath, ec)) {
+            std::cerr << "catseesaw-balance: cannot write " << replaysPath << ": not a folder it can make\n";
             return 2;
         }
     }
@@ -415,6 +426,16 @@ static int Run(int argc, char** argv) {
                 const fs::path dir = work / fmt::format("data{}", next);
                 fs::create_directories(dir);
                 const TrialResult r = RunTrial(dir.string(), j.level, j.seed, j.player, to);
+                // The records of a trial that went wrong, to be watched with --replay: the
+                // last attempt's record carries the attempts before it.
+                if (!replaysPath.empty() && !r.passedFirst()) {
+                    std::error_code ec;
+                    const fs::path keep =
+                        fs::path(replaysPath) / fmt::format("level{}-{}-seed{}", j.level, j.player, j.seed);
+                    fs::create_directories(keep, ec);
+                    fs::copy(dir / "Replays", keep,
+                             fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+                }
                 std::ofstream out(work / fmt::format("trial{}.json", next));
                 out << ToJson(r).dump();
                 out.close();

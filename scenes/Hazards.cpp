@@ -47,13 +47,14 @@ void AddStateOverlays(eng::Prefab& p) {
 
 void MagnetBall(eng::Prefab& p, bool plus) {
     auto& g = Ball(p, plus ? "pieces/magnet_plus.svg" : "pieces/magnet_minus.svg");
+    g.GetComponent<eng::CircleCollider2D>()->SetDensity(kMagnetBallDensity);
     g.AddComponent<PlayMagnet>().plus = plus;
     // The field: the ball's first child, a trigger around it, drawn faintly behind the pieces.
     auto& field = p.AddChild(g, "Field");
     auto& t = field.AddComponent<eng::CircleCollider2D>();
     t.SetRadius(kMagnetFieldRadius);
     t.SetIsTrigger(true);
-    t.SetDensity(0);  // the field weighs nothing: the ball is as heavy as any piece
+    t.SetDensity(0);  // the field weighs nothing: the ball weighs what its own body does
     auto& trigger = field.AddComponent<PlayMagnetTrigger>();
     trigger.plus = plus;
     trigger.force = kMagnetBallForce;

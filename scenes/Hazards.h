@@ -25,6 +25,13 @@ inline constexpr float kMagnetFieldRadius = 2.2f;
 // plain board into its matches (level 38 left alone passed 3 of 20); at 35 it still scatters a
 // clump of cats but makes no matches for the player, and a person-like player does as well.
 inline constexpr float kMagnetBallForce = 35;
+// The magnet balls' density (was a cat's, 1): a light ball is pushed about by the cats it
+// pulls or repels and by the board, rather than sitting in the heap with its grip. With the
+// plus plank's pull at 10, a person-like player passed level 59 (both balls, the plus board and
+// the fog) in 29 of 60 seeds with balls of 0.5, in 22 with balls of 1 and in 13 with balls of
+// 2; levels 37-48 and 60 moved within the seeds' noise, and left alone none passes more than 2
+// of 20 (level 38, the minus ball on the plain board).
+inline constexpr float kMagnetBallDensity = 0.5f;
 
 void RegisterHazardTemplates();
 

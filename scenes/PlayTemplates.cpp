@@ -50,6 +50,13 @@ constexpr float kPlankBounce = 0.05f;   // cats land and stay; a heap forms inst
 // nudged near the middle, and the cats are held to the board rather than pinned to it.
 constexpr float kPlankFieldHeight = 1.8f;
 constexpr float kPlankFieldForce = 20;
+// The plus planks pull the cats down with half that (was 20). Under the fog a player who cannot
+// see tips the board steeply so that what lands rolls off; on the plus board the pull held the
+// heap to the wood, and the level with both balls and the fog on it (59) was passed by a
+// person-like player in 13 of 60 seeds. At 10 the cats still cling to the board while it rocks,
+// and a tipped board sheds more of them: 22 of 60 (at 3 to 6 no better). The minus planks keep
+// 20: their push lifts the cats off the wood, and without it their level (60) fared worse.
+constexpr float kPlusPlankFieldForce = 10;
 
 const char* const kPlankStems[15] = {"plain",      "tray",      "vee",      "short",      "hump",
                                      "arch",       "saw",       "step",     "wall",       "plus_plain",
@@ -160,7 +167,7 @@ void RegisterPlank(int i) {
                 [&p](eng::GameObject& parent, const std::string& name) -> eng::GameObject& {
                     return p.AddChild(parent, name);
                 },
-                kPlankFieldForce);
+                i <= 11 ? kPlusPlankFieldForce : kPlankFieldForce);
     });
 }
 

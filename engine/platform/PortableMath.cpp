@@ -82,6 +82,13 @@ double CosSmall(double r) {
 
 // x = k * pi/2 + r with |r| <= about pi/4; returns k mod 4.
 int Reduce(double x, double& r) {
+    // Within pi/4 k is 0 and the sum below gives back x, but for -0, which it makes +0 as
+    // x + 0 does. Box2D's angles are mostly there, and the division and the roundings are much
+    // of the functions' time.
+    if (x > -kPiO4 && x < kPiO4) {
+        r = x + 0.0;
+        return 0;
+    }
     const double k = Nearest(x / kPiO2);
     r = ((x - k * kPiO2a) - k * kPiO2b) - k * kPiO2c;
     const double m = k - 4.0 * std::floor(k / 4.0);
@@ -199,8 +206,18 @@ float Cos(float x) {
     return static_cast<float>(Cos(static_cast<double>(x)));
 }
 void SinCos(float x, float& s, float& c) {
-    s = Sin(x);
-    c = Cos(x);
+    // Sin and Cos as above with one reduction: Box2D asks for both of every body's angle.
+    const double d = static_cast<double>(x);
+    if (!Finite(d)) {
+        s = c = static_cast<float>(kNaN);
+        return;
+    }
+    double r;
+    const int k = Reduce(d, r);
+    const double sr = SinSmall(r), cr = CosSmall(r);
+    const double sd[] = {sr, cr, -sr, -cr}, cd[] = {cr, -sr, -cr, sr};
+    s = static_cast<float>(sd[k]);
+    c = static_cast<float>(cd[k]);
 }
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));

@@ -1,9 +1,9 @@
 // Creation order, scene switches, copies and removal: the object model the game builds on.
 #include <functional>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/EngineFixture.h"
 
 using namespace enginetest;
 using eng::GameObject;
@@ -21,8 +21,8 @@ TEST(Lifecycle, SceneObjectsAllAwakeBeforeFirstStartAndStartBeforeUpdate) {
     // Nothing ran Start yet: the scene is built, the first frame has not run.
     EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
     s.Frames(1);
-    EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "B:Start",
-                                            "A:Update", "B:Update"}));
+    EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start",
+                                            "B:Start", "A:Update", "B:Update"}));
 }
 
 TEST(Lifecycle, CopyDuringPlayAwakensAtOnceAndStartsNextFrame) {
@@ -40,7 +40,8 @@ TEST(Lifecycle, CopyDuringPlayAwakensAtOnceAndStartsNextFrame) {
 
 TEST(Lifecycle, SceneSwitchDestroysOldSceneBeforeNewSceneAwakes) {
     Journal j = std::make_shared<std::vector<std::string>>();
-    eng::SceneManager::Register("Second", [j](eng::World& w) { w.CreateGameObject("New").AddComponent<Recorder>().journal = j; });
+    eng::SceneManager::Register(
+        "Second", [j](eng::World& w) { w.CreateGameObject("New").AddComponent<Recorder>().journal = j; });
     Scene s([j](eng::World& w) {
         w.CreateGameObject("Old").AddComponent<Recorder>().journal = j;
         auto& keep = w.CreateGameObject("Keeper");
@@ -79,7 +80,8 @@ TEST(Lifecycle, UnknownSceneIsLoggedAndIgnored) {
     eng::SceneManager::LoadScene("NoSuchScene");
     s.Frames(1);
     EXPECT_NE(s.world().Find("Stay"), nullptr);
-    EXPECT_TRUE(eng::Log::Contains("Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
+    EXPECT_TRUE(eng::Log::Contains(
+        "Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
 }
 
 TEST(Removal, ReadableUntilEndOfFrameThenGoneForEveryHandle) {
@@ -270,5 +272,47 @@ TEST(FramePasses, ChangesDuringAPassReachOnlyTheComponentsTheyConcern) {
         s.Frames(1);
         // The fourth case's object is inactive now; the others' notes say what stayed.
         EXPECT_EQ(OfPass(j, "Update"), c.next);
+    }
+}
+
+namespace {
+// A base that is not first in its type's layout: the Component inside a Shield sits past Mark.
+struct Mark {
+    virtual ~Mark() = default;
+    int mark = 7;
+};
+class Guard : public Mark, public eng::Behaviour {
+    ENGINE_COMPONENT(Guard)
+};
+class Shield : public Guard {
+    ENGINE_COMPONENT(Shield)
+};
+class Lamp : public eng::Behaviour {
+    ENGINE_COMPONENT(Lamp)
+};
+}  // namespace
+
+// The search by a base type gives what a cast gives, the same on every later call (the answer
+// for each type is kept), for objects of several types in any order.
+TEST(Components, FoundByTheirBasesAsACastFindsThem) {
+    Scene s([](eng::World&) {});
+    auto& shielded = s.world().CreateGameObject("Shielded");
+    shielded.AddComponent<Lamp>();
+    Shield& shield = shielded.AddComponent<Shield>();
+    auto& lit = s.world().CreateGameObject("Lit");
+    Lamp& lamp = lit.AddComponent<Lamp>();
+    auto& guarded = s.world().CreateGameObject("Guarded");
+    Guard& guard = guarded.AddComponent<Guard>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(shielded.GetComponent<Guard>(), static_cast<Guard*>(&shield));
+        EXPECT_EQ(shielded.GetComponent<Guard>()->mark, 7);
+        EXPECT_EQ(shielded.GetComponent<eng::Behaviour>(), shielded.components()[0].get());
+        EXPECT_EQ(lit.GetComponent<Guard>(), nullptr);
+        EXPECT_EQ(lit.GetComponent<eng::Behaviour>(), &lamp);
+        EXPECT_EQ(guarded.GetComponent<Shield>(), nullptr);
+        EXPECT_EQ(guarded.GetComponent<Guard>(), &guard);
+        EXPECT_EQ(shielded.GetComponents<Guard>(), std::vector<Guard*>{&shield});
+        EXPECT_EQ(s.world().FindObjectsOfType<Guard>(), (std::vector<Guard*>{&shield, &guard}));
     }
 }

@@ -42,42 +42,53 @@ double Nearest(double x) {
 }
 
 // sin and cos of r for |r| <= pi/4: Taylor series to the 22nd power, below 1e-17 there.
-double SinSmall(double r) {
+// Horner over 1/3!, 1/5!, ... 1/21! and 1/2!, 1/4!, ... 1/20! with alternating signs.
+constexpr double kSinSeries[] = {
+    -1.0 / 6.0,
+    1.0 / 120.0,
+    -1.0 / 5040.0,
+    1.0 / 362880.0,
+    -1.0 / 39916800.0,
+    1.0 / 6227020800.0,
+    -1.0 / 1307674368000.0,
+    1.0 / 355687428096000.0,
+    -1.0 / 121645100408832000.0,
+    1.0 / 51090942171709440000.0,
+};
+constexpr double kCosSeries[] = {
+    -1.0 / 2.0,
+    1.0 / 24.0,
+    -1.0 / 720.0,
+    1.0 / 40320.0,
+    -1.0 / 3628800.0,
+    1.0 / 479001600.0,
+    -1.0 / 87178291200.0,
+    1.0 / 20922789888000.0,
+    -1.0 / 6402373705728000.0,
+    1.0 / 2432902008176640000.0,
+};
+// Both series side by side: the two chains of multiplies and adds overlap in the processor.
+// Each is the same operations in the same order alone or together, so the same bits.
+void SinCosSmall(double r, double& s, double& c) {
     const double z = r * r;
-    // Horner over 1/3!, 1/5!, ... 1/21! with alternating signs.
-    static const double k[] = {
-        -1.0 / 6.0,
-        1.0 / 120.0,
-        -1.0 / 5040.0,
-        1.0 / 362880.0,
-        -1.0 / 39916800.0,
-        1.0 / 6227020800.0,
-        -1.0 / 1307674368000.0,
-        1.0 / 355687428096000.0,
-        -1.0 / 121645100408832000.0,
-        1.0 / 51090942171709440000.0,
-    };
-    double p = 0;
-    for (int i = 9; i >= 0; --i) p = p * z + k[i];
-    return r + r * z * p;
+    double ps = kSinSeries[9], pc = kCosSeries[9];
+#pragma GCC unroll 9
+    for (int i = 8; i >= 0; --i) {
+        ps = ps * z + kSinSeries[i];
+        pc = pc * z + kCosSeries[i];
+    }
+    s = r + r * z * ps;
+    c = 1.0 + z * pc;
+}
+double SinSmall(double r) {
+    double s, c;
+    SinCosSmall(r, s, c);
+    return s;
 }
 double CosSmall(double r) {
-    const double z = r * r;
-    static const double k[] = {
-        -1.0 / 2.0,
-        1.0 / 24.0,
-        -1.0 / 720.0,
-        1.0 / 40320.0,
-        -1.0 / 3628800.0,
-        1.0 / 479001600.0,
-        -1.0 / 87178291200.0,
-        1.0 / 20922789888000.0,
-        -1.0 / 6402373705728000.0,
-        1.0 / 2432902008176640000.0,
-    };
-    double p = 0;
-    for (int i = 9; i >= 0; --i) p = p * z + k[i];
-    return 1.0 + z * p;
+    double s, c;
+    SinCosSmall(r, s, c);
+    return c;
 }
 
 // x = k * pi/2 + r with |r| <= about pi/4; returns k mod 4.
@@ -214,7 +225,8 @@ void SinCos(float x, float& s, float& c) {
     }
     double r;
     const int k = Reduce(d, r);
-    const double sr = SinSmall(r), cr = CosSmall(r);
+    double sr, cr;
+    SinCosSmall(r, sr, cr);
     const double sd[] = {sr, cr, -sr, -cr}, cd[] = {cr, -sr, -cr, sr};
     s = static_cast<float>(sd[k]);
     c = static_cast<float>(cd[k]);

@@ -1,6 +1,8 @@
 #include "engine/platform/PortableMath.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace eng::pmath {
@@ -217,7 +219,29 @@ float Cos(float x) {
     return static_cast<float>(Cos(static_cast<double>(x)));
 }
 void SinCos(float x, float& s, float& c) {
-    // Sin and Cos as above with one reduction: Box2D asks for both of every body's angle.
+    // Sin and Cos as above with one reduction: Box2D asks for both of every body's angle, and
+    // mostly for an angle it asked for a moment ago: a step ends by turning each body to its new
+    // angle, and the next starts from that angle again (its fixtures' sweep, each contact's
+    // constraints). The last answers are kept, by the angle's bits, in a small table a thread.
+    struct Kept {
+        std::uint64_t key;  // the bits of x, with bit 32 set: 0 is an empty place
+        float s, c;
+    };
+    static thread_local Kept kept[256];
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    Kept& k = kept[(bits * 0x9E3779B1u) >> 24];
+    const std::uint64_t key = bits | (std::uint64_t{1} << 32);
+    if (k.key == key) {
+        s = k.s;
+        c = k.c;
+        return;
+    }
+    ComputeSinCos(x, s, c);
+    k = {key, s, c};
+}
+
+void ComputeSinCos(float x, float& s, float& c) {
     const double d = static_cast<double>(x);
     if (!Finite(d)) {
         s = c = static_cast<float>(kNaN);

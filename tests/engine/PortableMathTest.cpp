@@ -35,7 +35,7 @@ TEST(PortableMathTest, SameBitsOnEveryBuild) {
 }
 
 // SinCos (what Box2D's sincosf reaches) must give the very bits of Sin and Cos, zero's sign
-// included, on both sides of every quarter turn and far out.
+// included, on both sides of every quarter turn and far out, computed or kept.
 TEST(PortableMathTest, SinCosIsSinAndCos) {
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::vector<float> xs{0.0f, -0.0f, 0x1p-149f, -0x1p-149f, 1e30f, -1e30f, INFINITY, NAN};
@@ -45,12 +45,15 @@ TEST(PortableMathTest, SinCosIsSinAndCos) {
             xs.insert(xs.end(), {up, down});
     }
     for (float x = -400; x < 400; x += 0.0731f) xs.push_back(x);
-    for (float x : xs) {
-        float s = 1, c = 1;
-        pmath::SinCos(x, s, c);
-        EXPECT_TRUE(same(s, pmath::Sin(x)) || (std::isnan(s) && std::isnan(pmath::Sin(x)))) << x;
-        EXPECT_TRUE(same(c, pmath::Cos(x)) || (std::isnan(c) && std::isnan(pmath::Cos(x)))) << x;
-    }
+    // Twice: the second time the answers come from the table of recent angles, whose places
+    // the many angles share.
+    for (int pass = 0; pass < 2; ++pass)
+        for (float x : xs) {
+            float s = 1, c = 1;
+            pmath::SinCos(x, s, c);
+            EXPECT_TRUE(same(s, pmath::Sin(x)) || (std::isnan(s) && std::isnan(pmath::Sin(x)))) << x;
+            EXPECT_TRUE(same(c, pmath::Cos(x)) || (std::isnan(c) && std::isnan(pmath::Cos(x)))) << x;
+        }
 }
 
 TEST(PortableMathTest, AsAccurateAsTheCLibrary) {

@@ -227,10 +227,10 @@ void SinCos(float x, float& s, float& c) {
         std::uint64_t key;  // the bits of x, with bit 32 set: 0 is an empty place
         float s, c;
     };
-    static thread_local Kept kept[256];
+    static thread_local Kept kept[1024];  // 16 KB: room for the angles of a full heap
     std::uint32_t bits;
     std::memcpy(&bits, &x, sizeof bits);
-    Kept& k = kept[(bits * 0x9E3779B1u) >> 24];
+    Kept& k = kept[(bits * 0x9E3779B1u) >> 22];
     const std::uint64_t key = bits | (std::uint64_t{1} << 32);
     if (k.key == key) {
         s = k.s;

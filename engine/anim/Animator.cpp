@@ -25,19 +25,13 @@ const std::string& FrameAt(const std::vector<std::string>& frames, float frameTi
 }
 }  // namespace
 
-void Animator::SetBool(const std::string& n, bool v) {
-    bools_[n] = v;
-}
+void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
 bool Animator::GetBool(const std::string& n) const {
     auto it = bools_.find(n);
     return it != bools_.end() && it->second;
 }
-void Animator::SetTrigger(const std::string& n) {
-    triggers_[n] = true;
-}
-void Animator::ResetTrigger(const std::string& n) {
-    triggers_.erase(n);
-}
+void Animator::SetTrigger(const std::string& n) { triggers_[n] = true; }
+void Animator::ResetTrigger(const std::string& n) { triggers_.erase(n); }
 
 const AnimState* Animator::Find(const std::string& n) const {
     for (auto& s : states)

@@ -124,7 +124,9 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-    std::shared_ptr<GameObject> shared() { return std::static_pointer_cast<GameObject>(shared_from_this()); }
+    std::shared_ptr<GameObject> shared() {
+        return std::static_pointer_cast<GameObject>(shared_from_this());
+    }
 
 private:
     friend class World;

@@ -37,11 +37,8 @@ public:
     // Awake and before the world reports it, so that nobody sees a name it will not keep.
     GameObject& InstantiateNamed(const GameObject& original, std::string name, Vector3 position,
                                  float rotationDeg, Transform* parent = nullptr);
-    GameObject& Instantiate(const Prefab& p, Transform* parent = nullptr) {
-        return Instantiate(p.root(), parent);
-    }
-    GameObject& Instantiate(const Prefab& p, Vector3 position, float rotationDeg,
-                            Transform* parent = nullptr) {
+    GameObject& Instantiate(const Prefab& p, Transform* parent = nullptr) { return Instantiate(p.root(), parent); }
+    GameObject& Instantiate(const Prefab& p, Vector3 position, float rotationDeg, Transform* parent = nullptr) {
         return Instantiate(p.root(), position, rotationDeg, parent);
     }
 
@@ -111,9 +108,9 @@ public:
     bool building() const { return building_; }
 
     // Observers: the trace and the physics hook in here without the world knowing them.
-    std::function<void(GameObject&)> onObjectCreated;    // live copy or creation, after Awake
-    std::function<void(GameObject&)> onObjectDestroyed;  // when its removal takes effect
-    std::function<void()> afterRemovals;                 // after a batch of removals
+    std::function<void(GameObject&)> onObjectCreated;     // live copy or creation, after Awake
+    std::function<void(GameObject&)> onObjectDestroyed;   // when its removal takes effect
+    std::function<void()> afterRemovals;                  // after a batch of removals
 
     // Used by GameObject/Component when they change state during play.
     void NotifyEnabled(Component& c);
@@ -180,12 +177,8 @@ inline GameObject& InstantiateNamed(const GameObject& o, std::string name, Vecto
                                     Transform* parent = nullptr) {
     return World::Current().InstantiateNamed(o, std::move(name), pos, rot, parent);
 }
-inline void Destroy(GameObject& go, float delay = 0) {
-    World::Current().Destroy(go, delay);
-}
-inline void Destroy(Component& c, float delay = 0) {
-    World::Current().Destroy(c, delay);
-}
+inline void Destroy(GameObject& go, float delay = 0) { World::Current().Destroy(go, delay); }
+inline void Destroy(Component& c, float delay = 0) { World::Current().Destroy(c, delay); }
 template <class T>
 T* FindObjectOfType() {
     return World::Current().FindObjectOfType<T>();

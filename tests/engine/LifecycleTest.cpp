@@ -1,9 +1,9 @@
 // Creation order, scene switches, copies and removal: the object model the game builds on.
 #include <functional>
 
+#include "tests/engine/EngineFixture.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
-#include "tests/engine/EngineFixture.h"
 
 using namespace enginetest;
 using eng::GameObject;
@@ -21,8 +21,8 @@ TEST(Lifecycle, SceneObjectsAllAwakeBeforeFirstStartAndStartBeforeUpdate) {
     // Nothing ran Start yet: the scene is built, the first frame has not run.
     EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
     s.Frames(1);
-    EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start",
-                                            "B:Start", "A:Update", "B:Update"}));
+    EXPECT_EQ(*j, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "B:Start",
+                                            "A:Update", "B:Update"}));
 }
 
 TEST(Lifecycle, CopyDuringPlayAwakensAtOnceAndStartsNextFrame) {
@@ -40,8 +40,7 @@ TEST(Lifecycle, CopyDuringPlayAwakensAtOnceAndStartsNextFrame) {
 
 TEST(Lifecycle, SceneSwitchDestroysOldSceneBeforeNewSceneAwakes) {
     Journal j = std::make_shared<std::vector<std::string>>();
-    eng::SceneManager::Register(
-        "Second", [j](eng::World& w) { w.CreateGameObject("New").AddComponent<Recorder>().journal = j; });
+    eng::SceneManager::Register("Second", [j](eng::World& w) { w.CreateGameObject("New").AddComponent<Recorder>().journal = j; });
     Scene s([j](eng::World& w) {
         w.CreateGameObject("Old").AddComponent<Recorder>().journal = j;
         auto& keep = w.CreateGameObject("Keeper");
@@ -80,8 +79,7 @@ TEST(Lifecycle, UnknownSceneIsLoggedAndIgnored) {
     eng::SceneManager::LoadScene("NoSuchScene");
     s.Frames(1);
     EXPECT_NE(s.world().Find("Stay"), nullptr);
-    EXPECT_TRUE(eng::Log::Contains(
-        "Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
+    EXPECT_TRUE(eng::Log::Contains("Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
 }
 
 TEST(Removal, ReadableUntilEndOfFrameThenGoneForEveryHandle) {

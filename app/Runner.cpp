@@ -23,7 +23,9 @@
 #include "scenes/GameContent.h"
 
 #ifdef CATS_HAVE_SDL
-#include "engine/backends/sdl/Desktop.h"
+#include <dlfcn.h>
+
+#include "app/DrawingHost.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -251,6 +253,24 @@ int RunHeadless(const LaunchOptions& o, const std::string& scene, std::vector<en
 }
 
 #ifdef CATS_HAVE_SDL
+// The drawing host beside the program (DrawingHost.h), opened once; null with the line written.
+// It stays open to the end: what it made may be torn down late.
+DrawingHostEntry* OpenDrawingHost() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const std::string path = ((ec ? fs::path(".") : exe.parent_path()) / CATS_DRAWING_HOST).string();
+    void* host = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!host) {
+        const char* why = dlerror();
+        return Bad("cannot open the drawing host " + Quoted(path) + " (" + (why ? why : "unknown") +
+                   "); --headless runs without it"),
+               nullptr;
+    }
+    auto* entry = reinterpret_cast<DrawingHostEntry*>(dlsym(host, kDrawingHostEntry));
+    if (!entry) return Bad("the drawing host " + Quoted(path) + " has no " + kDrawingHostEntry), nullptr;
+    return entry;
+}
+
 // frameLengths: a replay's, which the window then steps on (and offscreen plays, as headless).
 int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<eng::ScriptAction> actions,
                  const ReplayPlan* replay) {
@@ -283,7 +303,9 @@ int RunOnDesktop(const LaunchOptions& o, const std::string& scene, std::vector<e
     // A window runs the advertising platform on its own thread as an outside SDK would; the
     // offscreen mode and a replay keep it on the game's clock so that their runs repeat.
     game::UseLocalAdPlatform(!o.offscreen && !replay);
-    const int rc = eng::sdl::RunDesktop(d);
+    DrawingHostEntry* run = OpenDrawingHost();
+    if (!run) return 2;
+    const int rc = run(&d);
     if (rc != 2) EmitEnd(summary.frames, summary.objects, summary.tagged);
     return rc;
 }

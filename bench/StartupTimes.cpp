@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
          {game, "--offscreen", "--scene", "Play", "--seconds", "0.01", "--data-dir", data}, 3.0, {}},
         {"--scene Play, headless, first trace line",
          {game, "--headless", "--scene", "Play", "--seconds", "0.01", "--data-dir", data, "--trace", "/dev/null"},
-         2.0, {}},
+         1.1, {}},
         {"--list-templates", {game, "--list-templates"}, 1.5, {}},
         {"boot, offscreen, first frame, no pictures kept",
          {game, "--offscreen", "--seconds", "0.01", "--data-dir", cold}, 0, {}},
@@ -126,10 +126,11 @@ int main(int argc, char** argv) {
                                              "--data-dir", level, "--script", CATS_TILT_SCRIPT, "--trace", "/dev/null"}));
     }
     const double speed = 120.0 / bestRun;
-    ok = ok && speed >= 800;
-    std::printf("\n%-48s %9.1f ms  %.0fx real time (at least 800x)%s\n",
-                "level 30, 120 s, tilting script, headless", bestRun * 1e3, speed,
-                speed >= 800 ? "" : "  OVER");
+    constexpr double kLeastSpeed = 1200;
+    ok = ok && speed >= kLeastSpeed;
+    std::printf("\n%-48s %9.1f ms  %.0fx real time (at least %.0fx)%s\n",
+                "level 30, 120 s, tilting script, headless", bestRun * 1e3, speed, kLeastSpeed,
+                speed >= kLeastSpeed ? "" : "  OVER");
 
     // The same level drawn at 1260 x 2844 to its end (it fails and its result panel shows for
     // the rest of the 120 s): the peak resident memory of the whole run, once.

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 
 void FieldBounds::FixedUpdate() {
-    eng::Transform& t = transform();
+    // Every step, over every piece: one walk of the children (GetChild(k) walks them again).
     std::vector<eng::GameObject*> out;
-    for (int k = 0; k < t.childCount(); ++k) {
-        eng::GameObject& g = t.GetChild(k)->gameObject();
+    for (eng::Transform* child : transform().Children()) {
+        eng::GameObject& g = child->gameObject();
         if (!g.CompareTag(piece::kTag) || g.IsPendingDestroy()) continue;
         const eng::Vector3 p = g.transform().position();
         // A position that is not a number is the physics guard's to report, not ours.

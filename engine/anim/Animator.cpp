@@ -8,13 +8,16 @@
 namespace eng {
 
 namespace {
+// Every frame of every playing clip: the name is handed on, not copied, and written only where
+// it changes.
 void ShowFrame(GameObject& g, const std::string& frame) {
     if (frame.empty()) return;
-    if (auto* sr = g.GetComponent<SpriteRenderer>()) sr->sprite = frame;
-    if (auto* im = g.GetComponent<UIImage>()) im->sprite = frame;
+    if (auto* sr = g.GetComponent<SpriteRenderer>(); sr && sr->sprite != frame) sr->sprite = frame;
+    if (auto* im = g.GetComponent<UIImage>(); im && im->sprite != frame) im->sprite = frame;
 }
-std::string FrameAt(const std::vector<std::string>& frames, float frameTime, float t, bool loop) {
-    if (frames.empty()) return {};
+const std::string& FrameAt(const std::vector<std::string>& frames, float frameTime, float t, bool loop) {
+    static const std::string kNone;
+    if (frames.empty()) return kNone;
     size_t n = frames.size();
     size_t i = frameTime > 0 ? static_cast<size_t>(t / frameTime) : 0;
     i = loop ? i % n : (i >= n ? n - 1 : i);

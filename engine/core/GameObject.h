@@ -1,6 +1,9 @@
 #pragma once
 // GameObject: a named, tagged scene object with an active flag, a transform and an ordered
 // list of components. Owned by the World (live objects) or by the template registry.
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -13,6 +16,41 @@
 namespace eng {
 
 class World;
+
+namespace detail {
+// dynamic_cast<T*> of a component, remembered by the component's type. A cast that fails walks
+// the type's bases and compares their type records by name (strcmp), and behaviours ask every
+// frame for neighbours that most objects do not have. What the cast gives is the same for every
+// object of one type (the T inside it sits at one offset, or there is none), so each type is
+// cast once a thread and then looked up here.
+template <class T>
+T* CastComponent(Component* p) {
+    // A table of its own for each T and thread, of plain values (nothing to free when the
+    // thread ends); past 48 types a new one is cast each time.
+    struct Seen {
+        const std::type_info* type;
+        std::int32_t offset;  // of the T inside, or kNotT
+    };
+    constexpr std::int32_t kNotT = INT32_MIN;
+    constexpr size_t kSlots = 64, kMaxUsed = 48;
+    static thread_local Seen slots[kSlots];
+    static thread_local size_t used;
+    const std::type_info* type = &typeid(*p);
+    size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58;
+    for (; slots[i].type; i = (i + 1) % kSlots)
+        if (slots[i].type == type)
+            return slots[i].offset == kNotT
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(p) + slots[i].offset);
+    T* t = dynamic_cast<T*>(p);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(p) : 0;
+    if (used < kMaxUsed && offset > kNotT && offset <= INT32_MAX) {
+        slots[i] = {type, t ? static_cast<std::int32_t>(offset) : kNotT};
+        ++used;
+    }
+    return t;
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -56,7 +94,7 @@ public:
             // Behaviours ask for their neighbours every frame, mostly by their exact type: a
             // comparison of type records answers that without the search of a cast.
             if (&typeid(*p) == &typeid(T)) return static_cast<T*>(p);
-            if (auto* t = dynamic_cast<T*>(p)) return t;
+            if (auto* t = detail::CastComponent<T>(p)) return t;
         }
         return nullptr;
     }
@@ -65,7 +103,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->IsPendingDestroy())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive children only with includeInactive.

@@ -11,8 +11,8 @@ namespace eng {
 
 namespace {
 Vector2 Rotate2(Vector2 v, float deg) {
-    float r = deg * kDeg2Rad;
-    float c = pmath::Cos(r), s = pmath::Sin(r);
+    float s, c;
+    pmath::SinCos(deg * kDeg2Rad, s, c);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace

@@ -66,7 +66,7 @@ public:
             if (!go->activeInHierarchy() || go->IsDestroyed()) continue;
             for (auto& c : go->components())
                 if (!c->IsPendingDestroy())
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
         }
         return out;
     }

@@ -14,7 +14,8 @@ namespace eng {
 
 namespace {
 Vector2 Rot(Vector2 v, float deg) {
-    float r = deg * kDeg2Rad, c = pmath::Cos(r), s = pmath::Sin(r);
+    float s, c;
+    pmath::SinCos(deg * kDeg2Rad, s, c);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 float Cross(Vector2 o, Vector2 a, Vector2 b) {

@@ -307,7 +307,8 @@ void PhysicsWorld::RemoveLostBodies() {
 
 namespace {
 Vector2 Rot(Vector2 v, float deg) {
-    float r = deg * kDeg2Rad, c = pmath::Cos(r), s = pmath::Sin(r);
+    float s, c;
+    pmath::SinCos(deg * kDeg2Rad, s, c);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace

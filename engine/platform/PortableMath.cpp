@@ -1,6 +1,8 @@
 #include "engine/platform/PortableMath.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace eng::pmath {
@@ -42,46 +44,64 @@ double Nearest(double x) {
 }
 
 // sin and cos of r for |r| <= pi/4: Taylor series to the 22nd power, below 1e-17 there.
-double SinSmall(double r) {
+// Horner over 1/3!, 1/5!, ... 1/21! and 1/2!, 1/4!, ... 1/20! with alternating signs.
+constexpr double kSinSeries[] = {
+    -1.0 / 6.0,
+    1.0 / 120.0,
+    -1.0 / 5040.0,
+    1.0 / 362880.0,
+    -1.0 / 39916800.0,
+    1.0 / 6227020800.0,
+    -1.0 / 1307674368000.0,
+    1.0 / 355687428096000.0,
+    -1.0 / 121645100408832000.0,
+    1.0 / 51090942171709440000.0,
+};
+constexpr double kCosSeries[] = {
+    -1.0 / 2.0,
+    1.0 / 24.0,
+    -1.0 / 720.0,
+    1.0 / 40320.0,
+    -1.0 / 3628800.0,
+    1.0 / 479001600.0,
+    -1.0 / 87178291200.0,
+    1.0 / 20922789888000.0,
+    -1.0 / 6402373705728000.0,
+    1.0 / 2432902008176640000.0,
+};
+// Both series side by side: the two chains of multiplies and adds overlap in the processor.
+// Each is the same operations in the same order alone or together, so the same bits.
+void SinCosSmall(double r, double& s, double& c) {
     const double z = r * r;
-    // Horner over 1/3!, 1/5!, ... 1/21! with alternating signs.
-    static const double k[] = {
-        -1.0 / 6.0,
-        1.0 / 120.0,
-        -1.0 / 5040.0,
-        1.0 / 362880.0,
-        -1.0 / 39916800.0,
-        1.0 / 6227020800.0,
-        -1.0 / 1307674368000.0,
-        1.0 / 355687428096000.0,
-        -1.0 / 121645100408832000.0,
-        1.0 / 51090942171709440000.0,
-    };
-    double p = 0;
-    for (int i = 9; i >= 0; --i) p = p * z + k[i];
-    return r + r * z * p;
+    double ps = kSinSeries[9], pc = kCosSeries[9];
+#pragma GCC unroll 9
+    for (int i = 8; i >= 0; --i) {
+        ps = ps * z + kSinSeries[i];
+        pc = pc * z + kCosSeries[i];
+    }
+    s = r + r * z * ps;
+    c = 1.0 + z * pc;
+}
+double SinSmall(double r) {
+    double s, c;
+    SinCosSmall(r, s, c);
+    return s;
 }
 double CosSmall(double r) {
-    const double z = r * r;
-    static const double k[] = {
-        -1.0 / 2.0,
-        1.0 / 24.0,
-        -1.0 / 720.0,
-        1.0 / 40320.0,
-        -1.0 / 3628800.0,
-        1.0 / 479001600.0,
-        -1.0 / 87178291200.0,
-        1.0 / 20922789888000.0,
-        -1.0 / 6402373705728000.0,
-        1.0 / 2432902008176640000.0,
-    };
-    double p = 0;
-    for (int i = 9; i >= 0; --i) p = p * z + k[i];
-    return 1.0 + z * p;
+    double s, c;
+    SinCosSmall(r, s, c);
+    return c;
 }
 
 // x = k * pi/2 + r with |r| <= about pi/4; returns k mod 4.
 int Reduce(double x, double& r) {
+    // Within pi/4 k is 0 and the sum below gives back x, but for -0, which it makes +0 as
+    // x + 0 does. Box2D's angles are mostly there, and the division and the roundings are much
+    // of the functions' time.
+    if (x > -kPiO4 && x < kPiO4) {
+        r = x + 0.0;
+        return 0;
+    }
     const double k = Nearest(x / kPiO2);
     r = ((x - k * kPiO2a) - k * kPiO2b) - k * kPiO2c;
     const double m = k - 4.0 * std::floor(k / 4.0);
@@ -199,8 +219,41 @@ float Cos(float x) {
     return static_cast<float>(Cos(static_cast<double>(x)));
 }
 void SinCos(float x, float& s, float& c) {
-    s = Sin(x);
-    c = Cos(x);
+    // Sin and Cos as above with one reduction: Box2D asks for both of every body's angle, and
+    // mostly for an angle it asked for a moment ago: a step ends by turning each body to its new
+    // angle, and the next starts from that angle again (its fixtures' sweep, each contact's
+    // constraints). The last answers are kept, by the angle's bits, in a small table a thread.
+    struct Kept {
+        std::uint64_t key;  // the bits of x, with bit 32 set: 0 is an empty place
+        float s, c;
+    };
+    static thread_local Kept kept[1024];  // 16 KB: room for the angles of a full heap
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    Kept& k = kept[(bits * 0x9E3779B1u) >> 22];
+    const std::uint64_t key = bits | (std::uint64_t{1} << 32);
+    if (k.key == key) {
+        s = k.s;
+        c = k.c;
+        return;
+    }
+    ComputeSinCos(x, s, c);
+    k = {key, s, c};
+}
+
+void ComputeSinCos(float x, float& s, float& c) {
+    const double d = static_cast<double>(x);
+    if (!Finite(d)) {
+        s = c = static_cast<float>(kNaN);
+        return;
+    }
+    double r;
+    const int k = Reduce(d, r);
+    double sr, cr;
+    SinCosSmall(r, sr, cr);
+    const double sd[] = {sr, cr, -sr, -cr}, cd[] = {cr, -sr, -cr, sr};
+    s = static_cast<float>(sd[k]);
+    c = static_cast<float>(cd[k]);
 }
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));

@@ -13,6 +13,7 @@ namespace eng::pmath {
 float Sin(float x);
 float Cos(float x);
 void SinCos(float x, float& s, float& c);
+void ComputeSinCos(float x, float& s, float& c);  // SinCos without its table of recent angles
 float Atan2(float y, float x);
 float Exp(float x);
 

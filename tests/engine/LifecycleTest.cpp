@@ -272,3 +272,45 @@ TEST(FramePasses, ChangesDuringAPassReachOnlyTheComponentsTheyConcern) {
         EXPECT_EQ(OfPass(j, "Update"), c.next);
     }
 }
+
+namespace {
+// A base that is not first in its type's layout: the Component inside a Shield sits past Mark.
+struct Mark {
+    virtual ~Mark() = default;
+    int mark = 7;
+};
+class Guard : public Mark, public eng::Behaviour {
+    ENGINE_COMPONENT(Guard)
+};
+class Shield : public Guard {
+    ENGINE_COMPONENT(Shield)
+};
+class Lamp : public eng::Behaviour {
+    ENGINE_COMPONENT(Lamp)
+};
+}  // namespace
+
+// The search by a base type gives what a cast gives, the same on every later call (the answer
+// for each type is kept), for objects of several types in any order.
+TEST(Components, FoundByTheirBasesAsACastFindsThem) {
+    Scene s([](eng::World&) {});
+    auto& shielded = s.world().CreateGameObject("Shielded");
+    shielded.AddComponent<Lamp>();
+    Shield& shield = shielded.AddComponent<Shield>();
+    auto& lit = s.world().CreateGameObject("Lit");
+    Lamp& lamp = lit.AddComponent<Lamp>();
+    auto& guarded = s.world().CreateGameObject("Guarded");
+    Guard& guard = guarded.AddComponent<Guard>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(shielded.GetComponent<Guard>(), static_cast<Guard*>(&shield));
+        EXPECT_EQ(shielded.GetComponent<Guard>()->mark, 7);
+        EXPECT_EQ(shielded.GetComponent<eng::Behaviour>(), shielded.components()[0].get());
+        EXPECT_EQ(lit.GetComponent<Guard>(), nullptr);
+        EXPECT_EQ(lit.GetComponent<eng::Behaviour>(), &lamp);
+        EXPECT_EQ(guarded.GetComponent<Shield>(), nullptr);
+        EXPECT_EQ(guarded.GetComponent<Guard>(), &guard);
+        EXPECT_EQ(shielded.GetComponents<Guard>(), std::vector<Guard*>{&shield});
+        EXPECT_EQ(s.world().FindObjectsOfType<Guard>(), (std::vector<Guard*>{&shield, &guard}));
+    }
+}

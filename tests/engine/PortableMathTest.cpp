@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/PortableMath.h"
 
@@ -33,6 +34,28 @@ TEST(PortableMathTest, SameBitsOnEveryBuild) {
     }
 }
 
+// SinCos (what Box2D's sincosf reaches) must give the very bits of Sin and Cos, zero's sign
+// included, on both sides of every quarter turn and far out, computed or kept.
+TEST(PortableMathTest, SinCosIsSinAndCos) {
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<float> xs{0.0f, -0.0f, 0x1p-149f, -0x1p-149f, 1e30f, -1e30f, INFINITY, NAN};
+    for (int q = -8; q <= 8; ++q) {  // the floats nearest each odd and even multiple of pi/4
+        float up = static_cast<float>(q * 0.78539816339744831), down = up;
+        for (int i = 0; i < 4; ++i, up = std::nextafter(up, INFINITY), down = std::nextafter(down, -INFINITY))
+            xs.insert(xs.end(), {up, down});
+    }
+    for (float x = -400; x < 400; x += 0.0731f) xs.push_back(x);
+    // Twice: the second time the answers come from the table of recent angles, whose places
+    // the many angles share.
+    for (int pass = 0; pass < 2; ++pass)
+        for (float x : xs) {
+            float s = 1, c = 1;
+            pmath::SinCos(x, s, c);
+            EXPECT_TRUE(same(s, pmath::Sin(x)) || (std::isnan(s) && std::isnan(pmath::Sin(x)))) << x;
+            EXPECT_TRUE(same(c, pmath::Cos(x)) || (std::isnan(c) && std::isnan(pmath::Cos(x)))) << x;
+        }
+}
+
 TEST(PortableMathTest, AsAccurateAsTheCLibrary) {
     double worst = 0;
     for (double x = -60; x < 60; x += 0.00137) {
@@ -59,6 +82,9 @@ TEST(PortableMathTest, EdgesOfTheDomain) {
     EXPECT_EQ(pmath::Pow(0.0, 2.0), 0.0);
     EXPECT_EQ(pmath::Atan2(0.0, -1.0), std::atan2(0.0, -1.0));
     EXPECT_EQ(pmath::Atan2(-0.0, 1.0), -0.0);
+    // The sine of -0 has always come out +0; a sign that flipped would show in traces.
+    EXPECT_FALSE(std::signbit(pmath::Sin(-0.0f)));
+    EXPECT_FALSE(std::signbit(pmath::Sin(-0.0)));
     EXPECT_EQ(pmath::Atan2(inf, inf), std::atan2(inf, inf));
 }
 

@@ -36,32 +36,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Trace.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// SDL's video opens a D-Bus connection and leaves it open at SDL_Quit (shutting D-Bus down is
-// unsafe while another library may use it), so the sanitizer build would end every run that
-// starts the video, with a display or without, on a leak report that is not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-#endif
-
 namespace eng::sdl {
 
 namespace fs = std::filesystem;
-
-bool ParseScreenshot(const std::string& arg, Screenshot& out) {
-    const size_t colon = arg.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= arg.size()) return false;
-    const std::string t = arg.substr(0, colon);
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0 || v > kMaxScreenshotTime) return false;
-    out = {v, arg.substr(colon + 1)};
-    return true;
-}
 
 namespace {
 

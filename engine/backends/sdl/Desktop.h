@@ -12,7 +12,9 @@
 // Screenshots ("T:FILE") are PNGs of the first frame that ends at or after host time T; a
 // recording writes the frames at a rate as numbered PNGs.
 // Windowed without a display (SDL would quietly fall back to drawing nowhere) is an error.
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,8 +76,18 @@ struct Screenshot {
     std::string file;
 };
 // Reads "T:FILE" (T seconds from 0 to kMaxScreenshotTime; FILE not empty). False on anything
-// else: a run without --seconds lasts until its last screenshot.
-bool ParseScreenshot(const std::string& arg, Screenshot& out);
+// else: a run without --seconds lasts until its last screenshot. Here in the header: the
+// program checks its flags before it opens the drawing host, where the rest of this lives.
+inline bool ParseScreenshot(const std::string& arg, Screenshot& out) {
+    const size_t colon = arg.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= arg.size()) return false;
+    const std::string t = arg.substr(0, colon);
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || v < 0 || v > kMaxScreenshotTime) return false;
+    out = {v, arg.substr(colon + 1)};
+    return true;
+}
 
 // Runs the game; returns the process exit code (0, 1 when a screenshot or a recorded frame
 // could not be written, 2 for bad options, no display or a platform that does not start).

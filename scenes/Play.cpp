@@ -270,6 +270,8 @@ eng::GameObject& AddFog(eng::World& w) {
     using W = eng::AnimTransition::When;
     anim.transitions = {{"fogOpen", "fogClosing", W::Trigger, "close"},
                         {"fogClosing", "fogClose", W::Finished, ""},
+                        // Cleared while still closing (the level ends, the windmill), it turns back.
+                        {"fogClosing", "fogClearing", W::Trigger, "open"},
                         {"fogClose", "fogClearing", W::Trigger, "open"},
                         {"fogClearing", "fogOpen", W::Finished, ""}};
     fog.AddComponent<FogVeil>();

@@ -176,6 +176,9 @@ public:
 
     // The fog animator's current state is "fogClose".
     bool FogClosed() const;
+    // The fog is closed or still closing: what the end of a level and the windmill clear (a fog
+    // left closing would finish closing and stay, with no routine left to open it).
+    bool FogCovering() const;
     eng::Animator* FogAnimator() const;
 
     // The result panel's behaviour on `semi` (attached at start-up when the scene data has not).

@@ -92,6 +92,11 @@ bool LevelControl::FogClosed() const {
     return a && a->IsInState("fogClose");
 }
 
+bool LevelControl::FogCovering() const {
+    eng::Animator* a = FogAnimator();
+    return a && (a->IsInState("fogClose") || a->IsInState("fogClosing"));
+}
+
 eng::Animator* LevelControl::FogAnimator() const {
     eng::GameObject* f = fog.Get();
     return f ? f->GetComponent<eng::Animator>() : nullptr;
@@ -102,7 +107,7 @@ void LevelControl::ClearLevel(bool b) {
     for (auto* c : gameObject().GetComponents<eng::Collider2D>())
         if (c->isTrigger()) c->SetEnabled(false);
     StopAllCoroutines();
-    if (FogClosed()) FogAnimator()->SetTrigger("open");
+    if (FogCovering()) FogAnimator()->SetTrigger("open");
     for (auto& box : boxFaces)
         if (auto* g = box.Get()) g->SetActive(false);
     if (eng::GameObject* tp = toolParent.Get()) {

@@ -76,7 +76,7 @@ void LevelControl::TouchTool(eng::GameObject& g) {
         }
         if (!mode) CheckIfPass();
     } else if (piece::kWindmill.IsCopy(n)) {
-        if (FogClosed()) FogAnimator()->SetTrigger("open");
+        if (FogCovering()) FogAnimator()->SetTrigger("open");
     }
 }
 

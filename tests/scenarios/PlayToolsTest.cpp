@@ -250,6 +250,32 @@ TEST_F(PlayTools, TheWindmillOpensAClosedFogAndDoesNothingElse) {
     EXPECT_FALSE(lc->FogClosed());
 }
 
+// A fog still closing when the level ends, or when the windmill is touched, would finish
+// closing and stay over the result panel and the next attempt: both clear it as they clear a
+// closed one.
+TEST_F(PlayTools, AFogStillClosingIsClearedByTheLevelsEndAndByTheWindmill) {
+    for (const bool byWindmill : {false, true}) {
+        SCOPED_TRACE(byWindmill ? "the windmill" : "the level's end");
+        StartAt(55);
+        Quiet();
+        if (byWindmill) {
+            Tool("t12_fengche", {-2, -5});
+            Seconds(0.25);  // past the touch lock
+        }
+        lc->FogAnimator()->SetTrigger("close");
+        Seconds(0.1);
+        ASSERT_EQ(FogState(), "fogClosing");
+        if (byWindmill)
+            ASSERT_TRUE(host->Tap("t12_fengche(Clone)"));
+        else
+            lc->ClearLevel(false);
+        Seconds(1.5);
+        EXPECT_EQ(FogState(), "fogOpen");
+        host->Quit();
+        host.reset();
+    }
+}
+
 TEST_F(PlayTools, ALaserClearsItsRowButNotTheMagnetAndPaysNothing) {
     StartAt(40);
     Quiet();

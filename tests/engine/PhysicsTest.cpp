@@ -1,8 +1,8 @@
 // Physics over Box2D: reports to both sides after the step, ends on removal, triggers,
 // queries, ignored pairs and welds.
-#include "tests/engine/EngineFixture.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/platform/Log.h"
+#include "tests/engine/EngineFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -277,6 +277,12 @@ TEST(Contacts, CirclesOnOnePointComeApart) {
         int balls;
         eng::RigidbodyType2D first;
     };
+    // Not "B" + std::to_string(i): GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    auto BallName = [](int i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'B');
+        return name;
+    };
     for (Case c : {Case{"two balls", 2, eng::RigidbodyType2D::Dynamic},
                    Case{"five balls", 5, eng::RigidbodyType2D::Dynamic},
                    Case{"a ball in a fixed one", 2, eng::RigidbodyType2D::Static}}) {
@@ -284,14 +290,13 @@ TEST(Contacts, CirclesOnOnePointComeApart) {
         Scene s([&](eng::World& w) {
             Box(w, "Floor", {0, -1}, {20, 1});
             for (int i = 0; i < c.balls; ++i)
-                Ball(w, "B" + std::to_string(i), {0, 1}, 0.5f,
-                     i == 0 ? c.first : eng::RigidbodyType2D::Dynamic);
+                Ball(w, BallName(i), {0, 1}, 0.5f, i == 0 ? c.first : eng::RigidbodyType2D::Dynamic);
         });
         s.host->RunFrames(60);
         for (int i = 0; i < c.balls; ++i)
             for (int k = i + 1; k < c.balls; ++k) {
-                const eng::Vector3 d = s.world().Find("B" + std::to_string(i))->transform().position() -
-                                       s.world().Find("B" + std::to_string(k))->transform().position();
+                const eng::Vector3 d = s.world().Find(BallName(i))->transform().position() -
+                                       s.world().Find(BallName(k))->transform().position();
                 // Touching at most, as a heap of balls rests: no deeper than the solver's slop.
                 EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 0.95f) << i << " and " << k;
             }

@@ -6,19 +6,7 @@
 # apart (exit 1), and a damaged or foreign one is refused with one line (exit 2). A replay
 # leaves the player's save alone.
 . "$(dirname "$0")/common.sh"
-record() {  # NAME LEVEL SEED [SCRIPT [ATTEMPT]]: an attempt into $tmp/NAME.replay
-  rm -rf "$tmp/rec"
-  mkdir -p "$tmp/rec/Save"
-  sed "s/\"level\": 13,/\"level\": $2,/" "$src/docs/make/saves/level13.json" > "$tmp/rec/Save/catseesaw.json"
-  "$bin" --headless --scene Play --seed "$3" --seconds 120 --data-dir "$tmp/rec" \
-    --script "${4:-$src/scenes/Play.tilt.jsonl}" >/dev/null 2>&1 || fail "$1: recording exit $?"
-  cp "$tmp/rec/Replays/attempt-0000000${5:-0}.replay" "$tmp/$1.replay" || fail "$1: no attempt kept"
-}
-record pass 1 1
-record fail 30 7
-echo '{"t":36,"tap":"ReplayButton"}' > "$tmp/retry.jsonl"
-record retry 12 1 "$tmp/retry.jsonl" 1
-record revive 12 1 "$src/tests/cli/revive_video.jsonl" 1
+record_attempts
 
 for c in pass:passed fail:failed retry:failed revive:failed; do
   r=${c%%:*}

@@ -7,19 +7,7 @@
 # real clock gave them.
 . "$(dirname "$0")/common.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-record() {  # NAME LEVEL SEED [SCRIPT [ATTEMPT]]: an attempt into $tmp/NAME.replay
-  rm -rf "$tmp/rec"
-  mkdir -p "$tmp/rec/Save"
-  sed "s/\"level\": 13,/\"level\": $2,/" "$src/docs/make/saves/level13.json" > "$tmp/rec/Save/catseesaw.json"
-  "$bin" --headless --scene Play --seed "$3" --seconds 120 --data-dir "$tmp/rec" \
-    --script "${4:-$src/scenes/Play.tilt.jsonl}" >/dev/null 2>&1 || fail "$1: recording exit $?"
-  cp "$tmp/rec/Replays/attempt-0000000${5:-0}.replay" "$tmp/$1.replay" || fail "$1: no attempt kept"
-}
-record pass 1 1
-record fail 30 7
-echo '{"t":36,"tap":"ReplayButton"}' > "$tmp/retry.jsonl"
-record retry 12 1 "$tmp/retry.jsonl" 1
-record revive 12 1 "$src/tests/cli/revive_video.jsonl" 1
+record_attempts
 
 # The window, left alone at level 1 until its first attempt is kept: real frame lengths.
 rm -rf "$tmp/win"

@@ -20,6 +20,24 @@
 
 namespace {
 
+// The game's content registered, the log emptied, and a data folder of its own for one run,
+// removed when it goes.
+struct ScratchData {
+    std::string dir;
+    ScratchData() {
+        game::RegisterGameContent();
+        std::string t = (std::filesystem::temp_directory_path() / "cats-bounds-XXXXXX").string();
+        if (::mkdtemp(t.data())) dir = t;
+        eng::Application::SetPersistentDataPath(dir);
+        eng::Log::Clear();
+    }
+    ~ScratchData() {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+};
+
 TEST(FieldBounds, PiecesFarOutsideTheFieldAreRemovedWithOneVanishEach) {
     struct Case {
         const char* scene;
@@ -29,10 +47,8 @@ TEST(FieldBounds, PiecesFarOutsideTheFieldAreRemovedWithOneVanishEach) {
     for (Case c : {Case{"Play", "KittyParent", "cat00_black"}, Case{"Lab", "KittyParent", "cat00_black"},
                    Case{"Sandbox", "Pieces", "SandboxBall"}}) {
         SCOPED_TRACE(c.scene);
-        game::RegisterGameContent();
-        char tmpl[] = "/tmp/cats-bounds-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        eng::Application::SetPersistentDataPath(tmpl);
+        const ScratchData data;
+        ASSERT_FALSE(data.dir.empty());
         std::vector<nlohmann::json> traces;
         eng::Trace::SetSink([&](const std::string& line) { traces.push_back(nlohmann::json::parse(line)); });
         {
@@ -54,23 +70,15 @@ TEST(FieldBounds, PiecesFarOutsideTheFieldAreRemovedWithOneVanishEach) {
         int far = 0;
         for (auto& t : traces) far += t["ev"] == "Disappear" && std::abs(t["x"].get<double>()) > 8;
         EXPECT_EQ(far, 3);
-        std::filesystem::remove_all(tmpl);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The worst kind of pile a script could make, shortened: a burst of 48 plus balls and 48 cats
 // on one point of the Lab, run for 600 frames. The magnets' pull on each other stays finite, so no body is
 // flung out of the world or turns to NaN, and the pile spreads out within its frames.
 TEST(FieldBounds, APileOfMagnetsAndCatsOnOnePointStaysFinite) {
-    game::RegisterGameContent();
-    char tmpl[] = "/tmp/cats-pile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    eng::Application::SetPersistentDataPath(tmpl);
-    eng::Log::Clear();
+    const ScratchData data;
+    ASSERT_FALSE(data.dir.empty());
     {
         eng::HeadlessHost host;
         host.LoadScene("Lab");
@@ -94,12 +102,7 @@ TEST(FieldBounds, APileOfMagnetsAndCatsOnOnePointStaysFinite) {
         }
         host.Quit();
     }
-    std::filesystem::remove_all(tmpl);
 }
-
-}  // namespace
-
-namespace {
 
 // Pieces spawned on the very same point: the physics finds no direction to push two circles
 // with one centre apart, so before the pile was set apart it stayed one point for good, every
@@ -118,10 +121,8 @@ TEST(FieldBounds, APileOnOnePointSpreadsOut) {
     for (const Case& c :
          {Case{"two cats of each of ten kinds", cats, 20}, Case{"plus balls", {"03plus1"}, 24}}) {
         SCOPED_TRACE(c.what);
-        game::RegisterGameContent();
-        char tmpl[] = "/tmp/cats-point-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        eng::Application::SetPersistentDataPath(tmpl);
+        const ScratchData data;
+        ASSERT_FALSE(data.dir.empty());
         {
             eng::HeadlessHost host;
             host.LoadScene("Lab");
@@ -146,13 +147,8 @@ TEST(FieldBounds, APileOnOnePointSpreadsOut) {
             EXPECT_EQ(near, 0) << "pairs of pieces still one inside the other, of " << left;
             host.Quit();
         }
-        std::filesystem::remove_all(tmpl);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A cat shut in between two saw planks, the second spawned onto it as it rested on the first:
 // both planks rock and neither yields, so the cat is pushed both ways at once in every step.
@@ -160,11 +156,8 @@ namespace {
 // largest float after 25 s, and the cat and a plank turned NaN together. Now the cat stays
 // shut in, at a finite place, and nothing is taken out by the physics guard.
 TEST(FieldBounds, APieceShutInBetweenTwoPlanksStaysFinite) {
-    game::RegisterGameContent();
-    char tmpl[] = "/tmp/cats-shut-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    eng::Application::SetPersistentDataPath(tmpl);
-    eng::Log::Clear();
+    const ScratchData data;
+    ASSERT_FALSE(data.dir.empty());
     {
         eng::HeadlessHost host;
         host.LoadScene("Lab");
@@ -183,7 +176,6 @@ TEST(FieldBounds, APieceShutInBetweenTwoPlanksStaysFinite) {
         EXPECT_LT(std::abs(p.x), 10);
         host.Quit();
     }
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

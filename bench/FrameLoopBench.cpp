@@ -127,7 +127,8 @@ void EngineFrame(benchmark::State& state) {
     for (auto _ : state) host.engine().RunFrame(0.02);  // one physics step per frame
     const int awake = Awake(world);
     state.SetLabel(std::to_string(host.engine().physics().bodyCount()) + " bodies, " + std::to_string(awake) +
-                   " awake, " + std::to_string(Fallen(world)) + " fell out");
+                   " awake, " + std::to_string(Fallen(world)) + " fell out, " +
+                   std::to_string(world.GetContactCount()) + " contacts");
 }
 
 void RawBox2DStep(benchmark::State& state) {
@@ -189,7 +190,8 @@ void RawBox2DStep(benchmark::State& state) {
     for (int i = 0; i < 300 || (!rocking && i < kMaxSettleSteps && Awake(world) > 0); ++i) step();
     for (auto _ : state) step();
     const int awake = Awake(world);
-    state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out");
+    state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out, " +
+                   std::to_string(world.GetContactCount()) + " contacts");
 }
 
 // Simulated seconds of the sandbox per wall second, at 60 frames a simulated second.

@@ -30,13 +30,26 @@
 
 namespace {
 
-// A behaviour that every piece carries, doing what a piece does each frame: read its body.
+// What every piece of the game does each frame, here as a behaviour on each piece and on the
+// raw side as a loop over the bodies: its speed is read and a body faster than kBrake is
+// slowed. A game piece finds its body once, at Start, and keeps it in a weak handle, as this
+// one does; looking the body up among the components every frame (as this benchmark once did)
+// is the benchmark's own cost, not the engine's. Both sides do the same work on the same
+// bodies, so what the ratio shows is what the engine adds to it: the pass over the
+// components, the handle and the call. In a resting heap nothing reaches kBrake.
+constexpr float kBrake = 40.0f;
+constexpr float kBrakeFactor = 0.9f;
 class Idle : public eng::Behaviour {
     ENGINE_COMPONENT(Idle)
 public:
-    float seen = 0;
+    eng::Ref<eng::Rigidbody2D> rb;
+    void ForEachRef(eng::RefVisitor& v) override { v(rb); }
+    void Start() override { rb = GetComponent<eng::Rigidbody2D>(); }
     void Update() override {
-        if (auto* rb = GetComponent<eng::Rigidbody2D>()) seen += rb->velocity().x;
+        if (auto* b = rb.Get()) {
+            const eng::Vector2 v = b->velocity();
+            if (v.magnitude() >= kBrake) b->SetVelocity(v * kBrakeFactor);
+        }
     }
 };
 
@@ -114,7 +127,8 @@ void EngineFrame(benchmark::State& state) {
     for (auto _ : state) host.engine().RunFrame(0.02);  // one physics step per frame
     const int awake = Awake(world);
     state.SetLabel(std::to_string(host.engine().physics().bodyCount()) + " bodies, " + std::to_string(awake) +
-                   " awake, " + std::to_string(Fallen(world)) + " fell out");
+                   " awake, " + std::to_string(Fallen(world)) + " fell out, " +
+                   std::to_string(world.GetContactCount()) + " contacts");
 }
 
 void RawBox2DStep(benchmark::State& state) {
@@ -139,6 +153,7 @@ void RawBox2DStep(benchmark::State& state) {
     box({0, kFloorY}, {5, 0.25f});
     box({-5.2f, kFloorY + wall * 0.5f}, {0.25f, wall * 0.5f});
     box({5.2f, kFloorY + wall * 0.5f}, {0.25f, wall * 0.5f});
+    std::vector<b2Body*> pieces;
     for (int i = 0; i < n; ++i) {
         b2BodyDef d;
         d.type = b2_dynamicBody;
@@ -153,6 +168,7 @@ void RawBox2DStep(benchmark::State& state) {
         fd.density = 1;
         fd.friction = 0.4f;
         b->CreateFixture(&fd);
+        pieces.push_back(b);
     }
     float t = 0, dir = 1;
     auto step = [&] {
@@ -165,11 +181,17 @@ void RawBox2DStep(benchmark::State& state) {
             plank->SetAngularVelocity(3 * dir * eng::kDeg2Rad);
         }
         world.Step(0.02f, 8, 3);
+        // The pieces' own frame (Idle::Update on the engine's side).
+        for (b2Body* b : pieces) {
+            const b2Vec2 v = b->GetLinearVelocity();
+            if (v.Length() >= kBrake) b->SetLinearVelocity(kBrakeFactor * v);
+        }
     };
     for (int i = 0; i < 300 || (!rocking && i < kMaxSettleSteps && Awake(world) > 0); ++i) step();
     for (auto _ : state) step();
     const int awake = Awake(world);
-    state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out");
+    state.SetLabel(std::to_string(awake) + " awake, " + std::to_string(Fallen(world)) + " fell out, " +
+                   std::to_string(world.GetContactCount()) + " contacts");
 }
 
 // Simulated seconds of the sandbox per wall second, at 60 frames a simulated second.

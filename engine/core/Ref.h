@@ -23,25 +23,30 @@ class RefBase {
 public:
     RefBase() = default;
     explicit RefBase(const Object* o) {
-        if (o) target_ = std::const_pointer_cast<Object>(o->shared_from_this());
+        if (o) ResetTarget(std::const_pointer_cast<Object>(o->shared_from_this()));
     }
-    RefBase(const RefBase& o) : target_(o.target_) { ++copiesMade_; }
+    RefBase(const RefBase& o) : target_(o.target_), raw_(o.raw_) { ++copiesMade_; }
     RefBase& operator=(const RefBase& o) = default;
     RefBase(RefBase&& o) noexcept = default;
     RefBase& operator=(RefBase&& o) noexcept = default;
     ~RefBase() = default;
 
+    // Scene objects live on the main thread only, so a target that has not expired cannot
+    // go before the caller is done with it: reading the handle asks whether it expired, with
+    // no lock (two atomic operations on every read of every handle, every frame).
     Object* GetObject() const {
-        auto sp = target_.lock();
-        if (!sp || sp->IsDestroyed()) return nullptr;
-        return sp.get();  // kept alive by its owner until the end of the frame at least
+        if (target_.expired() || raw_->IsDestroyed()) return nullptr;
+        return raw_;  // kept alive by its owner until the end of the frame at least
     }
     // Identity of the target, also after it is gone (for comparisons of records).
     const void* Key() const { return target_.lock().get(); }
     bool SameTarget(const RefBase& o) const {
         return !target_.owner_before(o.target_) && !o.target_.owner_before(target_);
     }
-    void ResetTarget(const std::shared_ptr<Object>& o) { target_ = o; }
+    void ResetTarget(const std::shared_ptr<Object>& o) {
+        target_ = o;
+        raw_ = o.get();
+    }
     std::shared_ptr<Object> LockRaw() const { return target_.lock(); }
 
     // How many Refs this thread has copy-constructed so far. Instantiate compares the count a
@@ -51,6 +56,7 @@ public:
 
 private:
     std::weak_ptr<Object> target_;
+    Object* raw_ = nullptr;  // what target_ points at; read only while target_ has not expired
     static inline thread_local uint64_t copiesMade_ = 0;
 };
 

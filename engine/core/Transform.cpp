@@ -173,6 +173,14 @@ Vector3 Transform::right() const {
 }
 
 void Transform::SetWorldPoseFromPhysics(Vector2 p, float deg) {
+    // Nearly every body: a piece at the root of the scene with nothing under it. The same
+    // values as below, without the walks.
+    if (children_.empty() && !parentTransform_) {
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localRotation_ = deg;
+        return;
+    }
     // Children with bodies of their own stay where their bodies are.
     struct Kept {
         Transform* t;

@@ -131,8 +131,12 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that still point at bodies forget them: the b2World frees everything.
-    for (auto& w : bodies_)
-        if (auto o = w.lock()) static_cast<Rigidbody2D*>(o.get())->body_ = nullptr;
+    for (auto& slot : slots_)
+        if (auto o = slot.owner.lock()) {
+            auto* rb = static_cast<Rigidbody2D*>(o.get());
+            rb->body_ = nullptr;
+            rb->physics_ = nullptr;
+        }
     for (auto& [k, w] : colliders_)
         if (auto o = w.lock()) {
             auto* c = static_cast<Collider2D*>(o.get());
@@ -171,19 +175,39 @@ void PhysicsWorld::UnregisterCollider(uint64_t key) {
     forget_.push_back(key);
 }
 
-uint64_t PhysicsWorld::RegisterBody(Rigidbody2D& rb) {
-    uint64_t key = nextKey_++;
-    bodyByKey_[key] = rb.weak_from_this();
-    bodies_.push_back(rb.weak_from_this());
-    return key;
+void PhysicsWorld::RegisterBody(Rigidbody2D& rb, b2Body& body) {
+    uint32_t i;
+    if (!freeSlots_.empty()) {
+        i = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[i] = {&body, &rb.transform(), nextKey_++, rb.weak_from_this()};
+    body.GetUserData().pointer = static_cast<uintptr_t>(i) + 1;
+    rb.physics_ = this;
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
-    if (rb.body_) bodyByKey_.erase(rb.body_->GetUserData().pointer);
-    std::erase_if(bodies_, [&](const std::weak_ptr<Object>& w) {
-        auto o = w.lock();
-        return !o || o.get() == &rb;
-    });
+    if (!rb.body_) return;
+    const uintptr_t n = rb.body_->GetUserData().pointer;
+    if (n == 0 || n > slots_.size() || slots_[n - 1].body != rb.body_) return;
+    slots_[n - 1] = {};
+    freeSlots_.push_back(static_cast<uint32_t>(n - 1));
+    rb.body_->GetUserData().pointer = 0;
+}
+
+const PhysicsWorld::BodySlot* PhysicsWorld::SlotOf(b2Body& b) const {
+    const uintptr_t n = b.GetUserData().pointer;
+    if (n == 0 || n > slots_.size()) return nullptr;
+    const BodySlot& s = slots_[n - 1];
+    return s.body == &b ? &s : nullptr;
+}
+
+uint64_t PhysicsWorld::KeyOf(b2Body& b) const {
+    const BodySlot* s = SlotOf(b);
+    return s ? s->key : 0;
 }
 
 int PhysicsWorld::bodyCount() const {
@@ -249,6 +273,12 @@ std::string LostBecause(Vector2 p, float angleRad, Vector2 v, float w) {
                std::to_string(static_cast<long>(PhysicsWorld::kMaxSpeed)) + " per second";
     return {};
 }
+// LostBecause(b) is empty, without making the string: asked of every awake body each step.
+bool IsSound(const b2Body& b) {
+    const b2Vec2 p = b.GetPosition(), v = b.GetLinearVelocity();
+    return PhysicsWorld::InBounds({p.x, p.y}) && std::isfinite(b.GetAngle()) &&
+           PhysicsWorld::SaneVelocity({v.x, v.y}, b.GetAngularVelocity());
+}
 std::string LostBecause(const b2Body& b) {
     const b2Vec2 p = b.GetPosition(), v = b.GetLinearVelocity();
     return LostBecause({p.x, p.y}, b.GetAngle(), {v.x, v.y}, b.GetAngularVelocity());
@@ -282,10 +312,8 @@ void PhysicsWorld::RemoveLost(GameObject& go, const std::string& why) {
 }
 
 bool PhysicsWorld::NoteIfLost(b2Body& b, LostList& lost) const {
-    std::string why = LostBecause(b);
-    if (why.empty()) return false;
-    auto it = bodyByKey_.find(b.GetUserData().pointer);
-    if (it != bodyByKey_.end()) lost.emplace_back(it->second, std::move(why));
+    if (IsSound(b)) return false;
+    if (const BodySlot* s = SlotOf(b)) lost.emplace_back(s->owner, LostBecause(b));
     return true;
 }
 
@@ -407,13 +435,10 @@ void PhysicsWorld::Step(float dt) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         if (NoteIfLost(*b, lost)) continue;
         ++awake;
-        auto it = bodyByKey_.find(b->GetUserData().pointer);
-        if (it == bodyByKey_.end()) continue;
-        auto o = it->second.lock();
-        if (!o) continue;
-        auto* rb = static_cast<Rigidbody2D*>(o.get());
-        b2Vec2 p = b->GetPosition();
-        rb->transform().SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
+        const BodySlot* slot = SlotOf(*b);
+        if (!slot) continue;
+        const b2Vec2 p = b->GetPosition();
+        slot->transform->SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
     RemoveAll(lost);
     // A step that left every body asleep and reported nothing has no solid stays to give
@@ -435,12 +460,11 @@ void PhysicsWorld::SeparateCoincident() {
     std::unordered_set<b2Body*> moved;
     for (auto [a, b] : coincident_) {
         b2Body* m = b;
-        if (a->GetType() == b2_dynamicBody &&
-            (b->GetType() != b2_dynamicBody || a->GetUserData().pointer > b->GetUserData().pointer))
+        if (a->GetType() == b2_dynamicBody && (b->GetType() != b2_dynamicBody || KeyOf(*a) > KeyOf(*b)))
             m = a;
         if (m->GetType() != b2_dynamicBody || !moved.insert(m).second) continue;
         const b2Vec2 p = m->GetPosition();
-        const float turn = 2.39996323f * static_cast<float>(m->GetUserData().pointer % 4096);
+        const float turn = 2.39996323f * static_cast<float>(KeyOf(*m) % 4096);
         // A thousandth of a unit, or more where floats are too coarse for that.
         const float step = std::max(1e-3f, 1e-5f * (std::abs(p.x) + std::abs(p.y)));
         m->SetTransform({p.x + step * pmath::Cos(turn), p.y + step * pmath::Sin(turn)}, m->GetAngle());

@@ -32,6 +32,7 @@ class Collider2D;
 class GameObject;
 class Rigidbody2D;
 class FixedJoint2D;
+class Transform;
 class World;
 
 struct RaycastHit2D {
@@ -85,11 +86,16 @@ public:
     // Registration by the components.
     uint64_t RegisterCollider(Collider2D& c);
     void UnregisterCollider(uint64_t key);
-    uint64_t RegisterBody(Rigidbody2D& rb);  // the key goes into the body's user data
-    void AddMover(Rigidbody2D& rb);          // a kinematic move is due at the next step
+    // Gives the new body of `rb` its slot (see BodySlot) and the next key.
+    void RegisterBody(Rigidbody2D& rb, b2Body& body);
+    void AddMover(Rigidbody2D& rb);  // a kinematic move is due at the next step
     // Code set a body's speed or pushed it: the next step checks the moving bodies first.
     void NoteSpeedSet() { speedSet_ = true; }
+    // Before the body of `rb` is destroyed, or when `rb` itself goes with its body still in
+    // the world: the slot is emptied, so that nothing is written through it again.
     void UnregisterBody(Rigidbody2D& rb);
+    // The key of a registered body (in the order bodies were made), 0 for any other body.
+    uint64_t KeyOf(b2Body& b) const;
     void OnJointGone(b2Joint* j);
     void RegisterJoint(b2Joint* j, FixedJoint2D& owner);
     void UnregisterJoint(b2Joint* j);
@@ -136,8 +142,25 @@ private:
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<Destruction> destruction_;
     std::unordered_map<uint64_t, std::weak_ptr<Object>> colliders_;
-    std::vector<std::weak_ptr<Object>> bodies_;  // rigid bodies, registration order
-    std::unordered_map<uint64_t, std::weak_ptr<Object>> bodyByKey_;
+    // Every step writes the pose of each awake body back into its object's transform. The
+    // body's user data numbers its slot here (the index plus one; 0 on the static body a
+    // collider makes for itself), so the walk reaches the transform with no look-up and no
+    // lock. A slot is filled where its body is made and emptied before the body is destroyed
+    // or when its component goes (UnregisterBody), and the walk takes a slot only while it
+    // names the very body being walked: a slot emptied or filled again by another body is
+    // passed over. The transform is embedded in the component's object, which lets go of its
+    // components only through their removal (OnDisable empties the slot first) or in the
+    // world's teardown, after which no step runs.
+    struct BodySlot {
+        b2Body* body = nullptr;  // none: free
+        Transform* transform = nullptr;
+        uint64_t key = 0;
+        std::weak_ptr<Object> owner;  // the Rigidbody2D, for the walks that need more than the pose
+    };
+    // The slot of a body, or none when the body has none (or no longer).
+    const BodySlot* SlotOf(b2Body& b) const;
+    std::vector<BodySlot> slots_;
+    std::vector<uint32_t> freeSlots_;
     std::vector<std::weak_ptr<Object>> movers_;
     bool speedSet_ = false;  // since the last step
     std::unordered_map<b2Joint*, std::weak_ptr<Object>> joints_;

@@ -49,7 +49,11 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       fixedRotation_(o.fixedRotation_),
       bullet_(o.bullet_) {}
 
-Rigidbody2D::~Rigidbody2D() = default;
+// A component that goes with its body still in the world (no OnDisable came first: the world
+// torn down as a whole) empties its slot, so that no step writes a pose through it.
+Rigidbody2D::~Rigidbody2D() {
+    if (body_ && physics_) physics_->UnregisterBody(*this);
+}
 
 void Rigidbody2D::OnEnable() {
     if (!PhysicsWorld::HasCurrent() || body_) return;
@@ -75,7 +79,7 @@ void Rigidbody2D::OnEnable() {
     def.fixedRotation = fixedRotation_;
     def.bullet = bullet_;
     body_ = pw.b2().CreateBody(&def);
-    body_->GetUserData().pointer = pw.RegisterBody(*this);
+    pw.RegisterBody(*this, *body_);
     t.ClearPhysicsDirty();
     t.SetPhysicsDriven(type_ != RigidbodyType2D::Static);
     // Colliders enabled before the body existed stood on static bodies of their own.

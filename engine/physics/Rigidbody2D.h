@@ -8,6 +8,8 @@ class b2Body;
 
 namespace eng {
 
+class PhysicsWorld;
+
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
@@ -64,7 +66,8 @@ private:
     float angularDamping_ = 0.05f;
     bool fixedRotation_ = false;
     bool bullet_ = false;
-    b2Body* body_ = nullptr;  // owned by the physics world; cleared when the body is destroyed
+    b2Body* body_ = nullptr;           // owned by the physics world; cleared when the body is destroyed
+    PhysicsWorld* physics_ = nullptr;  // the world of body_, read only while body_ is set
     bool hasMoveTarget_ = false;
     Vector2 movePos_{};
     float moveRot_ = 0;

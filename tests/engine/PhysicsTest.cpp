@@ -302,3 +302,46 @@ TEST(Contacts, CirclesOnOnePointComeApart) {
             }
     }
 }
+
+// After every step each awake body's pose is written into its own object's transform, also
+// while bodies come and go and the places they leave are taken by new ones: a body switched
+// off and on, a body component removed at once from a falling ball, whole balls removed,
+// new balls made.
+TEST(Poses, EachBodyMovesItsOwnObjectWhileBodiesComeAndGo) {
+    auto Name = [](char kind, int i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), kind);
+        return name;
+    };
+    Scene s([&](eng::World& w) {
+        for (int i = 0; i < 8; ++i) Ball(w, Name('A', i), {static_cast<float>(i) * 2, 10}, 0.4f);
+    });
+    auto& w = s.world();
+    s.Frames(5);
+    // A3 loses its body for good, A5 and A6 go, A1's body is switched off and on again.
+    GameObject& a3 = *w.Find("A3");
+    w.DestroyImmediate(*a3.GetComponent<eng::Rigidbody2D>());
+    w.Destroy(*w.Find("A5"));
+    w.Destroy(*w.Find("A6"));
+    w.Find("A1")->GetComponent<eng::Rigidbody2D>()->SetEnabled(false);
+    s.Frames(1);
+    w.Find("A1")->GetComponent<eng::Rigidbody2D>()->SetEnabled(true);
+    for (int i = 0; i < 4; ++i) Ball(w, Name('B', i), {static_cast<float>(i) * 2 + 1, 20}, 0.4f);
+    const eng::Vector3 a3Left = a3.transform().position();
+    s.Frames(40);
+    EXPECT_EQ(a3.transform().position().y, a3Left.y) << "no body, nothing moves it";
+    int moving = 0;
+    for (const char* n : {"A0", "A1", "A2", "A4", "A7", "B0", "B1", "B2", "B3"}) {
+        const std::string name = n;
+        GameObject* g = w.Find(name);
+        ASSERT_NE(g, nullptr) << name;
+        auto* rb = g->GetComponent<eng::Rigidbody2D>();
+        ASSERT_NE(rb->body(), nullptr) << name;
+        const eng::Vector3 t = g->transform().position();
+        EXPECT_EQ(t.x, rb->position().x) << name;
+        EXPECT_EQ(t.y, rb->position().y) << name;
+        EXPECT_EQ(g->transform().rotation(), rb->rotation()) << name;
+        moving += t.y < (name[0] == 'A' ? 10.0f : 20.0f) - 0.5f;
+    }
+    EXPECT_EQ(moving, 9) << "every ball with a body falls";
+}

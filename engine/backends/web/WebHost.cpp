@@ -45,8 +45,10 @@
 EM_JS(void, CallFrameStartHook, (double hostTime, double frames), {
     if (Module.catsFrameStart) Module.catsFrameStart(hostTime, frames);
 });
-EM_JS(void, CallFrameEndHook, (double workMs), {
-    if (Module.catsFrameEnd) Module.catsFrameEnd(workMs);
+// The frame's work is timed here, on the page's side: only a page that listens pays for it, and
+// the game makes no call out for the clock.
+EM_JS(void, CallFrameEndHook, (double startMs), {
+    if (Module.catsFrameEnd) Module.catsFrameEnd(performance.now() - startMs);
 });
 
 // Page hooks that take a number, as functions: no '$0' for the compiler to warn about.
@@ -239,14 +241,13 @@ void Frame() {
         EM_ASM({
             if (Module.catsBackDone) Module.catsBackDone();
         });
-    const double work = emscripten_get_now() - start;
     const bool first = !p.firstShown;
     p.firstShown = true;
     if (first)
         EM_ASM({
             if (Module.catsFirstFrame) Module.catsFirstFrame();
         });
-    CallFrameEndHook(work);
+    CallFrameEndHook(start);
     // After the frame is handed over (the browser shows it once this callback returns).
     if (first && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;

@@ -141,6 +141,39 @@ for (const shape of SHAPES.filter((s) => !only || s.name.includes(only))) {
   });
 }
 
+// The game measures the page only when the browser says it changed shape: a phone turned in
+// the middle of play must still get a canvas of the new size and controls inside it.
+const TURNED = 'a phone turned on the title and back in the level: the canvas refits each time';
+if (!only || TURNED.includes(only)) await check(TURNED, async () => {
+  const tall = { w: 390, h: 844 }, wide = { w: 844, h: 390 };
+  const phone = await open(tall);
+  try {
+    await phone.goto(url + '?trace=1&fastboot=1&clock=sim&seed=1&dpr=1');
+    await phone.scene('Start', 60000);
+    await phone.frames(20);
+    const canvasIs = async (shape, when) => {
+      const size = await phone.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      expect(size[0] === shape.w && size[1] === shape.h,
+             `${when}: the canvas is ${size[0]} x ${size[1]}, not ${shape.w} x ${shape.h}`);
+    };
+    await phone.page.setViewportSize({ width: wide.w, height: wide.h });
+    await phone.frames(10);
+    await canvasIs(wide, 'turned sideways');
+    await expectVisible(phone, wide, ['PlayButton', 'PlayButtonLabel', 'HomeButton']);
+    const f = await lastFrame(phone);
+    await phone.tap('PlayButton');
+    await sceneAfter(phone, 'Play', f);
+    await phone.frames(30);
+    await phone.page.setViewportSize({ width: tall.w, height: tall.h });
+    await phone.frames(10);
+    await canvasIs(tall, 'turned back upright');
+    await expectVisible(phone, tall, ['BackButton', 'PauseButton', 'SpeedButton', 'ScoreText', 'FailZoneMark']);
+    expect(phone.errors.length === 0, phone.errors.join('; '));
+  } finally {
+    await phone.close();
+  }
+});
+
 server.close();
 console.log(failures() ? `${failures()} layout check(s) failed` : 'all layout checks passed');
 process.exit(failures() ? 1 : 0);

@@ -45,8 +45,10 @@
 EM_JS(void, CallFrameStartHook, (double hostTime, double frames), {
     if (Module.catsFrameStart) Module.catsFrameStart(hostTime, frames);
 });
-EM_JS(void, CallFrameEndHook, (double workMs), {
-    if (Module.catsFrameEnd) Module.catsFrameEnd(workMs);
+// The frame's work is timed here, on the page's side: only a page that listens pays for it, and
+// the game makes no call out for the clock.
+EM_JS(void, CallFrameEndHook, (double startMs), {
+    if (Module.catsFrameEnd) Module.catsFrameEnd(performance.now() - startMs);
 });
 
 // Page hooks that take a number, as functions: no '$0' for the compiler to warn about.
@@ -74,6 +76,10 @@ struct Page {
     sdl::SdlInput input;
     std::unique_ptr<Engine> engine;
     int width = 0, height = 0;  // the canvas, device pixels
+    // The page changed shape since the canvas was last measured. Measuring is a look into the
+    // page's layout through JavaScript, a real cost on a slow phone if done every frame, so it
+    // waits for the browser to say the window changed.
+    bool shapeChanged = true;
     double hostTime = 0, last = 0;
     long long frames = 0;
     bool backPressed = false;
@@ -98,9 +104,7 @@ Page* page = nullptr;
 
 // The safe area's insets as the page measured them (CSS env(safe-area-inset-*), CSS pixels:
 // top, bottom, left, right), in canvas pixels.
-SafeInsets PageInsets(int canvasWidth) {
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size(page->opt.canvas.c_str(), &cssW, &cssH);
+SafeInsets PageInsets(int canvasWidth, double cssW) {
     const double k = cssW > 0 ? static_cast<double>(canvasWidth) / cssW : 1.0;
     auto side = [k](int i) {
         const double css = EM_ASM_DOUBLE(
@@ -115,8 +119,8 @@ SafeInsets PageInsets(int canvasWidth) {
 }
 
 // The canvas's pixel size for its CSS box: the device's ratio, capped.
-void PixelSize(const Page& p, int& w, int& h) {
-    double cssW = 0, cssH = 0;
+void PixelSize(const Page& p, int& w, int& h, double& cssW) {
+    double cssH = 0;
     emscripten_get_element_css_size(p.opt.canvas.c_str(), &cssW, &cssH);
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(p.opt.maxPixelRatio));
     w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
@@ -136,9 +140,12 @@ void PinClock(const Page& p) {
 
 // A resize or a turn of the phone: the canvas takes the new size, the camera follows.
 void Refit(Page& p) {
+    if (!p.shapeChanged) return;
+    p.shapeChanged = false;
     int w = 0, h = 0;
-    PixelSize(p, w, h);
-    Screen::SetSafeArea(PageInsets(w));
+    double cssW = 0;
+    PixelSize(p, w, h, cssW);
+    Screen::SetSafeArea(PageInsets(w, cssW));
     if (w == p.width && h == p.height) return;
     p.width = w;
     p.height = h;
@@ -234,14 +241,13 @@ void Frame() {
         EM_ASM({
             if (Module.catsBackDone) Module.catsBackDone();
         });
-    const double work = emscripten_get_now() - start;
     const bool first = !p.firstShown;
     p.firstShown = true;
     if (first)
         EM_ASM({
             if (Module.catsFirstFrame) Module.catsFirstFrame();
         });
-    CallFrameEndHook(work);
+    CallFrameEndHook(start);
     // After the frame is handed over (the browser shows it once this callback returns).
     if (first && p.audio) p.audio->Prepare(AudioClips::All());  // made in later frames
     if (p.opt.afterFirstFrame && !p.opt.afterFirstFrame()) p.opt.afterFirstFrame = nullptr;
@@ -253,6 +259,23 @@ void Frame() {
 EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent*, void*) {
     if (page) page->touchCancelled = true;
     return EM_FALSE;
+}
+
+// The window changed size or the phone turned. The page measures its safe area on the same
+// events; the next frame reads both, after every listener of this event has run.
+EM_BOOL OnShapeChange(int, const void*, void*) {
+    if (page) page->shapeChanged = true;
+    return EM_FALSE;
+}
+
+void ListenForShapeChanges() {
+    emscripten_set_resize_callback(
+        EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0,
+        [](int type, const EmscriptenUiEvent* e, void* data) { return OnShapeChange(type, e, data); });
+    emscripten_set_orientationchange_callback(
+        nullptr, 0, [](int type, const EmscriptenOrientationChangeEvent* e, void* data) {
+            return OnShapeChange(type, e, data);
+        });
 }
 
 void TakeOverTouchCancel(const Page& p) {
@@ -290,6 +313,9 @@ int RunWeb(const WebOptions& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Draws queued and sent to WebGL together at the present, their vertices in one upload
+    // rather than one a draw: each WebGL call is a call out of WebAssembly into JavaScript.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << Application::GameName() << ": SDL does not start (" << SDL_GetError() << ")\n";
@@ -297,7 +323,8 @@ int RunWeb(const WebOptions& o) {
         return 2;
     }
     IMG_Init(IMG_INIT_PNG);
-    PixelSize(p, p.width, p.height);
+    double cssW = 0;
+    PixelSize(p, p.width, p.height, cssW);
     // No high-DPI flag: the window's size is the canvas's pixel size, chosen here with a cap.
     p.window = SDL_CreateWindow("猫咪翘翘板", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, p.width, p.height, 0);
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_ACCELERATED);
@@ -307,8 +334,10 @@ int RunWeb(const WebOptions& o) {
         return 2;
     }
     TakeOverTouchCancel(p);
+    ListenForShapeChanges();
     Screen::SetSize(p.width, p.height);
-    Screen::SetSafeArea(PageInsets(p.width));
+    Screen::SetSafeArea(PageInsets(p.width, cssW));
+    p.shapeChanged = false;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(p.renderer, &info);
     Log::Info("page: " + std::to_string(p.width) + " x " + std::to_string(p.height) + " pixels, drawn by " +
@@ -341,6 +370,7 @@ void SetPageHidden(bool hidden) {
     if (!page || hidden == page->hidden) return;
     Page& p = *page;
     p.hidden = hidden;
+    if (!hidden) p.shapeChanged = true;  // the phone may have turned while nobody looked
     if (Replaying(p)) {
         // A replay's time scale is the record's: the frames stop while nobody sees them, and
         // the recorded clock takes up again from the moment the page is back.

@@ -157,12 +157,38 @@ void SdlRenderer::Render(World& world) {
     texts_.EndFrame();
 }
 
-SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const {
+SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, SDL_FPoint c, float w, float h, int& fullW,
+                                        int& from) {
+    fullW = 0;
+    from = 0;
+    const int pw = Px(w), ph = Px(h), sw = Screen::width();
+    if (pw <= sw || !shortcuts_) return sprites_.Get(sprite, pw, ph);
+    // Where DrawTexture puts a picture made at its drawn size, and the columns of it the screen
+    // shows; 2 more on each side for the move onto aligned rows, and whole groups of 4 pixels,
+    // so that the rows of what is copied still start on 16 bytes.
+    const int x = static_cast<int>(std::round(c.x - static_cast<float>(pw) * 0.5f));
+    const int colFrom = std::max(0, (-x - 2) / 4 * 4), colTo = std::min(pw, (-x + sw + 2 + 3) / 4 * 4);
+    // A few hidden columns (a band a little wider than the screen) are not worth a picture
+    // made again whenever the screen's width changes.
+    if (colTo - colFrom > pw - pw / 16) return sprites_.Get(sprite, pw, ph);
+    SDL_Texture* tex = sprites_.Get(sprite, pw, ph, colFrom, colTo, from);
+    int tw = 0;
+    if (tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, nullptr) == 0 && tw < pw)
+        fullW = pw;
+    else
+        from = 0;
+    return tex;
+}
+
+SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy, int fullW,
+                              int fromCol) const {
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     // A texture made at the drawn size (within a pixel) is drawn at its own size on whole
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int heldW = tw;
+    if (fullW > 0) tw = fullW;
     if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         dst = {std::round(c.x - static_cast<float>(tw) * 0.5f),
                std::round(c.y - static_cast<float>(th) * 0.5f), static_cast<float>(tw),
@@ -177,12 +203,16 @@ SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
             const bool covered = dst.x + dst.w >= sw;
             if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
         }
+        if (fullW > 0) {
+            dst.x += static_cast<float>(fromCol);
+            dst.w = static_cast<float>(heldW);
+        }
     }
     return dst;
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, float angleDeg, Color tint,
-                              bool flipX, bool flipY) {
+                              bool flipX, bool flipY, int fullW, int fromCol) {
     if (!tex || tint.a <= 0) return;
     Op op;
     op.tex = tex;
@@ -201,6 +231,8 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int heldW = tw;
+    if (fullW > 0) tw = fullW;  // placed as the whole picture, then drawn where its columns lie
     bool ownSize = false;
     if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         ownSize = true;
@@ -217,6 +249,10 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
             const float x = -aligned;
             const bool covered = dst.x + dst.w >= sw;
             if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
+        }
+        if (fullW > 0) {
+            dst.x += static_cast<float>(fromCol);
+            dst.w = static_cast<float>(heldW);
         }
     }
     op.dst = dst;
@@ -595,6 +631,12 @@ void SdlRenderer::DrawItem(const WorldItem& it) {
                 return;
             }
         }
+        if (std::abs(tr.rotation()) < 1e-3f && !flipX && !flipY) {
+            int fullW = 0, from = 0;
+            SDL_Texture* tex = SpriteTexture(s.sprite, centre, aw, ah, fullW, from);
+            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, false, false, fullW, from);
+            return;
+        }
         SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
         DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
     } else {
@@ -739,13 +781,14 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
         return 0;
     const SDL_Color tint = Rgb(base.color);
     if (tint.r != 255 || tint.g != 255 || tint.b != 255 || Byte(base.color.a) != 255) return 0;
-    SDL_Texture* tex = sprites_.Get(base.sprite, Px(bw), Px(bh));
+    int fullW = 0, from = 0;
+    SDL_Texture* tex = SpriteTexture(base.sprite, bc, bw, bh, fullW, from);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     int tw = 0, th = 0;
     if (!tex || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_NONE ||
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0)
         return 0;
-    const SDL_FRect dst = Placed(tex, bc, bw, bh, true);
+    const SDL_FRect dst = Placed(tex, bc, bw, bh, true, fullW, from);
     if (dst.w != static_cast<float>(tw) || dst.h != static_cast<float>(th) || std::floor(dst.x) != dst.x ||
         std::floor(dst.y) != dst.y || dst.x > 0 || dst.y > 0 || dst.x + dst.w < sw || dst.y + dst.h < sh)
         return 0;
@@ -803,7 +846,7 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
         const bool pending = clearPending_, keep = keepFrame_;
         clearPending_ = false;
         keepFrame_ = false;
-        DrawTexture(tex, bc, bw, bh, 0, base.color, false, false);
+        DrawTexture(tex, bc, bw, bh, 0, base.color, false, false, fullW, from);
         FillTurned(veilCentre, vw, vh, 0, veil);
         keepFrame_ = keep;
         clearPending_ = pending;

@@ -85,6 +85,19 @@ bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// What is left of r outside c, as up to four rectangles appended to out.
+void Subtract(const SDL_Rect& r, const SDL_Rect& c, std::vector<SDL_Rect>& out) {
+    SDL_Rect in{};
+    if (SDL_IntersectRect(&r, &c, &in) != SDL_TRUE) {
+        out.push_back(r);
+        return;
+    }
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.y + in.h < r.y + r.h) out.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.x + in.w < r.x + r.w) out.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+}
+
 // Rectangles that overlap become their union, until no two overlap: a pixel is then drawn in
 // one of them only (a see-through draw blended twice would show).
 void MergeOverlaps(std::vector<SDL_Rect>& rs) {
@@ -380,21 +393,62 @@ void SdlRenderer::Finish() {
         if (!whole) {
             // The last frame's draws matched to this frame's in order: what either frame has
             // unmatched is where the two differ.
-            std::vector<bool> matched(last_.size(), false);
+            std::vector<bool> matched(last_.size(), false), now(ops_.size(), false);
             size_t from = 0;
-            for (const Op& op : ops_) {
+            for (size_t i = 0; i < ops_.size(); ++i) {
+                const Op& op = ops_[i];
                 size_t at = from;
                 // Looked for a few draws ahead only: further on, the order of the rest differs.
                 while (at < last_.size() && at - from < 8 && !Same(last_[at], op)) ++at;
                 if (at < last_.size() && Same(last_[at], op)) {
                     matched[at] = true;
+                    now[i] = true;
                     from = at + 1;
-                } else {
-                    mark(op.bounds);
                 }
             }
+            // A change that lies behind an opaque draw both frames have, made later in both
+            // (a piece falling behind the result panel's middle), shows nowhere: only what is
+            // left of it beside such covers is redrawn.
+            auto covers = [](const std::vector<Op>& ops, const std::vector<bool>& same) {
+                std::vector<std::pair<size_t, SDL_Rect>> out;
+                for (size_t i = 0; i < ops.size(); ++i) {
+                    const Op& op = ops[i];
+                    const SDL_FRect& d = op.dst;
+                    if (!same[i] || op.kind != Op::Kind::Copy || op.mode != SDL_BLENDMODE_NONE ||
+                        !op.clipExact || std::floor(d.x) != d.x || std::floor(d.y) != d.y ||
+                        std::floor(d.w) != d.w || std::floor(d.h) != d.h ||
+                        d.w * d.h < static_cast<float>(kCoverFrom))
+                        continue;
+                    out.push_back({i,
+                                   {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                                    static_cast<int>(d.h)}});
+                }
+                return out;
+            };
+            // A changed clear is never hidden: it also fills the bars beside the frame, where
+            // only a whole frame's clear reaches.
+            auto markBehind = [&](const std::vector<std::pair<size_t, SDL_Rect>>& over, size_t index,
+                                  const Op& op) {
+                const SDL_Rect& bounds = op.bounds;
+                if (op.kind == Op::Kind::Clear) {
+                    mark(bounds);
+                    return;
+                }
+                std::vector<SDL_Rect> left{bounds}, next;
+                for (const auto& [at, c] : over) {
+                    if (at <= index) continue;
+                    next.clear();
+                    for (const SDL_Rect& r : left) Subtract(r, c, next);
+                    std::swap(left, next);
+                    if (left.empty()) return;
+                }
+                for (const SDL_Rect& r : left) mark(r);
+            };
+            const auto coversNow = covers(ops_, now), coversLast = covers(last_, matched);
+            for (size_t i = 0; i < ops_.size(); ++i)
+                if (!now[i]) markBehind(coversNow, i, ops_[i]);
             for (size_t i = 0; i < last_.size(); ++i)
-                if (!matched[i]) mark(last_[i].bounds);
+                if (!matched[i]) markBehind(coversLast, i, last_[i]);
             // A draw that depends on the clip lies wholly inside one place or outside all.
             for (bool grown = true; grown;) {
                 MergeOverlaps(dirty);

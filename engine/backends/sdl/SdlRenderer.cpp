@@ -390,6 +390,22 @@ void SdlRenderer::Finish() {
             SDL_Rect r{};
             if (SDL_IntersectRect(&b, &screen, &r) == SDL_TRUE) dirty.push_back(r);
         };
+        // The opaque draws that hide what lies under them (unscaled copies without blending).
+        auto covers = [](const std::vector<Op>& ops, const std::vector<bool>& same) {
+            std::vector<std::pair<size_t, SDL_Rect>> out;
+            for (size_t i = 0; i < ops.size(); ++i) {
+                const Op& op = ops[i];
+                const SDL_FRect& d = op.dst;
+                if (!same[i] || op.kind != Op::Kind::Copy || op.mode != SDL_BLENDMODE_NONE || !op.clipExact ||
+                    std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
+                    std::floor(d.h) != d.h || d.w * d.h < static_cast<float>(kCoverFrom))
+                    continue;
+                out.push_back({i,
+                               {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                                static_cast<int>(d.h)}});
+            }
+            return out;
+        };
         if (!whole) {
             // The last frame's draws matched to this frame's in order: what either frame has
             // unmatched is where the two differ.
@@ -409,22 +425,6 @@ void SdlRenderer::Finish() {
             // A change that lies behind an opaque draw both frames have, made later in both
             // (a piece falling behind the result panel's middle), shows nowhere: only what is
             // left of it beside such covers is redrawn.
-            auto covers = [](const std::vector<Op>& ops, const std::vector<bool>& same) {
-                std::vector<std::pair<size_t, SDL_Rect>> out;
-                for (size_t i = 0; i < ops.size(); ++i) {
-                    const Op& op = ops[i];
-                    const SDL_FRect& d = op.dst;
-                    if (!same[i] || op.kind != Op::Kind::Copy || op.mode != SDL_BLENDMODE_NONE ||
-                        !op.clipExact || std::floor(d.x) != d.x || std::floor(d.y) != d.y ||
-                        std::floor(d.w) != d.w || std::floor(d.h) != d.h ||
-                        d.w * d.h < static_cast<float>(kCoverFrom))
-                        continue;
-                    out.push_back({i,
-                                   {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
-                                    static_cast<int>(d.h)}});
-                }
-                return out;
-            };
             // A changed clear is never hidden: it also fills the bars beside the frame, where
             // only a whole frame's clear reaches.
             auto markBehind = [&](const std::vector<std::pair<size_t, SDL_Rect>>& over, size_t index,
@@ -474,10 +474,37 @@ void SdlRenderer::Finish() {
         if (whole) {
             for (const Op& op : ops_) Run(op, nullptr);
         } else {
+            // Within each place, a draw that a later opaque draw of this frame hides (the veil's
+            // layer under the wallpaper copied into a moving piece's box) is left out there.
+            const auto hiding = covers(ops_, std::vector<bool>(ops_.size(), true));
+            std::vector<SDL_Rect> left, next;
             for (const SDL_Rect& r : dirty) {
                 SDL_RenderSetClipRect(renderer_, &r);
-                for (const Op& op : ops_)
-                    if (Meet(op.bounds, r)) Run(op, &r);
+                for (size_t i = 0; i < ops_.size(); ++i) {
+                    const Op& op = ops_[i];
+                    SDL_Rect in{};
+                    if (SDL_IntersectRect(&op.bounds, &r, &in) != SDL_TRUE) continue;
+                    // A draw whose pixels depend on the clip is drawn whole within the place.
+                    left.assign(1, in);
+                    if (op.clipExact)
+                        for (const auto& [at, c] : hiding) {
+                            if (at <= i || !Meet(c, in)) continue;
+                            next.clear();
+                            for (const SDL_Rect& part : left) Subtract(part, c, next);
+                            std::swap(left, next);
+                            if (left.empty()) break;
+                        }
+                    if (left.size() == 1 && left[0].x == in.x && left[0].y == in.y && left[0].w == in.w &&
+                        left[0].h == in.h) {
+                        Run(op, &r);
+                        continue;
+                    }
+                    for (const SDL_Rect& part : left) {
+                        SDL_RenderSetClipRect(renderer_, &part);
+                        Run(op, &part);
+                    }
+                    SDL_RenderSetClipRect(renderer_, &r);
+                }
             }
             SDL_RenderSetClipRect(renderer_, nullptr);
         }

@@ -130,7 +130,7 @@ private:
     static constexpr int kFillRows = 64;
     static constexpr long long kFillByCopiesFrom = 256 * 256;  // pixels; smaller fills are cheap
     static constexpr size_t kMaxFills = 4;
-    static constexpr float kCoverFrom = 128 * 128;  // pixels; smaller opaque draws hide little
+    static constexpr float kCoverFrom = 64 * 64;  // pixels; smaller opaque draws hide little
     struct Fill {
         Uint32 rgb;
         int w;

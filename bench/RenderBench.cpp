@@ -4,8 +4,9 @@
 //     cats drawn unturned, at the design size.
 //   PlayScene/W/H/L/0 over FullScreenCopy/W/H: a whole frame of the real Play scene at level L
 //     (simulation and drawing) against one bare copy of a full-screen texture onto the frame.
-//   PlayScene/W/H/30/1 over PlayScene/W/H/30/0: the same frame with the result panel open, and
-//     the slowest frame as it opens.
+//   PanelOverClosed/W/H: level 30's frame with the result panel open over the same frames
+//     without it, the median of several rounds measured in turns, and the slowest frame as the
+//     panel opens.
 //   LabPieces/2000 over LabPieces/480: the Lab's field with 2000 pieces against 480.
 // The ratios are printed after the table, with the most each may be (the Play scene's limits
 // are 1.5 ms and 5 ms a frame, given as multiples of the copy's time in the same run).
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -103,7 +105,7 @@ void BuildPieces(eng::World& w, bool turned) {
     ps.size = {11, 0.8f};
     plank.AddComponent<RockWithPlank>().rest = {0, 0};
     plank.GetComponent<RockWithPlank>()->turn = turned;
-    static const char* kCats[] = {"cats/cat00_black.svg", "cats/cat01_white.svg", "cats/cat02_blue.svg",
+    static const char* kCats[] = {"cats/cat00_black.svg",  "cats/cat01_white.svg",  "cats/cat02_blue.svg",
                                   "cats/cat03_calico.svg", "cats/cat04_cheese.svg", "cats/cat05_golden.svg"};
     for (int i = 0; i < 120; ++i) {
         auto& g = w.CreateGameObject("Piece");
@@ -137,7 +139,8 @@ void Pieces(benchmark::State& state) {
 void FullScreenCopy(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Offscreen off(w, h);
-    SDL_Texture* tex = SDL_CreateTexture(off.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex =
+        SDL_CreateTexture(off.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0xff336699u);
     SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
     for (auto _ : state) {
@@ -185,13 +188,11 @@ bool OpenResultPanel(eng::World& world) {
     return false;
 }
 
-// A whole frame of the Play scene at range(0) x range(1), at level range(2), with the result
-// panel open (range(3) = 1) or not. With the panel: the slowest of the frames as it opens
-// (its pictures made for it) as the counter open_ms.
+// A whole frame of the Play scene at range(0) x range(1), at level range(2) (range(3): 0, the
+// result panel closed; see PanelOverClosed for it open).
 void PlayScene(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int level = static_cast<int>(state.range(2));
-    const bool panel = state.range(3) != 0;
     game::RegisterGameContent();
     const std::string data = DataAtLevel(level);
     eng::Application::SetPersistentDataPath(data);
@@ -200,22 +201,6 @@ void PlayScene(benchmark::State& state) {
     host.engine().SetRenderer(off.drawer.get());
     host.LoadScene("Play");
     for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
-    if (panel) {
-        if (!OpenResultPanel(host.engine().world())) {
-            state.SkipWithError("no result panel");
-            return;
-        }
-        double worst = 0;
-        for (int i = 0; i < 10; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            host.Step();
-            off.Flush();
-            worst = std::max(
-                worst,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-        state.counters["open_ms"] = worst;
-    }
     for (auto _ : state) {
         host.Step();
         off.Flush();
@@ -225,7 +210,104 @@ void PlayScene(benchmark::State& state) {
     host.engine().SetRenderer(nullptr);
 }
 
-// Keeps every run's CPU time by name, to print the ratios after the table.
+// The CPU time of the whole process (the rasterising threads too), in milliseconds.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Level 30 with its result panel open over the same frames without it, at range(0) x range(1).
+// One run of the scene's frames is a few hundred milliseconds, and a busy machine moves that
+// by a third either way; so the two sides are measured in turns, a fresh scene each (the
+// same seed: the same world, frame for frame), the same frames on both sides, in several
+// rounds. The figure (counter ratio) is the median of the rounds' ratios of CPU time, open
+// over closed, ratio_min and ratio_max the least and the most of them. Other work only ever
+// adds to a frame's time: ratio_best is the sum of each frame's least time over the rounds,
+// open over closed (open_ms and closed_ms: those a frame). open_worst_ms: the slowest
+// frame as the panel opens (its pictures made for it, wall time), the median over the rounds,
+// and open_worst_max_ms the slowest of all rounds.
+void PanelOverClosed(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    constexpr int kRounds = 7, kFrames = 600, kOpening = 10;
+    game::RegisterGameContent();
+    const std::string data = DataAtLevel(30);
+    std::vector<double> ratios, worst;
+    std::vector<double> bestOpen(kFrames, 1e9), bestClosed(kFrames, 1e9);
+    // One side of a round: each frame's CPU time into best (the least so far), the round's
+    // total; the slowest opening frame into opening. -1 where the panel is not as asked.
+    auto side = [&](bool panel, std::vector<double>& best, double& opening) -> double {
+        eng::Application::SetPersistentDataPath(data);
+        Offscreen off(w, h);
+        eng::HeadlessHost host({1, w, h});
+        host.engine().SetRenderer(off.drawer.get());
+        host.LoadScene("Play");
+        for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
+        if (panel && !OpenResultPanel(host.engine().world())) return -1;
+        opening = 0;
+        for (int i = 0; i < kOpening; ++i) {  // as the panel opens; the same frames without it
+            const auto t0 = std::chrono::steady_clock::now();
+            host.Step();
+            off.Flush();
+            opening = std::max(
+                opening,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        double total = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            const double t0 = CpuMs();
+            host.Step();
+            off.Flush();
+            const double ms = CpuMs() - t0;
+            best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], ms);
+            total += ms;
+        }
+        // Without the panel the level must still be under way (a real end would show it).
+        bool shown = false;
+        for (const auto& go : host.engine().world().objects())
+            if (go->GetComponent<ResultPanel>()) shown = shown || go->activeSelf();
+        host.Quit();
+        host.engine().SetRenderer(nullptr);
+        return shown == panel ? total : -1;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            double opening = 0, unused = 0, o = 0, c = 0;
+            // Each side first in every other round: neither always meets a warmer machine.
+            if (round % 2 == 0) {
+                c = side(false, bestClosed, unused);
+                o = side(true, bestOpen, opening);
+            } else {
+                o = side(true, bestOpen, opening);
+                c = side(false, bestClosed, unused);
+            }
+            if (o < 0 || c <= 0) {
+                state.SkipWithError("the panel did not show, or showed without being opened");
+                return;
+            }
+            ratios.push_back(o / c);
+            worst.push_back(opening);
+        }
+    }
+    double open = 0, closed = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        open += bestOpen[static_cast<size_t>(i)];
+        closed += bestClosed[static_cast<size_t>(i)];
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_best"] = open / closed;
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["open_ms"] = open / kFrames;
+    state.counters["closed_ms"] = closed / kFrames;
+    state.counters["open_worst_ms"] = Median(worst);
+    state.counters["open_worst_max_ms"] = *std::max_element(worst.begin(), worst.end());
+}
 
 }  // namespace
 
@@ -241,7 +323,8 @@ void LabPieces(benchmark::State& state) {
     host.LoadScene("Lab");
     // Balls, which no match takes away: the heap keeps every piece.
     for (int i = 0; i < n; ++i) {
-        host.Spawn("SandboxBall", {-6.0f + 0.6f * static_cast<float>(i % 20), 2.0f + 0.6f * static_cast<float>(i / 20)});
+        host.Spawn("SandboxBall",
+                   {-6.0f + 0.6f * static_cast<float>(i % 20), 2.0f + 0.6f * static_cast<float>(i / 20)});
         if (i % 20 == 19) host.Step();
     }
     for (int i = 0; i < 120; ++i) host.Step();
@@ -261,9 +344,12 @@ BENCHMARK(PlayScene)
     ->Args({630, 1422, 1, 0})
     ->Args({1260, 2844, 1, 0})
     ->Args({1260, 2844, 30, 0})
-    ->Args({630, 1422, 30, 1})
-    ->Args({1260, 2844, 30, 1})
     ->Args({630, 1422, 30, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PanelOverClosed)
+    ->Args({630, 1422})
+    ->Args({1260, 2844})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -294,18 +380,26 @@ int main(int argc, char** argv) {
         line("Play frame over a full-screen copy, 1260 x 2844, level 30", t("PlayScene/1260/2844/30/0"),
              copyBig, 5.0 / copyBig);
     }
-    line("level 30 with its result panel over without, 630 x 1422", t("PlayScene/630/1422/30/1"),
-         t("PlayScene/630/1422/30/0"), 1.2);
-    line("level 30 with its result panel over without, 1260 x 2844", t("PlayScene/1260/2844/30/1"),
-         t("PlayScene/1260/2844/30/0"), 1.2);
     line("Lab frame, 2000 pieces over 480", t("LabPieces/2000"), t("LabPieces/480"), 4.5);
+    auto counter = [&](const std::string& name) {
+        auto it = reporter.counters.find(name);
+        return it == reporter.counters.end() ? -1.0 : it->second;
+    };
     for (const char* size : {"630/1422", "1260/2844"}) {
-        auto it = reporter.counters.find(std::string("PlayScene/") + size + "/30/1:open_ms");
-        if (it == reporter.counters.end()) continue;
-        ok = ok && it->second <= 50;
-        std::printf("  %-52s %6.1f ms (at most 50)%s\n",
-                    (std::string("slowest frame as the panel opens, ") + size).c_str(), it->second,
-                    it->second <= 50 ? "" : "  OVER");
+        const std::string run = std::string("PanelOverClosed/") + size + "/iterations:1:";
+        const double ratio = counter(run + "ratio");
+        if (ratio < 0) continue;
+        ok = ok && ratio <= 1.2;
+        std::printf(
+            "  %-52s %6.2f  (at most 1.20)%s  rounds %.2f to %.2f; best frames %.2f (%.2f / %.2f ms)\n",
+            (std::string("level 30, result panel open over closed, ") + size).c_str(), ratio,
+            ratio <= 1.2 ? "" : "  OVER", counter(run + "ratio_min"), counter(run + "ratio_max"),
+            counter(run + "ratio_best"), counter(run + "open_ms"), counter(run + "closed_ms"));
+        const double slowest = counter(run + "open_worst_ms");
+        ok = ok && slowest <= 50;
+        std::printf("  %-52s %6.1f ms (at most 50)%s  slowest round %.1f ms\n",
+                    (std::string("slowest frame as the panel opens, ") + size).c_str(), slowest,
+                    slowest <= 50 ? "" : "  OVER", counter(run + "open_worst_max_ms"));
     }
     benchmark::Shutdown();
     return ok ? 0 : 1;

@@ -170,6 +170,52 @@ TEST_F(SpriteCacheDraw, APictureBeyondTheTextureLimitIsMadeSmallerAndNoHugeOneIs
     EXPECT_EQ(FrameWith(again.Get("wall.svg", 3000, 2000), 300, 200), made);
 }
 
+TEST_F(SpriteCacheDraw, APictureCutToSomeColumnsHoldsThoseColumnsOfTheWholeAlsoFromDisk) {
+    // Rasterised whole and then cut (a small picture), and in strips of rows (a big one).
+    SoftwareFrame wide{800, 400};
+    ASSERT_NE(wide.renderer(), nullptr);
+    auto shown = [&](SDL_Texture* t, int x, int w, int h) {
+        wide.Clear(0, 0, 0);
+        const SDL_Rect dst{x, 0, w, h};
+        if (t) SDL_RenderCopy(wide.renderer(), t, nullptr, &dst);
+        return wide.Pixels();
+    };
+    const std::string cacheDir = (dir / "cache").string();
+    for (auto [w, h] : {std::pair{300, 200}, std::pair{800, 400}})
+        for (auto [from, to] : {std::pair{0, 180}, std::pair{40, 260}, std::pair{100, w}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", columns " + std::to_string(from) +
+                         " to " + std::to_string(to));
+            fs::remove_all(cacheDir);
+            SpriteCache whole(wide.renderer(), (dir / "assets").string());
+            const auto want = shown(whole.Get("wall.svg", w, h), -from, w, h);
+            for (int pass = 0; pass < 2; ++pass) {  // made, then read back from the disk
+                SpriteCache c(wide.renderer(), (dir / "assets").string());
+                c.SetDiskCache(cacheDir);
+                int first = -1;
+                SDL_Texture* t = c.Get("wall.svg", w, h, from, to, first);
+                ASSERT_NE(t, nullptr);
+                int tw = 0, th = 0;
+                SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+                EXPECT_EQ(first, from);
+                EXPECT_EQ(tw, to - from) << "nothing kept beyond the columns asked for";
+                EXPECT_EQ(th, h);
+                auto got = shown(t, 0, tw, th);
+                // Beyond the cut the whole picture goes on; the cut shows black there.
+                auto expect = want;
+                for (int y = 0; y < 400; ++y)
+                    for (int x = to - from; x < 800; ++x)
+                        expect[static_cast<size_t>(y) * 800 + x] = 0xff000000u;
+                EXPECT_EQ(got, expect) << "pass " << pass;
+                // The whole picture has a file of its own: the cut never stands in for it.
+                EXPECT_EQ(shown(c.Get("wall.svg", w, h), -from, w, h), want) << "pass " << pass;
+                c.SetDiskCache("");  // waits for the writes
+            }
+            size_t files = 0;
+            for (const auto& e : fs::directory_iterator(cacheDir)) files += e.is_regular_file();
+            EXPECT_EQ(files, 2u) << "the cut and the whole picture";
+        }
+}
+
 TEST_F(SpriteCacheDraw, AnOpaquePictureIsCopiedAndATurnedSpriteIsMadeOncePerStep) {
     SpriteCache c(renderer, (dir / "assets").string());
     SDL_BlendMode mode = SDL_BLENDMODE_ADD;

@@ -23,6 +23,7 @@
 #include "engine/backends/sdl/TextRenderer.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "scenes/GameContent.h"
 #include "tests/desktop/SoftwareFrame.h"
 
@@ -96,6 +97,43 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
             host.engine().SetRenderer(nullptr);
             host.Quit();
         }
+    std::filesystem::remove_all(data);
+}
+
+TEST(VeilLayer, AWallpaperWiderThanTheScreenShowsTheSamePixelsThroughEveryResize) {
+    game::RegisterGameContent();
+    char tmpl[] = "/tmp/cats-resize-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path data = tmpl;
+    Application::SetPersistentDataPath(data.string());
+    // One surface; the screen's size changes under it as a window is resized or a phone turned:
+    // narrower and wider portraits, the widest frame, and a landscape one with bars at the sides.
+    constexpr int kW = 1300, kH = 1000;
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept frame" : "drawn whole");
+        Drawer cut(kW, kH), plain(kW, kH);
+        ASSERT_NE(cut.frame.renderer(), nullptr);
+        cut.renderer.SetKeepsFrame(keep);
+        plain.renderer.SetShortcuts(false);
+        HeadlessHost host({1, 440, kH});
+        host.engine().SetRenderer(&cut.renderer);
+        host.LoadScene("Play");
+        bool held = false;
+        for (int w : {440, 500, 640, 750, 1300, 560, 440}) {
+            SCOPED_TRACE("screen " + std::to_string(w) + " x " + std::to_string(kH));
+            Screen::SetSize(w, kH);
+            for (int i = 0; i < 8; ++i) {
+                host.Step();
+                plain.renderer.Render(host.engine().world());
+                ASSERT_EQ(Differences(cut.frame.Pixels(), plain.frame.Pixels(), kW), "") << "frame " << i;
+            }
+            // Nothing kept of the wallpaper's hidden sides (the plain way makes it whole).
+            held = held || cut.sprites.textureBytes() < plain.sprites.textureBytes();
+        }
+        EXPECT_TRUE(held) << "the wallpaper's hidden columns were never left out";
+        host.engine().SetRenderer(nullptr);
+        host.Quit();
+    }
     std::filesystem::remove_all(data);
 }
 

@@ -85,6 +85,19 @@ bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// What is left of r outside c, as up to four rectangles appended to out.
+void Subtract(const SDL_Rect& r, const SDL_Rect& c, std::vector<SDL_Rect>& out) {
+    SDL_Rect in{};
+    if (SDL_IntersectRect(&r, &c, &in) != SDL_TRUE) {
+        out.push_back(r);
+        return;
+    }
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.y + in.h < r.y + r.h) out.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.x + in.w < r.x + r.w) out.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+}
+
 // Rectangles that overlap become their union, until no two overlap: a pixel is then drawn in
 // one of them only (a see-through draw blended twice would show).
 void MergeOverlaps(std::vector<SDL_Rect>& rs) {
@@ -157,12 +170,38 @@ void SdlRenderer::Render(World& world) {
     texts_.EndFrame();
 }
 
-SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const {
+SDL_Texture* SdlRenderer::SpriteTexture(const std::string& sprite, SDL_FPoint c, float w, float h, int& fullW,
+                                        int& from) {
+    fullW = 0;
+    from = 0;
+    const int pw = Px(w), ph = Px(h), sw = Screen::width();
+    if (pw <= sw || !shortcuts_) return sprites_.Get(sprite, pw, ph);
+    // Where DrawTexture puts a picture made at its drawn size, and the columns of it the screen
+    // shows; 2 more on each side for the move onto aligned rows, and whole groups of 4 pixels,
+    // so that the rows of what is copied still start on 16 bytes.
+    const int x = static_cast<int>(std::round(c.x - static_cast<float>(pw) * 0.5f));
+    const int colFrom = std::max(0, (-x - 2) / 4 * 4), colTo = std::min(pw, (-x + sw + 2 + 3) / 4 * 4);
+    // A few hidden columns (a band a little wider than the screen) are not worth a picture
+    // made again whenever the screen's width changes.
+    if (colTo - colFrom > pw - pw / 16) return sprites_.Get(sprite, pw, ph);
+    SDL_Texture* tex = sprites_.Get(sprite, pw, ph, colFrom, colTo, from);
+    int tw = 0;
+    if (tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, nullptr) == 0 && tw < pw)
+        fullW = pw;
+    else
+        from = 0;
+    return tex;
+}
+
+SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy, int fullW,
+                              int fromCol) const {
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     // A texture made at the drawn size (within a pixel) is drawn at its own size on whole
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int heldW = tw;
+    if (fullW > 0) tw = fullW;
     if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         dst = {std::round(c.x - static_cast<float>(tw) * 0.5f),
                std::round(c.y - static_cast<float>(th) * 0.5f), static_cast<float>(tw),
@@ -177,12 +216,16 @@ SDL_FRect SdlRenderer::Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
             const bool covered = dst.x + dst.w >= sw;
             if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
         }
+        if (fullW > 0) {
+            dst.x += static_cast<float>(fromCol);
+            dst.w = static_cast<float>(heldW);
+        }
     }
     return dst;
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, float angleDeg, Color tint,
-                              bool flipX, bool flipY) {
+                              bool flipX, bool flipY, int fullW, int fromCol) {
     if (!tex || tint.a <= 0) return;
     Op op;
     op.tex = tex;
@@ -201,6 +244,8 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
     // pixels: no scaling, and no blur of a half-pixel offset.
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int heldW = tw;
+    if (fullW > 0) tw = fullW;  // placed as the whole picture, then drawn where its columns lie
     bool ownSize = false;
     if (std::abs(static_cast<float>(tw) - w) <= 1.0f && std::abs(static_cast<float>(th) - h) <= 1.0f) {
         ownSize = true;
@@ -217,6 +262,10 @@ void SdlRenderer::DrawTexture(SDL_Texture* tex, SDL_FPoint c, float w, float h, 
             const float x = -aligned;
             const bool covered = dst.x + dst.w >= sw;
             if (x < 0 && (!covered || x + dst.w >= sw)) dst.x = x;
+        }
+        if (fullW > 0) {
+            dst.x += static_cast<float>(fromCol);
+            dst.w = static_cast<float>(heldW);
         }
     }
     op.dst = dst;
@@ -341,24 +390,65 @@ void SdlRenderer::Finish() {
             SDL_Rect r{};
             if (SDL_IntersectRect(&b, &screen, &r) == SDL_TRUE) dirty.push_back(r);
         };
+        // The opaque draws that hide what lies under them (unscaled copies without blending).
+        auto covers = [](const std::vector<Op>& ops, const std::vector<bool>& same) {
+            std::vector<std::pair<size_t, SDL_Rect>> out;
+            for (size_t i = 0; i < ops.size(); ++i) {
+                const Op& op = ops[i];
+                const SDL_FRect& d = op.dst;
+                if (!same[i] || op.kind != Op::Kind::Copy || op.mode != SDL_BLENDMODE_NONE || !op.clipExact ||
+                    std::floor(d.x) != d.x || std::floor(d.y) != d.y || std::floor(d.w) != d.w ||
+                    std::floor(d.h) != d.h || d.w * d.h < static_cast<float>(kCoverFrom))
+                    continue;
+                out.push_back({i,
+                               {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                                static_cast<int>(d.h)}});
+            }
+            return out;
+        };
         if (!whole) {
             // The last frame's draws matched to this frame's in order: what either frame has
             // unmatched is where the two differ.
-            std::vector<bool> matched(last_.size(), false);
+            std::vector<bool> matched(last_.size(), false), now(ops_.size(), false);
             size_t from = 0;
-            for (const Op& op : ops_) {
+            for (size_t i = 0; i < ops_.size(); ++i) {
+                const Op& op = ops_[i];
                 size_t at = from;
                 // Looked for a few draws ahead only: further on, the order of the rest differs.
                 while (at < last_.size() && at - from < 8 && !Same(last_[at], op)) ++at;
                 if (at < last_.size() && Same(last_[at], op)) {
                     matched[at] = true;
+                    now[i] = true;
                     from = at + 1;
-                } else {
-                    mark(op.bounds);
                 }
             }
+            // A change that lies behind an opaque draw both frames have, made later in both
+            // (a piece falling behind the result panel's middle), shows nowhere: only what is
+            // left of it beside such covers is redrawn.
+            // A changed clear is never hidden: it also fills the bars beside the frame, where
+            // only a whole frame's clear reaches.
+            auto markBehind = [&](const std::vector<std::pair<size_t, SDL_Rect>>& over, size_t index,
+                                  const Op& op) {
+                const SDL_Rect& bounds = op.bounds;
+                if (op.kind == Op::Kind::Clear) {
+                    mark(bounds);
+                    return;
+                }
+                std::vector<SDL_Rect> left{bounds}, next;
+                for (const auto& [at, c] : over) {
+                    if (at <= index) continue;
+                    next.clear();
+                    for (const SDL_Rect& r : left) Subtract(r, c, next);
+                    std::swap(left, next);
+                    if (left.empty()) return;
+                }
+                for (const SDL_Rect& r : left) mark(r);
+            };
+            const auto coversNow = covers(ops_, now), coversLast = covers(last_, matched);
+            for (size_t i = 0; i < ops_.size(); ++i)
+                if (!now[i]) markBehind(coversNow, i, ops_[i]);
             for (size_t i = 0; i < last_.size(); ++i)
-                if (!matched[i]) mark(last_[i].bounds);
+                if (!matched[i]) markBehind(coversLast, i, last_[i]);
             // A draw that depends on the clip lies wholly inside one place or outside all.
             for (bool grown = true; grown;) {
                 MergeOverlaps(dirty);
@@ -384,10 +474,37 @@ void SdlRenderer::Finish() {
         if (whole) {
             for (const Op& op : ops_) Run(op, nullptr);
         } else {
+            // Within each place, a draw that a later opaque draw of this frame hides (the veil's
+            // layer under the wallpaper copied into a moving piece's box) is left out there.
+            const auto hiding = covers(ops_, std::vector<bool>(ops_.size(), true));
+            std::vector<SDL_Rect> left, next;
             for (const SDL_Rect& r : dirty) {
                 SDL_RenderSetClipRect(renderer_, &r);
-                for (const Op& op : ops_)
-                    if (Meet(op.bounds, r)) Run(op, &r);
+                for (size_t i = 0; i < ops_.size(); ++i) {
+                    const Op& op = ops_[i];
+                    SDL_Rect in{};
+                    if (SDL_IntersectRect(&op.bounds, &r, &in) != SDL_TRUE) continue;
+                    // A draw whose pixels depend on the clip is drawn whole within the place.
+                    left.assign(1, in);
+                    if (op.clipExact)
+                        for (const auto& [at, c] : hiding) {
+                            if (at <= i || !Meet(c, in)) continue;
+                            next.clear();
+                            for (const SDL_Rect& part : left) Subtract(part, c, next);
+                            std::swap(left, next);
+                            if (left.empty()) break;
+                        }
+                    if (left.size() == 1 && left[0].x == in.x && left[0].y == in.y && left[0].w == in.w &&
+                        left[0].h == in.h) {
+                        Run(op, &r);
+                        continue;
+                    }
+                    for (const SDL_Rect& part : left) {
+                        SDL_RenderSetClipRect(renderer_, &part);
+                        Run(op, &part);
+                    }
+                    SDL_RenderSetClipRect(renderer_, &r);
+                }
             }
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
@@ -595,6 +712,12 @@ void SdlRenderer::DrawItem(const WorldItem& it) {
                 return;
             }
         }
+        if (std::abs(tr.rotation()) < 1e-3f && !flipX && !flipY) {
+            int fullW = 0, from = 0;
+            SDL_Texture* tex = SpriteTexture(s.sprite, centre, aw, ah, fullW, from);
+            DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, false, false, fullW, from);
+            return;
+        }
         SDL_Texture* tex = sprites_.Get(s.sprite, Px(aw), Px(ah));
         DrawTexture(tex, centre, aw, ah, tr.rotation(), s.color, flipX, flipY);
     } else {
@@ -739,13 +862,14 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
         return 0;
     const SDL_Color tint = Rgb(base.color);
     if (tint.r != 255 || tint.g != 255 || tint.b != 255 || Byte(base.color.a) != 255) return 0;
-    SDL_Texture* tex = sprites_.Get(base.sprite, Px(bw), Px(bh));
+    int fullW = 0, from = 0;
+    SDL_Texture* tex = SpriteTexture(base.sprite, bc, bw, bh, fullW, from);
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     int tw = 0, th = 0;
     if (!tex || SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_NONE ||
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0)
         return 0;
-    const SDL_FRect dst = Placed(tex, bc, bw, bh, true);
+    const SDL_FRect dst = Placed(tex, bc, bw, bh, true, fullW, from);
     if (dst.w != static_cast<float>(tw) || dst.h != static_cast<float>(th) || std::floor(dst.x) != dst.x ||
         std::floor(dst.y) != dst.y || dst.x > 0 || dst.y > 0 || dst.x + dst.w < sw || dst.y + dst.h < sh)
         return 0;
@@ -803,7 +927,7 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
         const bool pending = clearPending_, keep = keepFrame_;
         clearPending_ = false;
         keepFrame_ = false;
-        DrawTexture(tex, bc, bw, bh, 0, base.color, false, false);
+        DrawTexture(tex, bc, bw, bh, 0, base.color, false, false, fullW, from);
         FillTurned(veilCentre, vw, vh, 0, veil);
         keepFrame_ = keep;
         clearPending_ = pending;

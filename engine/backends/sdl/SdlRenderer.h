@@ -42,8 +42,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     void Render(World& world) override;
     // The drawing shortcuts that change no pixel (a veil through its composited layer, the
-    // opaque middle of a big picture copied without blending): on by default; off draws
-    // everything the plain way, to compare the two. And whether the last frame used the layer.
+    // opaque middle of a big picture copied without blending, only the columns of a picture
+    // wider than the screen made): on by default; off draws everything the plain way, to
+    // compare the two. And whether the last frame used the layer.
     void SetShortcuts(bool on) { shortcuts_ = on; }
     bool veilLayered() const { return veilLayerUsed_; }
 
@@ -92,11 +93,19 @@ private:
     bool ItemBox(const WorldItem& it, SDL_Rect& box);
     void DrawUI();
     // centre in SDL pixels (y down), size in pixels, angle in degrees counter-clockwise.
+    // fullW > 0: tex holds the columns from fromCol on of a picture fullW pixels wide, drawn
+    // where they lie in the whole picture.
     void DrawTexture(SDL_Texture* tex, SDL_FPoint centre, float w, float h, float angleDeg, Color tint,
-                     bool flipX, bool flipY);
+                     bool flipX, bool flipY, int fullW = 0, int fromCol = 0);
     // Where DrawTexture puts tex drawn w x h about c; plainCopy: an unturned opaque copy on the
     // software renderer (which may be moved onto aligned rows).
-    SDL_FRect Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy) const;
+    SDL_FRect Placed(SDL_Texture* tex, SDL_FPoint c, float w, float h, bool plainCopy, int fullW = 0,
+                     int fromCol = 0) const;
+    // The picture of a sprite drawn unturned and unflipped w x h pixels about c. One wider than
+    // the screen holds only the columns the screen can show (fullW: its drawn width, from: the
+    // first column it holds; fullW 0 for a whole picture).
+    SDL_Texture* SpriteTexture(const std::string& sprite, SDL_FPoint c, float w, float h, int& fullW,
+                               int& from);
     // tex at dst (its own size, whole pixels) with its opaque middle copied unblended; false
     // where it has none (then nothing is drawn).
     bool CopyAroundCore(const Op& op);
@@ -121,6 +130,7 @@ private:
     static constexpr int kFillRows = 64;
     static constexpr long long kFillByCopiesFrom = 256 * 256;  // pixels; smaller fills are cheap
     static constexpr size_t kMaxFills = 4;
+    static constexpr float kCoverFrom = 64 * 64;  // pixels; smaller opaque draws hide little
     struct Fill {
         Uint32 rgb;
         int w;

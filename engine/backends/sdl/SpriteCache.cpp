@@ -28,9 +28,9 @@
 namespace eng::sdl {
 
 namespace {
-constexpr double kRung = 1.189207115;            // 2^(1/4)
-constexpr int kMaxSide = 4096;                   // beyond this a sprite is cropped by the screen anyway
-constexpr long long kUnusedFrames = 600;         // about ten seconds at 60 frames a second
+constexpr double kRung = 1.189207115;     // 2^(1/4)
+constexpr int kMaxSide = 4096;            // beyond this a sprite is cropped by the screen anyway
+constexpr long long kUnusedFrames = 600;  // about ten seconds at 60 frames a second
 // Texture memory we allow ourselves: a few screens' worth of pixels, within bounds (what a
 // frame draws is in proportion to the screen's area).
 constexpr long long kScreensOfTextures = 2;
@@ -76,7 +76,7 @@ float PlainLength(const std::string& v) {
 
 // The outer <svg ...> tag of a document: where its attributes are, and its plain numbers.
 struct OuterTag {
-    size_t begin = 0, end = 0;  // the attribute text: svg[begin, end)
+    size_t begin = 0, end = 0;    // the attribute text: svg[begin, end)
     float width = 0, height = 0;  // plain lengths, or 0
     float box[4] = {0, 0, 0, 0};
     bool hasBox = false;
@@ -130,7 +130,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string assetsDir)
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-            if (SDL_BYTESPERPIXEL(info.texture_formats[i]) == 4 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
+            if (SDL_BYTESPERPIXEL(info.texture_formats[i]) == 4 &&
+                SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
                 format_ = info.texture_formats[i];
                 break;
             }
@@ -294,7 +295,8 @@ int SpriteCache::StripCount(const Source& src, int w, int h) const {
     return strips < 2 ? 0 : strips;
 }
 
-bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const {
+bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch,
+                                    int colFrom, int colTo) const {
     const SvgStrips& doc = *src.strips;
     const int threads = std::min({kMaxThreads, Cores(), strips});
     // Each strip is the document looking at its rows only: its size in pixels, the part of
@@ -323,9 +325,10 @@ bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips,
             laid = true;
             from = format_;
         }
-        if (s && laid && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s))
+        if (s && laid && s->w == w && s->h == y1 - y0 && !SDL_MUSTLOCK(s) && s->format->BytesPerPixel == 4)
             ok[static_cast<size_t>(k)] =
-                SDL_ConvertPixels(w, y1 - y0, from, s->pixels, s->pitch, format_,
+                SDL_ConvertPixels(colTo - colFrom, y1 - y0, from,
+                                  static_cast<Uint8*>(s->pixels) + colFrom * 4, s->pitch, format_,
                                   dst + static_cast<size_t>(y0) * static_cast<size_t>(pitch), pitch) == 0;
         if (s) SDL_FreeSurface(s);
     };
@@ -354,12 +357,22 @@ void SpriteCache::SetTextureLimit(int maxW, int maxH) {
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
+    int from = 0;
+    return Get(path, w, h, 0, 0, from);
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h, int colFrom, int colTo, int& from) {
+    from = 0;
     if (path.empty() || w < 1 || h < 1) return nullptr;
     Source& src = Load(path);
     if (!src.ok) return nullptr;
+    colFrom = std::clamp(colFrom, 0, w);
+    colTo = std::clamp(colTo, colFrom, w);
+    bool cut = src.svg && colTo > colFrom && (colFrom > 0 || colTo < w);
     // Beyond the device's texture limit the picture is made smaller, in its drawn shape, and
     // drawn stretched: a little soft rather than missing.
     if (src.svg && ((limitW_ > 0 && w > limitW_) || (limitH_ > 0 && h > limitH_))) {
+        cut = false;  // drawn stretched: its columns are not the screen's
         const double k = std::min(limitW_ > 0 ? static_cast<double>(limitW_) / w : 1.0,
                                   limitH_ > 0 ? static_cast<double>(limitH_) / h : 1.0);
         w = std::max(1, static_cast<int>(w * k));
@@ -380,6 +393,17 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             width = px;
             key += "#=";
             key += std::to_string(w) + "x" + std::to_string(h);
+            // Columns that change again soon after the last change (a picture sliding across
+            // the screen) would rasterise it every frame: such a picture is kept whole.
+            if (cut && (colFrom != src.cutFrom || colTo != src.cutTo)) {
+                src.cutChanges = frame_ - src.cutFrame < kSettleFrames ? src.cutChanges + 1 : 0;
+                src.cutMoving = src.cutMoving || src.cutChanges >= 3;
+                src.cutFrom = colFrom;
+                src.cutTo = colTo;
+                src.cutFrame = frame_;
+            }
+            cut = cut && !src.cutMoving;
+            if (cut) key += "c" + std::to_string(colFrom) + "-" + std::to_string(colTo);
         } else {
             bucket = Bucket(px);
             width = std::min(BucketSize(bucket), cap);
@@ -389,8 +413,11 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         key += '#';
         key += std::to_string(bucket);
     }
+    if (!exact) cut = false;
+    const int cutW = cut ? colTo - colFrom : w;
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
+        if (cut) from = colFrom;
         return it->second.tex;
     }
     if (exact) {
@@ -405,11 +432,13 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         src.exactHeight = h;
         src.exactFrame = frame_;
     }
-    const std::string cached = src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0) : "";
+    const std::string cached =
+        src.svg ? CacheFile(src, width, exact ? w : 0, exact ? h : 0, cut ? colFrom : 0, cut ? colTo : 0)
+                : "";
     bool opaque = false;
     std::optional<SDL_Rect> core;
     SDL_Texture* tex =
-        cached.empty() ? nullptr : ReadCached(cached, exact ? w : width, exact ? h : 0, opaque, core);
+        cached.empty() ? nullptr : ReadCached(cached, exact ? cutW : width, exact ? h : 0, opaque, core);
     if (!tex) {
         // A big picture at its drawn size: in strips of rows, on several threads where there
         // are, already stretched.
@@ -424,27 +453,31 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
         // (then surf is a view of them); elsewhere into a surface the texture is made from.
         bool inTexture = false;
         if (const int strips = exact && src.svg ? StripCount(src, w, h) : 0; strips > 0) {
+            const int x0 = cut ? colFrom : 0, x1 = cut ? colTo : w;
             if (software_) {
-                tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+                tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, cutW, h);
                 void* pixels = nullptr;
                 int pitch = 0;
                 if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-                    const bool made = RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(pixels), pitch);
+                    const bool made =
+                        RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(pixels), pitch, x0, x1);
                     SDL_UnlockTexture(tex);
-                    if (made) surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format_);
+                    if (made) surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels, cutW, h, 32, pitch, format_);
                 }
                 inTexture = surf != nullptr;
                 if (!inTexture && tex) {
                     SDL_DestroyTexture(tex);
                     tex = nullptr;
                 }
-            } else if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_)) {
-                if (RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(out->pixels), out->pitch))
+            } else if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, cutW, h, 32, format_)) {
+                if (RasteriseInStrips(src, w, h, strips, static_cast<Uint8*>(out->pixels), out->pitch, x0,
+                                      x1))
                     surf = out;
                 else
                     SDL_FreeSurface(out);
             }
         }
+        const bool fromStrips = surf != nullptr;
         if (!surf) {
             bool inFormat = false;
             raw = Rasterise(path, src, src.svg ? width : 0, 0, &inFormat);
@@ -470,7 +503,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
             if (raw) SDL_FreeSurface(raw);
             surf = raw = nullptr;
         };
-        if (surf && exact && (surf->w != w || surf->h != h)) {
+        if (surf && exact && !fromStrips && (surf->w != w || surf->h != h)) {
             // Stretched to the drawn size once (the rasteriser keeps the picture's aspect),
             // rather than on every draw.
             SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
@@ -481,7 +514,18 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
                 SDL_FreeSurface(fit);
             }
         }
-        if (!surf) {
+        if (surf && cut && !fromStrips && surf->w == w && surf->h == h && !SDL_MUSTLOCK(surf)) {
+            // Rasterised whole (the strips failed): only the columns asked for are kept.
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, cutW, h, 32, format_);
+            if (part && SDL_ConvertPixels(cutW, h, format_, static_cast<Uint8*>(surf->pixels) + colFrom * 4,
+                                          surf->pitch, format_, part->pixels, part->pitch) == 0) {
+                release();
+                surf = part;
+            } else if (part) {
+                SDL_FreeSurface(part);
+            }
+        }
+        if (!surf || (cut && (surf->w != cutW || surf->h != h))) {
             release();
             Fail(path, std::string("cannot be converted (") + SDL_GetError() + ")");
             return nullptr;
@@ -527,6 +571,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
     textures_[key] = Entry{tex, bytes, frame_};
     if (core) cores_[tex] = *core;
     totalBytes_ += bytes;
+    if (cut) from = colFrom;
     return tex;
 }
 
@@ -614,8 +659,10 @@ void SpriteCache::SetDiskCache(std::string dir) {
     }
 }
 
-std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int fitH) const {
-    if (diskCache_.empty() || width < 1 || static_cast<float>(width) * static_cast<float>(width) / src.aspect < kCacheFrom)
+std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int fitH, int colFrom,
+                                   int colTo) const {
+    if (diskCache_.empty() || width < 1 ||
+        static_cast<float>(width) * static_cast<float>(width) / src.aspect < kCacheFrom)
         return "";
     const double pixels = fitW > 0 && fitH > 0
                               ? static_cast<double>(fitW) * fitH
@@ -624,8 +671,11 @@ std::string SpriteCache::CacheFile(const Source& src, int width, int fitW, int f
     const SDL_version* v = IMG_Linked_Version();
     char name[128];
     // "b": laid over a backdrop filled here, which another version of this file may fill otherwise.
-    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d-%d.%d.%d%s.px",
-                  static_cast<unsigned long long>(src.hash), width, fitW, fitH, v ? v->major : 0,
+    // "c": of the picture only those columns.
+    char cols[32] = "";
+    if (colTo > colFrom) std::snprintf(cols, sizeof cols, "c%d-%d", colFrom, colTo);
+    std::snprintf(name, sizeof name, "/%016llx-%d-%dx%d%s-%d.%d.%d%s.px",
+                  static_cast<unsigned long long>(src.hash), width, fitW, fitH, cols, v ? v->major : 0,
                   v ? v->minor : 0, v ? v->patch : 0, src.backdrop ? "b1" : "");
     return diskCache_ + name;
 }
@@ -787,7 +837,8 @@ SDL_Texture* SpriteCache::ReadCached(const std::string& file, int width, int hei
     int32_t head[4] = {0, 0, 0, 0};  // width, height, pixel format, opaque
     SDL_Texture* tex = nullptr;
     if (std::fread(magic, sizeof magic, 1, in) == 1 && std::memcmp(magic, kCacheMagic, sizeof magic) == 0 &&
-        std::fread(head, sizeof head, 1, in) == 1 && head[0] == width && head[1] >= 1 && head[1] <= kCacheMaxSide && (height == 0 || head[1] == height) &&
+        std::fread(head, sizeof head, 1, in) == 1 && head[0] == width && head[1] >= 1 &&
+        head[1] <= kCacheMaxSide && (height == 0 || head[1] == height) &&
         static_cast<Uint32>(head[2]) == format_) {
         // Straight into the texture's memory: one copy of the bytes.
         tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, head[0], head[1]);
@@ -819,11 +870,13 @@ void SpriteCache::WriteCached(const std::string& file, SDL_Surface* s, bool opaq
     if (!s || s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1 || s->h > kCacheMaxSide) return;
     if (SDL_MUSTLOCK(s)) return;
     // Written aside and renamed into place: a reader never sees half a file.
-    const std::string part = file + ".part" + std::to_string(static_cast<unsigned long long>(SDL_GetPerformanceCounter()));
+    const std::string part =
+        file + ".part" + std::to_string(static_cast<unsigned long long>(SDL_GetPerformanceCounter()));
     std::FILE* out = std::fopen(part.c_str(), "wb");
     if (!out) return;
     const int32_t head[4] = {s->w, s->h, static_cast<int32_t>(s->format->format), opaque ? 1 : 0};
-    bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 && std::fwrite(head, sizeof head, 1, out) == 1;
+    bool ok = std::fwrite(kCacheMagic, sizeof kCacheMagic, 1, out) == 1 &&
+              std::fwrite(head, sizeof head, 1, out) == 1;
     ok = ok && WritePixels(out, static_cast<const Uint8*>(s->pixels), s->pitch, s->w, s->h,
                            kCacheMaxFileBytes - static_cast<long long>(sizeof kCacheMagic + sizeof head));
     ok = std::fclose(out) == 0 && ok;
@@ -956,7 +1009,8 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
     // that can reach the sprite is sampled; the rest of the row is cleared.
     constexpr int kOne = 1 << 16;
     const double cx = 0.5 * bw, cy = 0.5 * bh, sx = 0.5 * w, sy = 0.5 * h;
-    const auto fx = static_cast<long long>(std::llround(cosA * kOne)), fy = static_cast<long long>(std::llround(sinA * kOne));
+    const auto fx = static_cast<long long>(std::llround(cosA * kOne)),
+               fy = static_cast<long long>(std::llround(sinA * kOne));
     auto texel = [&](long long x, long long y) -> Uint32 {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
         return src[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
@@ -1010,20 +1064,23 @@ void SpriteCache::TurnBilinear(const Uint32* src, int w, int h, Uint32* dst, int
                 row[x] = 0;
                 continue;
             }
-            const Uint32 wu = static_cast<Uint32>(u & 0xffff) >> 8, wv = static_cast<Uint32>(v & 0xffff) >> 8;  // 0..255
+            const Uint32 wu = static_cast<Uint32>(u & 0xffff) >> 8,
+                         wv = static_cast<Uint32>(v & 0xffff) >> 8;  // 0..255
             if (iu >= 0 && iv >= 0 && iu < w - 1 && iv < h - 1) {
-                const Uint32* p = src + static_cast<size_t>(iv) * static_cast<size_t>(w) + static_cast<size_t>(iu);
+                const Uint32* p =
+                    src + static_cast<size_t>(iv) * static_cast<size_t>(w) + static_cast<size_t>(iu);
                 const Uint32 p00 = p[0], p10 = p[1], p01 = p[w], p11 = p[w + 1];
                 row[x] = (p00 | p10 | p01 | p11) == 0 ? 0 : mix(p00, p10, p01, p11, wu, wv);
             } else {
-                row[x] = mix(texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1), wu, wv);
+                row[x] =
+                    mix(texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1), texel(iu + 1, iv + 1), wu, wv);
             }
         }
     }
 }
 
-SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg, SDL_RendererFlip flip,
-                                    int& outW, int& outH) {
+SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, double angleDeg,
+                                    SDL_RendererFlip flip, int& outW, int& outH) {
     if (!turnsCached_ || w < 1 || h < 1 || std::max(w, h) > kTurnMaxSide) return nullptr;
     // A step turns the corners by half a pixel: the nearest step leaves them a quarter pixel
     // off at most.
@@ -1036,7 +1093,8 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, doubl
     if (std::max(w, h) > kTurnedMaxSide) return GetLiveTurned(path, w, h, stepDeg, step, flip, outW, outH);
     std::string key = path;
     key += "#t";
-    key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" + std::to_string(static_cast<int>(flip));
+    key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "f" +
+           std::to_string(static_cast<int>(flip));
     Source& from = Load(path);
     if (frame_ - from.turnWindow >= 60) {
         if (from.turnMisses > 30 && from.turnMisses * 2 > from.turnDraws) from.liveTurnUntil = frame_ + 120;
@@ -1057,7 +1115,8 @@ SDL_Texture* SpriteCache::GetTurned(const std::string& path, int w, int h, doubl
     if (!src) return nullptr;
     const double a = static_cast<double>(step) * stepDeg * 3.14159265358979323846 / 180.0;
     const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
-    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2, bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2,
+              bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, bw, bh);
     if (!tex) return nullptr;
     if (!TurnInto(tex, *src, static_cast<double>(step) * stepDeg, bw, bh)) {
@@ -1079,7 +1138,8 @@ bool SpriteCache::Opaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     const Uint32 a = s->format->Amask;
     auto row = [s](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                         static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
     };
     // The rasteriser smooths a full-bleed picture's outer edge too: a picture opaque inside
     // its outermost ring of pixels is taken as opaque, and that ring made so.
@@ -1127,8 +1187,7 @@ void SpriteCache::EndFrame() {
                   [this](const auto& kv) { return frame_ - kv.second.lastUsed > kTurnUnusedFrames; });
     int sw = 0, sh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &sw, &sh);
-    const long long budget =
-        std::clamp(kScreensOfTextures * sw * sh * 4, kMinBudgetBytes, kMaxBudgetBytes);
+    const long long budget = std::clamp(kScreensOfTextures * sw * sh * 4, kMinBudgetBytes, kMaxBudgetBytes);
     if (frame_ % 60 != 0 && totalBytes_ <= budget) return;
     FinishWrites();  // a picture being written may be a texture's own pixels
     std::vector<std::pair<long long, std::string>> byAge;

@@ -37,6 +37,12 @@ public:
 
     // The texture of path for drawing about w x h pixels, or nullptr (nothing to draw).
     SDL_Texture* Get(const std::string& path, int w, int h);
+    // The same, holding only the columns [colFrom, colTo) of the picture drawn w x h (a
+    // backdrop wider than the screen, of which the sides never show): nothing is kept that is
+    // not drawn. Only a picture made at its drawn size is cut, and only while the columns keep
+    // still (a resize or a turn of the screen makes them again; columns that keep moving get
+    // the whole picture). from: the first column the texture holds, 0 for a whole picture.
+    SDL_Texture* Get(const std::string& path, int w, int h, int colFrom, int colTo, int& from);
     // On the software renderer, which turns a sprite by building new surfaces on every draw:
     // the sprite of path drawn w x h pixels, turned by angleDeg clockwise and flipped by a
     // smooth sampler of the cache's own, at the nearest small angle step (its corners stray by
@@ -80,6 +86,7 @@ public:
     static bool FindOpaqueCore(const Uint8* pixels, int pitch, int w, int h, Uint32 amask, SDL_Rect& core);
 
     int textureCount() const { return static_cast<int>(textures_.size()); }
+    long long textureBytes() const { return totalBytes_; }
     const std::string& assetsDir() const { return dir_; }
 
 private:
@@ -93,6 +100,10 @@ private:
         int exactWidth = 0, exactHeight = 0;
         long long exactFrame = 0;
         bool resizing = false;
+        // The columns it was last cut to, when, and how often they changed soon after.
+        int cutFrom = 0, cutTo = 0, cutChanges = 0;
+        long long cutFrame = 0;
+        bool cutMoving = false;
         uint64_t hash = 0;  // of the bytes, naming its files in the disk cache
         // A full-bleed backdrop filled here, and the document without it (what is rasterised).
         std::optional<SvgBackdrop> backdrop;
@@ -120,15 +131,19 @@ private:
     // The SVG document doc at w x h (as SDL_image sizes it), laid over the source's backdrop
     // when doc is its rest; null when it cannot be read.
     SDL_Surface* RasteriseSvg(const std::string& doc, const Source& src, int w, int h, bool* inFormat) const;
-    // A big SVG stretched to w x h into dst (the renderer's format, pitch bytes a row),
-    // rasterised in strips of rows (each with only the shapes that paint in it), on several
-    // threads where there are; false when a strip fails (then it is rasterised whole).
-    bool RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch) const;
+    // A big SVG stretched to w x h, its columns [colFrom, colTo) into dst (the renderer's
+    // format, pitch bytes a row), rasterised in strips of rows (each with only the shapes that
+    // paint in it), on several threads where there are; false when a strip fails (then it is
+    // rasterised whole).
+    bool RasteriseInStrips(const Source& src, int w, int h, int strips, Uint8* dst, int pitch, int colFrom,
+                           int colTo) const;
     // How many strips a big SVG at w x h is rasterised in; 0 where it is rasterised whole.
     int StripCount(const Source& src, int w, int h) const;
     void Fail(const std::string& path, const std::string& why);
-    // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched).
-    std::string CacheFile(const Source& src, int width, int fitW, int fitH) const;
+    // fitW x fitH: the size the rasterisation was stretched to (0 x 0: not stretched); of it
+    // the columns [colFrom, colTo) (colTo 0: all).
+    std::string CacheFile(const Source& src, int width, int fitW, int fitH, int colFrom = 0,
+                          int colTo = 0) const;
     // height 0: any height.
     SDL_Texture* ReadCached(const std::string& file, int width, int height, bool& opaque,
                             std::optional<SDL_Rect>& core);

@@ -346,19 +346,21 @@ public:
         Slide(static_cast<float>(dt), out);
     }
 
-    // What an eye can see of v: nothing off the screen, and under the closed fog, which is
-    // drawn over the whole field, no piece. The tools are drawn above the fog (so that the
-    // windmill it brings can be found and touched) and stay in sight, as do the previews and
-    // the top bar.
+    // What an eye can see of v: nothing off the screen, and no piece once the fog, drawn
+    // over the whole field, is thick enough to hide them; through a thinner fog they still
+    // show. The tools are drawn above the fog (so that the windmill it brings can be found
+    // and touched) and stay in sight, as do the previews and the top bar. The view's fog is
+    // then the fog as the eye has it: there when it hides the field.
     static FieldView Visible(const FieldView& v) {
         FieldView s = v;
         s.pieces.clear();
         s.tools.clear();
+        s.fog = v.fogOpacity >= kFogHides;
         auto onScreen = [&](eng::Vector2 p) {
             return p.x >= v.screenMin.x && p.x <= v.screenMax.x && p.y >= v.screenMin.y &&
                    p.y <= v.screenMax.y;
         };
-        if (!v.fog)
+        if (!s.fog)
             for (const auto& p : v.pieces)
                 if (onScreen(p.at)) s.pieces.push_back(p);
         for (const auto& t : v.tools)
@@ -462,6 +464,12 @@ private:
     // cats there roll off rather than pile up in the corner: over levels 54-60 at 12 degrees
     // the fog still ended most attempts, at 24 nearly three in four of them pass.
     static constexpr float kBlindTilt = 24;
+    // The fog's opacity from which no piece can be made out under it. The closed fog's veil
+    // is 0.9 opaque with clouds over it and hides the field; at 0.8 a white veil leaves a
+    // fifth of the contrast between a cat's dark outline and the pale field, too faint on a
+    // phone to tell a cat, let alone its kind, so the eye loses the heap there; under a fog
+    // that is still thinner it sees it fade.
+    static constexpr float kFogHides = 0.8f;
 
     HumanSettings set_;
     AimDice dice_;

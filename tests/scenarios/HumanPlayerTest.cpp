@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "Scripts/Bots/Player.h"
-#include "tools/Trial.h"
 #include "Scripts/PieceKinds.h"
 #include "tests/scenarios/PlayFixture.h"
+#include "tools/Trial.h"
 
 namespace play_test {
 namespace {
@@ -100,11 +100,13 @@ TEST_F(HumanPlay, PassesLevelOneWithinItsFingerSpeedAndReplaysItsSeed) {
 
 // A quiet level plank, and from time 1.0 on, in the variant, a cat falling on the right with
 // its mate resting on the left: the planner's judgement tilts the plank at once for that.
-FieldView Quiet(double t, bool fog) {
+// fog: how opaque the fog is drawn where it is thinnest; the closed fog's picture is 0.9.
+FieldView Quiet(double t, float fog) {
     FieldView v;
     v.playing = true;
     v.time = t;
-    v.fog = fog;
+    v.fogOpacity = fog;
+    v.fog = fog >= 0.9f;
     return v;
 }
 
@@ -124,7 +126,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     struct Case {
         const char* what;
         HumanSettings s;
-        bool fog;
+        float fog;  // the fog's opacity as drawn
         float dy;   // where the pair is put: 0 on the field, -30 below the screen
         bool seen;  // whether the pair may change what the finger does
         void (*add)(FieldView&, float) = AddPair;
@@ -134,13 +136,18 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     late.looksPerSecond = 2;
     late.delaySeconds = 0.6;
     const Case cases[] = {
-        {"in sight", {}, false, 0, true},
-        {"in sight, slower eye", late, false, 0, true},
-        {"below the screen", {}, false, -30, false},
-        {"under the fog", {}, true, 0, false},
+        {"in sight", {}, 0, 0, true},
+        {"in sight, slower eye", late, 0, 0, true},
+        {"below the screen", {}, 0, -30, false},
+        {"under the closed fog", {}, 0.9f, 0, false},
+        // The fog rolling in or lifting: the heap shows through it until it is thick enough
+        // to hide a cat, whatever state the fog's animator is in.
+        {"through a thin fog", {}, 0.3f, 0, true},
+        {"through a fog nearly thick enough", {}, 0.79f, 0, true},
+        {"under a fog just thick enough", {}, 0.8f, 0, false},
         // About 8 units from the hand at 12 a second, give or take the aim's miss.
-        {"a windmill under the fog", {}, true, 0, true, AddWindmill, 0.8},
-        {"a windmill below the screen, fog", {}, true, -30, false, AddWindmill},
+        {"a windmill under the fog", {}, 0.9f, 0, true, AddWindmill, 0.8},
+        {"a windmill below the screen, fog", {}, 0.9f, -30, false, AddWindmill},
     };
     constexpr double kChange = 1.0;
     for (const Case& c : cases) {

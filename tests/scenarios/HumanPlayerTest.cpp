@@ -180,5 +180,60 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     }
 }
 
+// Blind under the closed fog it steers nothing: it brings the board level and holds it there;
+// only the warning sign, drawn above the fog, makes it tip the board, hard, towards the side
+// the heap leaned to when last seen, to throw the heap's top off. Seen in the finger: it
+// presses right of the pivot, so sliding up raises the right end.
+TEST(HumanEye, UnderTheFogHoldsTheBoardLevelAndShedsOnlyOnTheWarning) {
+    struct Case {
+        const char* what;
+        float heapX;       // where the heap rested when the fog came
+        float plankAngle;  // the board as the fog found it
+        bool warning;      // the warning sign shows under the fog
+        int direction;     // the finger's way from the fog's first answer: +1 up, -1 down, 0 none
+    };
+    const Case cases[] = {
+        {"level, no warning", -3, 0, false, 0},
+        {"tilted right end up, no warning", -3, 10, false, -1},
+        {"tilted right end down, no warning", 3, -10, false, +1},
+        {"warning, heap on the left", -3, 0, true, +1},
+        {"warning, heap on the right", 3, 0, true, -1},
+    };
+    const std::string cat = std::string(piece::kCatPrefix) + "00_black";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto human = Player::Make("human", {});
+        float first = 0, last = 0;
+        bool moved = false;
+        for (int f = 0; f < 60 * 3; ++f) {
+            const double t = f / 60.0;
+            const bool fog = t >= 1.0;
+            FieldView v = Quiet(t, fog ? 0.9f : 0.0f);
+            v.plankAngle = c.plankAngle;
+            if (!fog) {
+                // A level heap of three, off the middle; the plank is reported level while it
+                // is in sight, so the finger has nothing to do before the fog.
+                v.plankAngle = 0;
+                for (float dx : {-0.8f, 0.0f, 0.8f})
+                    v.pieces.push_back({cat, {c.heapX + dx, 0.8f}, {0, 0}, true});
+            }
+            v.warning = fog && c.warning;
+            std::vector<FingerAction> out;
+            human->Act(v, out);
+            for (const auto& a : out) {
+                if (a.finger != 0 || a.kind != FingerAction::Move || t < 1.0) continue;
+                if (!moved) first = a.world.y;
+                last = a.world.y, moved = true;
+            }
+        }
+        if (c.direction == 0) {
+            EXPECT_FALSE(moved) << "slid from " << first << " to " << last;
+        } else {
+            ASSERT_TRUE(moved);
+            EXPECT_GT((last - first) * static_cast<float>(c.direction), 0.3f) << first << " to " << last;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace play_test

@@ -32,10 +32,11 @@ void FogVeil::LateUpdate() {
     for (const auto& s : a->states)
         if (s.name == now) length = s.length();
     const float t = length > 0 ? a->stateTime() / length : 1;
-    if (now == openState) strength_ = 0;
     // Full strength is the closed state's alone: the fog covers the field exactly while it is
     // closed, a hair thinner from the first frame of closing to the last and from the first
     // of clearing.
+    if (now == openState)
+        strength_ = 0;
     else if (now == closingState)
         strength_ = std::min(kThinner, from_ + (1 - from_) * Ease(t));
     else if (now == clearingState)

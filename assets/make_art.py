@@ -1415,27 +1415,19 @@ def cloud_d(cx, cy, w, seed):
     return smooth_d(pts)
 
 
-def fog(stage):
+def fog():
+    # One picture for the whole fog: the game fades it in as the fog rolls in and out as it
+    # lifts (FogVeil), so its veil's opacity is the thickest the fog gets where no cloud is.
     d = Defs()
-    items = []
+    items = [rect(0, 0, FIELD_W, FIELD_H, 0, d.linear([(0, "#eef1f6"), (1, "#d7dde8")], 0, 0, 0, 1), op=0.9)]
     rnd = random.Random(7)
-    base_op = {"closing": 0.0, "closed": 0.9, "clearing": 0.0}[stage]
-    if base_op:
-        items.append(rect(0, 0, FIELD_W, FIELD_H, 0, d.linear([(0, "#eef1f6"), (1, "#d7dde8")], 0, 0, 0, 1), op=base_op))
-    count = {"closing": 26, "closed": 40, "clearing": 16}[stage]
-    for i in range(count):
-        if stage == "closing":
-            # clouds roll in from both sides
-            side = i % 2
-            x = (rnd.random() * 280) if side == 0 else (FIELD_W - rnd.random() * 280)
-        else:
-            x = rnd.random() * FIELD_W
+    for i in range(40):
+        x = rnd.random() * FIELD_W
         y = rnd.random() * FIELD_H
         w = 110 + rnd.random() * 130
-        op = {"closing": 0.75, "closed": 0.85, "clearing": 0.4}[stage]
-        items.append(path(cloud_d(x, y, w, 100 + i), "#f7f9fc", op=op))
-        items.append(path(cloud_d(x + 10, y + 16, w * 0.8, 200 + i), "#dfe5ee", op=op * 0.5))
-    write("play/fog_%s.svg" % stage, FIELD_W, FIELD_H, items, d)
+        items.append(path(cloud_d(x, y, w, 100 + i), "#f7f9fc", op=0.85))
+        items.append(path(cloud_d(x + 10, y + 16, w * 0.8, 200 + i), "#dfe5ee", op=0.85 * 0.5))
+    write("play/fog_closed.svg", FIELD_W, FIELD_H, items, d)
 
 
 def black_hole():
@@ -1584,8 +1576,7 @@ def lane_mark():
 
 
 def make_play():
-    for s in ("closing", "closed", "clearing"):
-        fog(s)
+    fog()
     black_hole()
     vanish_frames()
     warning_sign()

@@ -257,15 +257,20 @@ eng::GameObject& AddBeginBanner(eng::World& w) {
 }
 
 // The fog over the field: open, closing, closed and clearing, on the controller's triggers.
+// All three covered states show the closed picture; FogVeil fades it in while closing and out
+// while clearing, so that the clip lengths are how long the fog takes to roll in and to lift.
 eng::GameObject& AddFog(eng::World& w) {
     auto& fog = Object(w, "Fog", {0, 0});
     Sprite(fog, "", {15.75f, 28}, kFogOrder);
     fog.AddComponent<CoverView>();
     auto& anim = fog.AddComponent<eng::Animator>();
+    // Closing over 2.5 s (was a 0.4 s cut): a person sees the heap fade, then nothing, and the
+    // fog still hides the field fully for 6.5 s of its 9. Clearing over 2 s (was 0.4 s): it
+    // lifts as it came.
     anim.states = {{"fogOpen", {}, 0.1f, true},
-                   {"fogClosing", {"play/fog_closing.svg"}, 0.4f, false},
+                   {"fogClosing", {"play/fog_closed.svg"}, 2.5f, false},
                    {"fogClose", {"play/fog_closed.svg"}, 0.5f, true},
-                   {"fogClearing", {"play/fog_clearing.svg"}, 0.4f, false}};
+                   {"fogClearing", {"play/fog_closed.svg"}, 2.0f, false}};
     anim.defaultState = "fogOpen";
     using W = eng::AnimTransition::When;
     anim.transitions = {{"fogOpen", "fogClosing", W::Trigger, "close"},
@@ -274,7 +279,9 @@ eng::GameObject& AddFog(eng::World& w) {
                         {"fogClosing", "fogClearing", W::Trigger, "open"},
                         {"fogClose", "fogClearing", W::Trigger, "open"},
                         {"fogClearing", "fogOpen", W::Finished, ""}};
-    fog.AddComponent<FogVeil>();
+    // fog_closed.svg lays its veil at 0.9 opacity over the whole field, its clouds on top
+    // (assets/make_art.py, fog).
+    fog.AddComponent<FogVeil>().pictureOpacity = 0.9f;
     return fog;
 }
 

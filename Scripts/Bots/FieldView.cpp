@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Scripts/PieceKinds.h"
+#include "Scripts/SceneControl/FogVeil.h"
 #include "Scripts/SceneControl/LevelControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -86,6 +87,8 @@ FieldView FieldView::Read(LevelControl& lc) {
         v.zoneTop = mid + zone->size().y / 2;
     }
     v.fog = lc.FogClosed();
+    if (eng::GameObject* f = lc.fog.Get())
+        if (auto* veil = f->GetComponent<FogVeil>()) v.fogOpacity = veil->Opacity();
     if (const eng::Camera* cam = eng::Camera::main();
         cam && cam->pixelWidth() > 0 && cam->pixelHeight() > 0) {
         const eng::Vector3 a = cam->ScreenToWorldPoint({0, 0, 0});

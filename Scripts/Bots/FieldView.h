@@ -33,7 +33,10 @@ struct FieldView {
     bool warning = false;                     // the fail warning sign shows
     float zoneBottom = 4.4f, zoneTop = 6.0f;  // the fail zone's band, as marked on the field
     bool fog = false;                         // the fog covers the field
-    std::array<std::string, 3> previews;      // kind shown in preview box 0, 1, 2 ("" when none)
+    // How opaque the fog is drawn now where it is thinnest, 0 (none) to 1: it rolls in and
+    // lifts over a moment, and what lies under a thin fog still shows through.
+    float fogOpacity = 0;
+    std::array<std::string, 3> previews;  // kind shown in preview box 0, 1, 2 ("" when none)
     std::vector<SeenPiece> pieces;
     std::vector<SeenTool> tools;
     double time = 0;  // seconds of game time since the view's scene started

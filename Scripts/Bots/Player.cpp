@@ -346,19 +346,21 @@ public:
         Slide(static_cast<float>(dt), out);
     }
 
-    // What an eye can see of v: nothing off the screen, and under the closed fog, which is
-    // drawn over the whole field, no piece. The tools are drawn above the fog (so that the
-    // windmill it brings can be found and touched) and stay in sight, as do the previews and
-    // the top bar.
+    // What an eye can see of v: nothing off the screen, and no piece once the fog, drawn
+    // over the whole field, is thick enough to hide them; through a thinner fog they still
+    // show. The tools are drawn above the fog (so that the windmill it brings can be found
+    // and touched) and stay in sight, as do the previews and the top bar. The view's fog is
+    // then the fog as the eye has it: there when it hides the field.
     static FieldView Visible(const FieldView& v) {
         FieldView s = v;
         s.pieces.clear();
         s.tools.clear();
+        s.fog = v.fogOpacity >= kFogHides;
         auto onScreen = [&](eng::Vector2 p) {
             return p.x >= v.screenMin.x && p.x <= v.screenMax.x && p.y >= v.screenMin.y &&
                    p.y <= v.screenMax.y;
         };
-        if (!v.fog)
+        if (!s.fog)
             for (const auto& p : v.pieces)
                 if (onScreen(p.at)) s.pieces.push_back(p);
         for (const auto& t : v.tools)
@@ -382,10 +384,12 @@ private:
         const FieldView& v = look.view;
         float want = brain_.Plan(v);
         if (v.fog) {
-            // Blind under the fog, with cats still falling: rather than let them pile up
-            // unseen into the zone, tip the board towards the side its heap leaned to when
-            // last seen, so that what lands rolls off. The pairs go too; the level is not lost.
-            want = leanedRight_ ? -kBlindTilt : kBlindTilt;
+            // Blind under the fog a person cannot steer what it cannot see: it holds the
+            // board level, so that what lands stays on the middle of the wood, and waits for
+            // the fog to lift. The warning sign is drawn above the fog; when it flashes, the
+            // heap has reached the zone, and the player tips the board hard towards the side
+            // the heap leaned to when last seen, to throw its top off before the level is lost.
+            want = !v.warning ? 0 : leanedRight_ ? -kBlindTilt : kBlindTilt;
         } else if (!v.pieces.empty()) {
             leanedRight_ = PlannerPlayer::HeavierSide(v) >= 0;
         }
@@ -458,10 +462,15 @@ private:
     static constexpr float kFingerX = 3.5f;  // right of the pivot, low in the field
     static constexpr float kPressY = -2, kTopY = 8, kBottomY = -12;
     static constexpr float kHold = 1.5f;  // degrees: close enough, the finger rests
-    // Near the plank's 25-degree stop, so that the low end dips well under the wall and the
-    // cats there roll off rather than pile up in the corner: over levels 54-60 at 12 degrees
-    // the fog still ended most attempts, at 24 nearly three in four of them pass.
+    // The blind shed: near the plank's 25-degree stop, so that the low end dips well under
+    // the wall and the heap's top rolls off rather than piles up in the corner.
     static constexpr float kBlindTilt = 24;
+    // The fog's opacity from which no piece can be made out under it. The closed fog's veil
+    // is 0.9 opaque with clouds over it and hides the field; at 0.8 a white veil leaves a
+    // fifth of the contrast between a cat's dark outline and the pale field, too faint on a
+    // phone to tell a cat, let alone its kind, so the eye loses the heap there; under a fog
+    // that is still thinner it sees it fade.
+    static constexpr float kFogHides = 0.8f;
 
     HumanSettings set_;
     AimDice dice_;

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "Scripts/Bots/Player.h"
-#include "tools/Trial.h"
 #include "Scripts/PieceKinds.h"
 #include "tests/scenarios/PlayFixture.h"
+#include "tools/Trial.h"
 
 namespace play_test {
 namespace {
@@ -100,11 +100,13 @@ TEST_F(HumanPlay, PassesLevelOneWithinItsFingerSpeedAndReplaysItsSeed) {
 
 // A quiet level plank, and from time 1.0 on, in the variant, a cat falling on the right with
 // its mate resting on the left: the planner's judgement tilts the plank at once for that.
-FieldView Quiet(double t, bool fog) {
+// fog: how opaque the fog is drawn where it is thinnest; the closed fog's picture is 0.9.
+FieldView Quiet(double t, float fog) {
     FieldView v;
     v.playing = true;
     v.time = t;
-    v.fog = fog;
+    v.fogOpacity = fog;
+    v.fog = fog >= 0.9f;
     return v;
 }
 
@@ -124,7 +126,7 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     struct Case {
         const char* what;
         HumanSettings s;
-        bool fog;
+        float fog;  // the fog's opacity as drawn
         float dy;   // where the pair is put: 0 on the field, -30 below the screen
         bool seen;  // whether the pair may change what the finger does
         void (*add)(FieldView&, float) = AddPair;
@@ -134,13 +136,18 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
     late.looksPerSecond = 2;
     late.delaySeconds = 0.6;
     const Case cases[] = {
-        {"in sight", {}, false, 0, true},
-        {"in sight, slower eye", late, false, 0, true},
-        {"below the screen", {}, false, -30, false},
-        {"under the fog", {}, true, 0, false},
+        {"in sight", {}, 0, 0, true},
+        {"in sight, slower eye", late, 0, 0, true},
+        {"below the screen", {}, 0, -30, false},
+        {"under the closed fog", {}, 0.9f, 0, false},
+        // The fog rolling in or lifting: the heap shows through it until it is thick enough
+        // to hide a cat, whatever state the fog's animator is in.
+        {"through a thin fog", {}, 0.3f, 0, true},
+        {"through a fog nearly thick enough", {}, 0.79f, 0, true},
+        {"under a fog just thick enough", {}, 0.8f, 0, false},
         // About 8 units from the hand at 12 a second, give or take the aim's miss.
-        {"a windmill under the fog", {}, true, 0, true, AddWindmill, 0.8},
-        {"a windmill below the screen, fog", {}, true, -30, false, AddWindmill},
+        {"a windmill under the fog", {}, 0.9f, 0, true, AddWindmill, 0.8},
+        {"a windmill below the screen, fog", {}, 0.9f, -30, false, AddWindmill},
     };
     constexpr double kChange = 1.0;
     for (const Case& c : cases) {
@@ -170,6 +177,61 @@ TEST(HumanEye, AnswersALookADelayLaterAndNeverWhatTheScreenHides) {
         // the hand's way there, for a tap).
         EXPECT_GE(firstDiff + 1e-9, kChange + c.s.delaySeconds) << c.what;
         EXPECT_LT(firstDiff, kChange + c.s.delaySeconds + c.reach + 0.05) << c.what;
+    }
+}
+
+// Blind under the closed fog it steers nothing: it brings the board level and holds it there;
+// only the warning sign, drawn above the fog, makes it tip the board, hard, towards the side
+// the heap leaned to when last seen, to throw the heap's top off. Seen in the finger: it
+// presses right of the pivot, so sliding up raises the right end.
+TEST(HumanEye, UnderTheFogHoldsTheBoardLevelAndShedsOnlyOnTheWarning) {
+    struct Case {
+        const char* what;
+        float heapX;       // where the heap rested when the fog came
+        float plankAngle;  // the board as the fog found it
+        bool warning;      // the warning sign shows under the fog
+        int direction;     // the finger's way from the fog's first answer: +1 up, -1 down, 0 none
+    };
+    const Case cases[] = {
+        {"level, no warning", -3, 0, false, 0},
+        {"tilted right end up, no warning", -3, 10, false, -1},
+        {"tilted right end down, no warning", 3, -10, false, +1},
+        {"warning, heap on the left", -3, 0, true, +1},
+        {"warning, heap on the right", 3, 0, true, -1},
+    };
+    const std::string cat = std::string(piece::kCatPrefix) + "00_black";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto human = Player::Make("human", {});
+        float first = 0, last = 0;
+        bool moved = false;
+        for (int f = 0; f < 60 * 3; ++f) {
+            const double t = f / 60.0;
+            const bool fog = t >= 1.0;
+            FieldView v = Quiet(t, fog ? 0.9f : 0.0f);
+            v.plankAngle = c.plankAngle;
+            if (!fog) {
+                // A level heap of three, off the middle; the plank is reported level while it
+                // is in sight, so the finger has nothing to do before the fog.
+                v.plankAngle = 0;
+                for (float dx : {-0.8f, 0.0f, 0.8f})
+                    v.pieces.push_back({cat, {c.heapX + dx, 0.8f}, {0, 0}, true});
+            }
+            v.warning = fog && c.warning;
+            std::vector<FingerAction> out;
+            human->Act(v, out);
+            for (const auto& a : out) {
+                if (a.finger != 0 || a.kind != FingerAction::Move || t < 1.0) continue;
+                if (!moved) first = a.world.y;
+                last = a.world.y, moved = true;
+            }
+        }
+        if (c.direction == 0) {
+            EXPECT_FALSE(moved) << "slid from " << first << " to " << last;
+        } else {
+            ASSERT_TRUE(moved);
+            EXPECT_GT((last - first) * static_cast<float>(c.direction), 0.3f) << first << " to " << last;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Scripts/PieceKinds.h"
 #include "Scripts/PlayPart/DisappearManager.h"
 #include "Scripts/PlayPart/PieceState.h"
+#include "Scripts/SceneControl/FogVeil.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,12 @@ protected:
         return out;
     }
     std::string FogState() const { return lc->fog->GetComponent<eng::Animator>()->currentStateName(); }
+    // Closes the fog and waits until it has rolled in and covers the field.
+    void CloseFog() {
+        lc->FogAnimator()->SetTrigger("close");
+        for (int f = 0; f < 60 * 10 && !lc->FogClosed(); ++f) host->Step();
+        ASSERT_TRUE(lc->FogClosed());
+    }
 };
 
 TEST_F(PlayTools, TheToolClockOfLevelSevenHandsOutTheMoneyBagThenEitherTool) {
@@ -81,9 +88,7 @@ TEST_F(PlayTools, LevelFiftySixGivesARandomFirstToolAndTheWindmillUnderFog) {
     for (int k = 0; k < 20; ++k) EventHandler::CallSpawnTool();
     auto tools = ToolsInPlay();
     EXPECT_EQ(std::count(tools.begin(), tools.end(), "t12_fengche(Clone)"), 0);
-    lc->FogAnimator()->SetTrigger("close");
-    Seconds(0.6);
-    ASSERT_TRUE(lc->FogClosed());
+    CloseFog();
     EventHandler::CallSpawnTool();
     EXPECT_EQ(lc->toolParent->transform()
                   .GetChild(lc->toolParent->transform().childCount() - 1)
@@ -106,9 +111,7 @@ TEST_F(PlayTools, UnderTheClosedFogTheToolsDrawAboveItAndThePiecesBelow) {
     StartAt(56);
     Seconds(12);  // a few drops on the board
     EventHandler::CallSpawnTool();
-    lc->FogAnimator()->SetTrigger("close");
-    Seconds(0.6);
-    ASSERT_TRUE(lc->FogClosed());
+    CloseFog();
     EventHandler::CallSpawnTool();
     Seconds(0.5);
     ASSERT_TRUE(lc->FogClosed());
@@ -240,9 +243,7 @@ TEST_F(PlayTools, TheWindmillOpensAClosedFogAndDoesNothingElse) {
     EXPECT_EQ(Clips(), std::vector<std::string>{"wave"});
     Seconds(0.6);
     EXPECT_TRUE(ToolsInPlay().empty());
-    lc->FogAnimator()->SetTrigger("close");
-    Seconds(0.6);
-    ASSERT_TRUE(lc->FogClosed());
+    CloseFog();
     Tool("t12_fengche", {-2, -5});
     Seconds(0.25);  // past the touch lock
     ASSERT_TRUE(host->Tap("t12_fengche(Clone)"));
@@ -269,7 +270,7 @@ TEST_F(PlayTools, AFogStillClosingIsClearedByTheLevelsEndAndByTheWindmill) {
             ASSERT_TRUE(host->Tap("t12_fengche(Clone)"));
         else
             lc->ClearLevel(false);
-        Seconds(1.5);
+        Seconds(2.5);  // it lifts from as thick as it got, over the clearing
         EXPECT_EQ(FogState(), "fogOpen");
         host->Quit();
         host.reset();
@@ -293,35 +294,71 @@ TEST_F(PlayTools, ALaserClearsItsRowButNotTheMagnetAndPaysNothing) {
     EXPECT_FALSE(lc->toolParent->transform().GetChild(0)->GetChild(1)->gameObject().activeSelf());
 }
 
+// The fog rolls in and lifts over a moment, thickening and thinning without a jump; it covers
+// the field (the full picture, drawn at its full opacity) exactly while "fogClose" is current,
+// and that for most of its nine seconds.
 TEST_F(PlayTools, FogTimelinesOfLevelsFiftyFourAndFiftyFive) {
     StartAt(54);
     Quiet();
-    Seconds(4.9);
+    const auto* veil = lc->fog->GetComponent<FogVeil>();
+    const auto* sprite = lc->fog->GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(veil && sprite);
+    const float full = veil->pictureOpacity;
+    ASSERT_GT(full, 0.5f);
+    float was = 0, top = 0;
+    int closedFrames = 0;
+    double firstClosed = -1, lastClosed = -1;
+    for (int f = 0; f < 60 * 20; ++f) {
+        host->Step();
+        const double t = eng::Time::time();
+        const float o = veil->Opacity();
+        SCOPED_TRACE("at " + std::to_string(t) + " s, " + FogState());
+        ASSERT_EQ(lc->FogClosed(), o >= full - 1e-6f);
+        if (t < 4.95) {
+            ASSERT_EQ(o, 0.0f);
+        }
+        if (t > 5.05 && t < 13.95) {
+            ASSERT_GE(o, was - 1e-6f);  // only thickens until "open"
+        }
+        if (t > 14.05) {
+            ASSERT_LE(o, was + 1e-6f);  // then only thins
+        }
+        // A moment's fade, never a sheet dropped: a frame adds or takes at most a tenth.
+        ASSERT_LE(std::abs(o - was), 0.1f);
+        if (lc->FogClosed()) {
+            ++closedFrames;
+            if (firstClosed < 0) firstClosed = t;
+            lastClosed = t;
+        }
+        top = std::max(top, o), was = o;
+    }
+    EXPECT_EQ(top, full);
+    EXPECT_GT(firstClosed, 5.5);   // it takes its time to roll in
+    EXPECT_LT(lastClosed, 14.05);  // and lifts when "open" fires at 14 s
+    EXPECT_GT(closedFrames, 60 * 9 / 2);
+    EXPECT_EQ(veil->Opacity(), 0.0f);
+    EXPECT_TRUE(sprite->sprite.empty());
     EXPECT_EQ(FogState(), "fogOpen");
-    Seconds(0.7);
-    EXPECT_EQ(FogState(), "fogClose");
-    Seconds(8.3);  // 13.9 s
-    EXPECT_EQ(FogState(), "fogClose");
-    Seconds(0.7);
-    EXPECT_NE(FogState(), "fogClose");
     host->Quit();
     host.reset();
     StartAt(55);
     Quiet();
     Seconds(48.9);
     EXPECT_EQ(FogState(), "fogOpen");
-    Seconds(0.7);
+    Seconds(0.2);
+    EXPECT_EQ(FogState(), "fogClosing");
+    Seconds(2.5);
     EXPECT_EQ(FogState(), "fogClose");
     // The windmill clears it 3 s after the closing; the check 6 s later fires nothing, and
     // the next closing comes 35 s after that check.
-    Seconds(2.5);
+    Seconds(0.3);  // 51.9 s
     lc->FogAnimator()->SetTrigger("open");
-    Seconds(6.5);  // 58.6 s
+    Seconds(6.6);  // 58.5 s
     EXPECT_EQ(FogState(), "fogOpen");
-    Seconds(34.2);  // 92.8 s
+    Seconds(34.3);  // 92.8 s
     EXPECT_EQ(FogState(), "fogOpen");
-    Seconds(0.8);
-    EXPECT_EQ(FogState(), "fogClose");
+    Seconds(0.3);
+    EXPECT_EQ(FogState(), "fogClosing");
 }
 
 TEST_F(PlayTools, TheBlackHoleShowsEveryTwentyEightSecondsAndSendsOutThreeGrowingPieces) {

@@ -121,6 +121,50 @@ TEST_F(SpriteCacheDraw, APictureKeptOnDiskDrawsTheSamePixelsAndADamagedFileIsMad
     EXPECT_EQ(changed[static_cast<size_t>(100) * kW + 100], 0xff00ff00u);
 }
 
+// A sprite drawn again at its size finds its texture without a new look-up: it must still be
+// the texture the full look-up would give (the other Get does that one) after another size, a
+// new texture limit, a picture gone from the cache and a sprite that moves to the size rungs.
+TEST_F(SpriteCacheDraw, ASpriteDrawnAgainGetsTheTextureAFullLookUpWouldGive) {
+    SpriteCache c(renderer, (dir / "assets").string());
+    const auto same = [&c](const char* path, int w, int h) {
+        SDL_Texture* t = c.Get(path, w, h);
+        int from = 0;
+        EXPECT_EQ(t, c.Get(path, w, h, 0, 0, from)) << path << " at " << w << " x " << h;
+        return t;
+    };
+    const auto width = [](SDL_Texture* t) {
+        int w = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    SDL_Texture* badge = same("badge.svg", 100, 60);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(same("badge.svg", 100, 60), badge);
+    SDL_Texture* wall = same("wall.svg", 100, 60);
+    EXPECT_NE(wall, badge) << "another picture at the same size";
+    const auto settle = [&c] {
+        for (int i = 0; i < 61; ++i) c.EndFrame();  // a second size then is not a resize
+    };
+    settle();
+    SDL_Texture* small = same("badge.svg", 50, 30);
+    EXPECT_NE(small, badge);
+    EXPECT_EQ(width(small), 50);
+    settle();
+    c.SetTextureLimit(40, 40);
+    SDL_Texture* limited = same("badge.svg", 100, 60);
+    EXPECT_LE(width(limited), 40) << "a new limit is heeded by a size drawn before";
+    settle();
+    c.SetTextureLimit(0, 0);
+    EXPECT_EQ(same("badge.svg", 100, 60), badge);
+    // Unused for long, every texture goes; the next draw makes a working one.
+    for (int i = 0; i < 700; ++i) c.EndFrame();
+    EXPECT_EQ(c.textureCount(), 0);
+    EXPECT_EQ(width(same("badge.svg", 100, 60)), 100);
+    // Sizes that keep changing move the sprite to the rungs; its sizes drawn before follow.
+    for (int w : {80, 90, 100, 110, 100}) same("badge.svg", w, w * 6 / 10);
+    EXPECT_NE(width(same("badge.svg", 100, 60)), 100) << "on a rung, not at its drawn size";
+}
+
 TEST_F(SpriteCacheDraw, APictureBeyondTheTextureLimitIsMadeSmallerAndNoHugeOneIsKeptOnDisk) {
     const std::string cacheDir = (dir / "cache").string();
     // Each size at its drawn size, and on the rungs (a sprite whose size keeps changing).

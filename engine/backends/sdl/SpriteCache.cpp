@@ -354,14 +354,38 @@ bool SpriteCache::RasteriseInStrips(const Source& src, int w, int h, int strips,
 void SpriteCache::SetTextureLimit(int maxW, int maxH) {
     limitW_ = std::max(0, maxW);
     limitH_ = std::max(0, maxH);
+    ++entryGen_;  // the same drawn size may now need another texture
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h) {
+    if (path.empty() || w < 1 || h < 1) return nullptr;
+    // Most sprites are drawn at the same size frame after frame: the texture found last time
+    // is found again without building its key (a string and a hash for every draw).
+    Source& src = Load(path);
+    if (!src.ok) return nullptr;
+    for (Source::Recent& r : src.recent) {
+        if (r.entry && r.gen == entryGen_ && r.w == w && r.h == h && r.resizing == src.resizing) {
+            r.entry->lastUsed = frame_;
+            return r.entry->tex;
+        }
+    }
     int from = 0;
-    return Get(path, w, h, 0, 0, from);
+    Entry* found = nullptr;
+    SDL_Texture* tex = Find(path, w, h, 0, 0, from, &found);
+    if (tex && found && found->tex == tex) {
+        src.recent[static_cast<size_t>(src.recentNext)] =
+            Source::Recent{w, h, src.resizing, entryGen_, found};
+        src.recentNext = (src.recentNext + 1) % static_cast<int>(src.recent.size());
+    }
+    return tex;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h, int colFrom, int colTo, int& from) {
+    return Find(path, w, h, colFrom, colTo, from, nullptr);
+}
+
+SDL_Texture* SpriteCache::Find(const std::string& path, int w, int h, int colFrom, int colTo, int& from,
+                               Entry** found) {
     from = 0;
     if (path.empty() || w < 1 || h < 1) return nullptr;
     Source& src = Load(path);
@@ -418,6 +442,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h, int colFrom
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUsed = frame_;
         if (cut) from = colFrom;
+        if (found) *found = &it->second;
         return it->second.tex;
     }
     if (exact) {
@@ -426,7 +451,7 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h, int colFrom
         if (src.exactWidth != 0 && (src.exactWidth != w || src.exactHeight != h) &&
             frame_ - src.exactFrame < kSettleFrames) {
             src.resizing = true;
-            return Get(path, w, h);
+            return Find(path, w, h, 0, 0, from, found);
         }
         src.exactWidth = w;
         src.exactHeight = h;
@@ -568,7 +593,9 @@ SDL_Texture* SpriteCache::Get(const std::string& path, int w, int h, int colFrom
     const long long bytes = static_cast<long long>(tw) * th * 4;
     // An opaque picture (a wallpaper) is copied, not blended: a quarter of the work.
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    textures_[key] = Entry{tex, bytes, frame_};
+    Entry& entry = textures_[key];
+    entry = Entry{tex, bytes, frame_};
+    if (found) *found = &entry;
     if (core) cores_[tex] = *core;
     totalBytes_ += bytes;
     if (cut) from = colFrom;
@@ -1197,6 +1224,7 @@ void SpriteCache::EndFrame() {
             cores_.erase(it->second.tex);
             SDL_DestroyTexture(it->second.tex);
             it = textures_.erase(it);
+            ++entryGen_;
         } else {
             byAge.emplace_back(it->second.lastUsed, it->first);
             ++it;
@@ -1211,6 +1239,7 @@ void SpriteCache::EndFrame() {
         cores_.erase(it->second.tex);
         SDL_DestroyTexture(it->second.tex);
         textures_.erase(it);
+        ++entryGen_;
     }
 }
 

@@ -13,6 +13,7 @@
 // missing or damaged file logs one error and then draws nothing.
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -90,6 +91,11 @@ public:
     const std::string& assetsDir() const { return dir_; }
 
 private:
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        long long bytes = 0;
+        long long lastUsed = 0;
+    };
     struct Source {
         bool ok = false;
         bool svg = false;
@@ -117,12 +123,22 @@ private:
         // step, until frame liveTurnUntil.
         int turnDraws = 0, turnMisses = 0;
         long long turnWindow = 0, liveTurnUntil = 0;
+        // The textures last found for a few drawn sizes, so that a sprite drawn again as it
+        // was needs no key built and looked up each frame: valid while no texture has gone
+        // (entryGen_) and the sprite has not moved to the rungs since.
+        struct Recent {
+            int w = 0, h = 0;
+            bool resizing = false;
+            unsigned long long gen = 0;
+            Entry* entry = nullptr;
+        };
+        std::array<Recent, 4> recent{};
+        int recentNext = 0;
     };
-    struct Entry {
-        SDL_Texture* tex = nullptr;
-        long long bytes = 0;
-        long long lastUsed = 0;
-    };
+    // The whole look-up of a picture; found (when not null) gets the entry of the texture
+    // returned.
+    SDL_Texture* Find(const std::string& path, int w, int h, int colFrom, int colTo, int& from,
+                      Entry** found);
     Source& Load(const std::string& path);
     // inFormat (where given): set when the pixels are already in format_, whatever the
     // surface says (laid over a backdrop straight into the texture's format).
@@ -186,10 +202,13 @@ private:
     std::unordered_map<std::string, int> liveAsked_;  // draws of each live turn this frame
     std::string diskCache_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // of the textures made
-    bool software_ = false;                      // the software renderer
-    bool turnsCached_ = false;                   // a software renderer that can draw into textures
+    bool software_ = false;                     // the software renderer
+    bool turnsCached_ = false;                  // a software renderer that can draw into textures
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> textures_;
+    // Counts the changes that may leave a Recent pointing at a texture gone, or at one no
+    // longer the right one (a texture released, a new texture limit).
+    unsigned long long entryGen_ = 1;
     std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // of textures_ that have one
     long long frame_ = 0;
     long long totalBytes_ = 0;

@@ -203,8 +203,11 @@ if (part('slow')) {
     });
     const cdp = await phone.cdp();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    await phone.goto(url + '?trace=1&scene=Play&seed=1&replay=1');
-    await phone.waitTrace('level 1', (t) => t.ev === 'level' && t.level === 1, 120000);
+    // No trace here: its lines, printed to the console each frame, cost the page more than
+    // some of what is measured. The level starts on the game's first frame (the address opens
+    // the Play scene), which the frame hook tells.
+    await phone.goto(url + '?scene=Play&seed=1&replay=1');
+    await phone.page.waitForFunction(() => window.catsWork.length > 0, null, { timeout: 120000 });
     await phone.page.waitForTimeout(8000);  // a heap on the plank
     if (profile) {
       await cdp.send('Profiler.enable');

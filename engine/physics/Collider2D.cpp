@@ -2,10 +2,10 @@
 
 #include <box2d/box2d.h>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/ConvexSplit.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/PortableMath.h"
@@ -39,35 +39,6 @@ bool IsConvex(const std::vector<Vector2>& p) {
         if (c < -1e-7f) neg = true;
     }
     return !(pos && neg);
-}
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-// Ear clipping of a simple polygon given counter-clockwise.
-std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> p) {
-    std::vector<std::array<Vector2, 3>> out;
-    int guard = 0;
-    while (p.size() > 3 && guard++ < 10000) {
-        bool clipped = false;
-        for (size_t i = 0; i < p.size(); ++i) {
-            Vector2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
-            if (Cross(a, b, c) <= 1e-9f) continue;
-            bool inside = false;
-            for (size_t k = 0; k < p.size() && !inside; ++k) {
-                const Vector2& q = p[k];
-                if (q == a || q == b || q == c) continue;
-                inside = InTriangle(q, a, b, c);
-            }
-            if (inside) continue;
-            out.push_back({a, b, c});
-            p.erase(p.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // not simple: give up on the rest
-    }
-    if (p.size() == 3) out.push_back({p[0], p[1], p[2]});
-    return out;
 }
 std::unique_ptr<b2Shape> PolygonOf(const std::vector<Vector2>& pts) {
     if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return nullptr;
@@ -276,8 +247,8 @@ void PolygonCollider2D::MakeShape(Vector2 rel, float relRot, Vector3 scale,
         if (auto s = PolygonOf(pts)) out.push_back(std::move(s));
         return;
     }
-    for (auto& tri : Triangulate(pts))
-        if (auto s = PolygonOf({tri[0], tri[1], tri[2]})) out.push_back(std::move(s));
+    for (auto& piece : SplitConvex(pts))
+        if (auto s = PolygonOf(piece)) out.push_back(std::move(s));
 }
 
 }  // namespace eng

@@ -49,6 +49,7 @@ public:
     void Unbuild();
     bool built() const { return fixture_ != nullptr; }
     b2Fixture* fixture() const { return fixture_; }
+    const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     uint64_t physicsKey() const { return key_; }
     bool ownsBody() const { return ownBody_ != nullptr; }
     b2Body* ownBody() const { return ownBody_; }
@@ -59,7 +60,8 @@ public:
 protected:
     // The shape in body coordinates, for a collider whose object sits at (rel, relRot) in the
     // body's frame and has the given world scale.
-    virtual void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale, std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
+    virtual void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale,
+                           std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
     void Rebuild();
 
     bool isTrigger_ = false;
@@ -89,7 +91,8 @@ public:
     void SetRadius(float r);
 
 protected:
-    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale,
+                   std::vector<std::unique_ptr<b2Shape>>& out) const override;
 
 private:
     float radius_ = 0.5f;
@@ -102,14 +105,15 @@ public:
     void SetSize(Vector2 s);
 
 protected:
-    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale,
+                   std::vector<std::unique_ptr<b2Shape>>& out) const override;
 
 private:
     Vector2 size_{1, 1};
 };
 
 // A polygon given by its outline. A convex outline of at most 8 points is one fixture; other
-// outlines are split into triangles (ear clipping), each a fixture of the same collider.
+// outlines are split into a few convex pieces (SplitConvex), each a fixture of the same collider.
 class PolygonCollider2D : public Collider2D {
     ENGINE_COMPONENT(PolygonCollider2D)
 public:
@@ -117,7 +121,8 @@ public:
     void SetPoints(std::vector<Vector2> pts);
 
 protected:
-    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+    void MakeShape(Vector2 rel, float relRotDeg, Vector3 scale,
+                   std::vector<std::unique_ptr<b2Shape>>& out) const override;
 
 private:
     std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

@@ -23,7 +23,8 @@ record() {  # NAME LEVEL SEED [SCRIPT [ATTEMPT]]
 # after a revive.
 record_attempts() {
   record pass 1 1
-  record fail 30 7
+  # Seed 1: its fail comes well inside the two minutes (at 49 s).
+  record fail 30 1
   echo '{"t":36,"tap":"ReplayButton"}' > "$tmp/retry.jsonl"
   record retry 12 1 "$tmp/retry.jsonl" 1
   record revive 12 1 "$src/tests/cli/revive_video.jsonl" 1

@@ -180,7 +180,7 @@ TEST(ConvexSplit, PiecesCoverExactlyTheOutline) {
                          {-1.5f, 0.4f}, {-1, 0.22f},   {-0.5f, 0.4f}, {0, 0.22f},    {0.5f, 0.4f},
                          {1, 0.22f},    {1.5f, 0.4f},  {2, 0.22f},    {2.5f, 0.4f},  {3, 0.22f},
                          {3.5f, 0.4f},  {4, 0.22f},    {4, -0.22f},   {-4, -0.22f}};
-    const Outline tray = {{-4, 0.72f},   {-3.7f, 0.72f}, {-3.7f, 0.22f}, {3.7f, 0.22f},
+    const Outline lips = {{-4, 0.72f},   {-3.7f, 0.72f}, {-3.7f, 0.22f}, {3.7f, 0.22f},
                           {3.7f, 0.72f}, {4, 0.72f},     {4, -0.22f},    {-4, -0.22f}};
     // The crossed beams of a laser: twelve corners, four of them reflex.
     const float h = 3, d = 0.7071f;
@@ -201,7 +201,7 @@ TEST(ConvexSplit, PiecesCoverExactlyTheOutline) {
     ExpectExactPieces("arch", kArch);
     ExpectExactPieces("arch, clockwise", Reversed(kArch));
     ExpectExactPieces("saw", saw);
-    ExpectExactPieces("tray", tray);
+    ExpectExactPieces("board with lips", lips);
     ExpectExactPieces("laser cross", cross);
     ExpectExactPieces("straight runs", straightRuns);
     ExpectExactPieces("near duplicates", nearDuplicates, 1e-3);

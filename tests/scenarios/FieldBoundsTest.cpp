@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,8 @@
 
 #include "engine/backends/headless/HeadlessHost.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
@@ -174,6 +179,48 @@ TEST(FieldBounds, APieceShutInBetweenTwoPlanksStaysFinite) {
         const eng::Vector3 p = cat->transform().position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_LT(std::abs(p.x), 10);
+        host.Quit();
+    }
+}
+
+// Dozens of arch planks and a few dozen cats on one point of the Lab, shortened from a minute
+// that cost half a minute of host time. Planks never touch each other, yet every proxy of a
+// turning plank is paired again with every proxy it overlaps, and each cat has a contact with
+// every piece of every plank it is inside: both grow with the pieces an outline is cut into.
+// The arch is 16 convex pieces (it was 32 triangles), so the pile holds half the proxies and
+// the cats half the contacts.
+TEST(FieldBounds, APileOfArchPlanksOnOnePointHoldsFewPieces) {
+    const ScratchData data;
+    ASSERT_FALSE(data.dir.empty());
+    {
+        eng::HeadlessHost host;
+        host.LoadScene("Lab");
+        host.Step();
+        const int proxiesBefore = eng::PhysicsWorld::Current().b2().GetProxyCount();
+        std::vector<eng::Ref<eng::GameObject>> arches;
+        for (int i = 0; i < 65; ++i) arches.emplace_back(host.Spawn("plank05_arch", {0, 2}));
+        const char* const kinds[] = {"cat00_black",    "cat01_white",   "cat02_blue",     "cat03_calico",
+                                     "cat04_cheese",   "cat05_golden",  "cat06_british",  "cat07_cow",
+                                     "cat08_silver",   "cat09_orange",  "cat10_siamese",  "cat11_lihua",
+                                     "cat12_fold",     "cat13_sphynx",  "cat14_lion",     "cat15_ragdoll",
+                                     "cat16_napoleon", "cat17_persian", "cat18_garfield", "cat19_mainecoon"};
+        for (const char* k : kinds)
+            for (int i = 0; i < 2; ++i) ASSERT_NE(host.Spawn(k, {0, 2}), nullptr);
+        // Every arch is its 16 pieces and its core, every cat one circle.
+        EXPECT_EQ(eng::PhysicsWorld::Current().b2().GetProxyCount(), proxiesBefore + 65 * 17 + 40);
+        for (auto& a : arches) {
+            ASSERT_TRUE(a);
+            auto* c = a->GetComponent<eng::PolygonCollider2D>();
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->fixtures().size(), 16u);
+        }
+        // The most contacts at once in two seconds: 55 599 with the triangles, 22 687 now.
+        int most = 0;
+        for (int f = 0; f < 2 * 60; ++f) {
+            host.Step();
+            most = std::max(most, eng::PhysicsWorld::Current().b2().GetContactCount());
+        }
+        EXPECT_LT(most, 30000);
         host.Quit();
     }
 }

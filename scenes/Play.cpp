@@ -341,11 +341,19 @@ ResultPanelParts AddResultPanel(eng::World& w) {
     panel.failButtons = &failGroup;
     panel.endlessScore = &endless;
     // Apart from the six parts, last of the panel's children, in its top right corner: the
-    // attempt as a link to share. Only a platform that shares shows it.
+    // attempt as a link to share. Only a platform that shares shows it, but its box is in the
+    // physics world on every build. A collider made or removed reshapes Box2D's broad-phase
+    // tree, and the tree's shape decides the order in which a step finds its new contacts and
+    // so the order it solves them in: with the box on the web alone, a web replay parted from
+    // the native one where a diamond landed on two of a plank's pieces in one step. Elsewhere
+    // the button is not drawn, and a tap on it offers nothing (Share has nowhere to send it).
     const eng::Vector2 corner = eng::Vector2(semi.transform().position()) + eng::Vector2{2.75f, 3.75f};
     auto& share =
         Button(w, "ShareButton", corner, {1.6f, 0.8f}, "ui/btn_wide_orange.svg", "分享", &semi, 126, 0.45f);
-    share.gameObject().SetActive(eng::Share::Available());
+    if (!eng::Share::Available()) {
+        share.gameObject().GetComponent<eng::SpriteRenderer>()->SetEnabled(false);
+        share.gameObject().GetComponent<eng::TextLabel>()->SetEnabled(false);
+    }
     return {semi, haode, replay, reborn, share};
 }
 

@@ -1,5 +1,6 @@
 // The Play scene as a whole on the headless host: level setup, scoring, pass and fail, the
 // result panel, the buttons and the touch lock, with the real frame loop and physics.
+#include <box2d/box2d.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Share.h"
 #include "scenes/Play.h"
 #include "tests/scenarios/PlayFixture.h"
 
@@ -520,6 +523,63 @@ TEST_F(PlayScene, EndlessFailuresBankOnlyWhatIsNewAndRaiseTheBest) {
     failNow();
     EXPECT_EQ(State().food, 900);
     EXPECT_EQ(State().maxScore, 900);
+}
+
+// Whether the platform shares decides whether the result panel's share button is drawn, never
+// what the physics world holds: a collider one build makes and another does not reshapes
+// Box2D's broad-phase tree, the tree's shape orders the contacts a step finds and solves, and
+// the builds would play one replay to different ends. The tree's measures, frame by frame over
+// a failed attempt, its panel, a tap on the button and the next attempt, are the same either
+// way; the button is drawn and offers the attempt only where there is somewhere to send it.
+TEST_F(PlayScene, WhetherThePlatformSharesLeavesThePhysicsWorldAlike) {
+    struct Tree {
+        int proxies, height, balance;
+        float quality;
+        bool operator==(const Tree&) const = default;
+    };
+    std::vector<Tree> trees[2];
+    for (const bool shares : {false, true}) {
+        SCOPED_TRACE(shares ? "a platform that shares" : "a platform that does not");
+        std::vector<std::string> offered;
+        if (shares) eng::Share::SetHook([&](const std::string& bytes) { offered.push_back(bytes); });
+        struct Unhook {
+            ~Unhook() { eng::Share::SetHook(nullptr); }
+        } unhook;
+        StartAt(1);
+        auto frames = [&](int n) {
+            for (int f = 0; f < n; ++f) {
+                host->Step();
+                const b2World& w = eng::PhysicsWorld::Current().b2();
+                trees[shares].push_back(
+                    {w.GetProxyCount(), w.GetTreeHeight(), w.GetTreeBalance(), w.GetTreeQuality()});
+            }
+        };
+        Held("cat00_black", {-2, (game::kFailZoneBottom + game::kFailZoneTop) / 2});
+        frames(210);  // the fail, then the panel until its buttons take touches
+        ASSERT_TRUE(lc->semi->activeSelf());
+        // On every platform it is there to be found, and taken, at the same place.
+        eng::GameObject* button = Find("ShareButton");
+        EXPECT_NE(button, nullptr);
+        if (button) {
+            EXPECT_EQ(button->GetComponent<eng::SpriteRenderer>()->IsEnabled(), shares);
+            EXPECT_EQ(button->GetComponent<eng::TextLabel>()->IsEnabled(), shares);
+        }
+        EXPECT_TRUE(host->Tap("ShareButton"));
+        frames(1);
+        EXPECT_EQ(offered.size(), shares ? 1u : 0u);
+        EXPECT_TRUE(offered.empty() || !offered[0].empty());
+        ASSERT_TRUE(host->Tap("ReplayButton"));
+        frames(240);  // the next attempt and its first drops
+        EXPECT_TRUE(lc->isPlaying);
+        EXPECT_FALSE(lc->semi->activeSelf());
+        host->Quit();
+        host.reset();
+    }
+    ASSERT_EQ(trees[0].size(), trees[1].size());
+    for (size_t f = 0; f < trees[0].size(); ++f)
+        ASSERT_TRUE(trees[0][f] == trees[1][f])
+            << "the trees part at frame " << f + 1 << ": " << trees[0][f].proxies << " proxies against "
+            << trees[1][f].proxies;
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ eng::Routine SandboxDropper::Drop() {
         co_await eng::WaitForSeconds{interval};
         const eng::Prefab* prefab = eng::Templates::Find(ball);
         if (!prefab) co_return;
-        float x = static_cast<float>(eng::Random::Range(-1, 1)) * 2.5f + eng::Random::Range(-0.2f, 0.2f);
+        // Two draws in one expression would be taken in whatever order the compiler picks, and
+        // the web's compiler may pick another than the desktop's: the lane first, then its jitter.
+        const float lane = static_cast<float>(eng::Random::Range(-1, 1)) * 2.5f;
+        const float x = lane + eng::Random::Range(-0.2f, 0.2f);
         auto* parent = pieces ? &pieces->transform() : nullptr;
         auto& copy = eng::World::Current().Instantiate(*prefab, eng::Vector3(x, height, 0), 0, parent);
         if (faces.empty()) continue;

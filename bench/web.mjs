@@ -6,11 +6,13 @@
 //   - a slow phone: the CPU throttled 4x, pixel ratio 2, level 1 with a heap: the game's
 //     work per frame at the median and the 95th percentile, the main thread per frame; and the
 //     same phone on the still home screen: the main thread per frame;
+//   - the WebGL calls a frame in level 1 at pixel ratio 2 (and how many of them draw), counted
+//     in the page on an unthrottled phone: the count's own wrapper would weigh on the timings;
 //   - the WebAssembly memory at pixel ratio 3 after a pass (the result panel shown);
 //   - what the page downloads, gzip-compressed (wasm, js, data and the rest).
 // It reports figures and judges nothing: a busy machine gives slower figures, not a failure.
 //
-//   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|memory|download]
+//   node bench/web.mjs [SITE_DIR] [--seconds N] [--only startup|ratios|slow|calls|memory|download]
 //                      [--profile]
 //   (default build-web/site, 5 s a measurement; --profile: where the slow phone's main thread
 //   goes, from the DevTools protocol's sampling profiler)
@@ -32,7 +34,7 @@ if (at >= 0) {
   argv.splice(at, 2);
   if (!(seconds > 0)) throw new Error('--seconds wants a positive number');
 }
-// --only PART: one part alone (startup, ratios, slow, memory, download).
+// --only PART: one part alone (startup, ratios, slow, calls, memory, download).
 let only = '';
 const o = argv.indexOf('--only');
 if (o >= 0) {
@@ -259,6 +261,58 @@ if (part('slow')) {
     console.log(`slow phone, the still home screen: ${(frames / seconds).toFixed(1)} fps, ` +
                 `main thread ${(((t1 - t0) * 1000) / frames).toFixed(2)} ms per frame ` +
                 `(Chromium's trace: median ${m.median.toFixed(2)} ms, 95 % ${m.p95.toFixed(2)} ms)`);
+    if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
+  } finally {
+    await phone.close();
+  }
+}
+
+// --- the WebGL calls a frame ----------------------------------------------------------------
+// Every method of the WebGL context wrapped to count its calls between animation frames; the
+// frames that called nothing (nothing changed, nothing drawn) are counted apart.
+if (part('calls')) {
+  const phone = await Phone.open({ dpr: 2 });
+  try {
+    await installScript(phone.page, tilt);
+    await phone.page.addInitScript(() => {
+      const calls = { all: 0, draws: 0 };
+      window.catsGlCalls = calls;
+      for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+        if (!C) continue;
+        for (const name of Object.getOwnPropertyNames(C.prototype)) {
+          const d = Object.getOwnPropertyDescriptor(C.prototype, name);
+          if (typeof d.value !== 'function' || name === 'constructor') continue;
+          const f = d.value;
+          const draw = name.startsWith('draw');
+          C.prototype[name] = function (...a) {
+            calls.all++;
+            if (draw) calls.draws++;
+            return f.apply(this, a);
+          };
+        }
+      }
+    });
+    await phone.goto(url + '?scene=Play&seed=1&replay=1');
+    await phone.page.waitForFunction(() => window.catsGlCalls.draws > 0, null, { timeout: 120000 });
+    await phone.page.waitForTimeout(8000);  // a heap on the plank, as the slow phone's run
+    const r = await phone.page.evaluate((s) => new Promise((ok) => {
+      const c = window.catsGlCalls;
+      const perFrame = [];
+      let last = { all: c.all, draws: c.draws };
+      const start = performance.now();
+      const step = (now) => {
+        perFrame.push({ all: c.all - last.all, draws: c.draws - last.draws });
+        last = { all: c.all, draws: c.draws };
+        if (now - start < s * 1000) requestAnimationFrame(step);
+        else ok(perFrame.slice(1));
+      };
+      requestAnimationFrame(step);
+    }), seconds);
+    const drawn = r.filter((f) => f.draws > 0);
+    const med = (xs) => { const v = [...xs].sort((a, b) => a - b); return v.length ? v[Math.floor(v.length / 2)] : NaN; };
+    console.log(`WebGL calls, level 1 at pixel ratio 2: ${drawn.length} of ${r.length} frames drawn; a drawn frame ` +
+                `median ${med(drawn.map((f) => f.draws))} draws, ${med(drawn.map((f) => f.all))} WebGL calls ` +
+                `(mean ${(drawn.reduce((a, f) => a + f.all, 0) / Math.max(1, drawn.length)).toFixed(1)})`);
     if (phone.errors.length) console.log(`  page errors: ${phone.errors.join('; ')}`);
   } finally {
     await phone.close();

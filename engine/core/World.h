@@ -117,6 +117,9 @@ public:
     void RegisterRoutineOwner(Behaviour& b);
     // A component joined a live object: the frame-loop passes will offer it their calls.
     void RegisterComponent(const std::shared_ptr<Component>& c);
+    // What decides whether the passes call `c` changed (enabled, started, its object's
+    // activity, removed, or it answered a base call): its entries take the new state.
+    void RefreshPassState(Component& c);
     void ActivateTree(GameObject& go);  // Awake + OnEnable for newly live or activated objects
 
 private:
@@ -124,13 +127,24 @@ private:
     // One frame-loop pass's components, in the order of the walk it stands for: objects in
     // creation order, each object's components in the order they were added. A component
     // leaves the list once it shows that it does not take the pass, or is removed.
+    //
+    // The entry also carries what the pass decides by, kept up to date wherever it changes
+    // (RefreshPassState), so that a pass reads one contiguous list and touches a component
+    // only to call it: reading the component's flags and its object's activity for every
+    // entry of a big heap cost two cache misses a piece each frame. The drawing lists leave
+    // the two flags unused.
     struct PassEntry {
         uint64_t objectSeq;
         uint64_t componentSeq;
         std::shared_ptr<Component> component;
+        bool callable;  // enabled, started, on an object active in the hierarchy, not removed
+        bool gone;      // removed, or answered this pass's base call: pruned after the pass
     };
-    template <class Call, class Skip>
-    void RunPass(std::vector<PassEntry>& list, Call&& call, Skip&& skip);
+    // The entry of `c` in a list sorted as the passes are, or none.
+    static PassEntry* EntryOf(std::vector<PassEntry>& list, const Component& c);
+    static bool CallableInPasses(const Component& c);
+    template <class Call>
+    void RunPass(std::vector<PassEntry>& list, Call&& call);
     void Enlist(const std::shared_ptr<Component>& c);
     void EnlistArrivals();
     void PrunePassLists();

@@ -431,7 +431,7 @@ void PhysicsWorld::Step(float dt) {
     // take are found, and removed after it.
     int awake = 0;
     LostList lost;
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = AnyMovingAwake() ? world_->GetBodyList() : nullptr; b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         if (NoteIfLost(*b, lost)) continue;
         ++awake;
@@ -447,6 +447,16 @@ void PhysicsWorld::Step(float dt) {
     const bool quiet = awake == 0 && reports_.empty();
     DispatchReports();
     DeliverStays(!quiet);
+}
+
+bool PhysicsWorld::AnyMovingAwake() const {
+    // Every body that is not static has a slot (colliders stand on static bodies of their
+    // own), so the slots answer for the whole world. Box2D's list of bodies is a chain: its
+    // walk waits for each body to arrive before it can ask for the next, where this one asks
+    // for all at once, and a resting heap needs no more than the answer.
+    for (const BodySlot& s : slots_)
+        if (s.body && s.body->GetType() != b2_staticBody && s.body->IsAwake()) return true;
+    return false;
 }
 
 void PhysicsWorld::SeparateCoincident() {

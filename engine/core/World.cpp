@@ -261,8 +261,7 @@ void World::EndSceneBuild() {
             if (!go->IsDestroyed()) onObjectCreated(*go);
 }
 
-void World::RunStarts() {
-    if (starts_.empty()) return;
+void World::RunDueStarts() {
     auto list = std::move(starts_);
     starts_.clear();
     for (auto& w : list) {
@@ -300,8 +299,10 @@ bool Before(uint64_t objectA, uint64_t componentA, uint64_t objectB, uint64_t co
 }
 }  // namespace
 
-bool World::CallableInPasses(const Component& c) {
-    return c.enabled_ && c.started_ && c.ownerRaw_->activeInHierarchy() && !c.IsDestroyed();
+World::PassState World::StateInPasses(const Component& c, bool skips) {
+    if (c.IsDestroyed() || skips) return PassState::kGone;
+    return c.enabled_ && c.started_ && c.ownerRaw_->activeInHierarchy() ? PassState::kCalls
+                                                                        : PassState::kWaits;
 }
 
 void World::Enlist(const std::shared_ptr<Component>& c) {
@@ -310,7 +311,7 @@ void World::Enlist(const std::shared_ptr<Component>& c) {
         return Before(a.objectSeq, a.componentSeq, b.objectSeq, b.componentSeq);
     };
     auto add = [&](std::vector<PassEntry>& list, bool skips) {
-        const PassEntry e{c->ownerRaw_->seq_, c->seq_, c, CallableInPasses(*c), skips};
+        const PassEntry e{c->ownerRaw_->seq_, c->seq_, c, StateInPasses(*c, skips)};
         // Nearly always the newest object: the end of the list.
         if (list.empty() || before(list.back(), e))
             list.push_back(e);
@@ -335,12 +336,10 @@ void World::RefreshPassState(Component& c) {
     // Not of this world's passes: never joined them, or its object is gone (and with it every
     // entry of it: a component is marked removed, and refreshed, before its object can go).
     if (c.seq_ == 0 || c.owner_.expired() || c.ownerRaw_->world_ != this) return;
-    const bool callable = CallableInPasses(c);
     auto set = [&](std::vector<PassEntry>& list, bool skips) {
         if (PassEntry* e = EntryOf(list, c)) {
-            e->callable = callable;
-            e->gone = c.IsDestroyed() || skips;
-            if (e->gone) passesNeedPrune_ = true;
+            e->state = StateInPasses(c, skips);
+            if (e->state == PassState::kGone) passesNeedPrune_ = true;
         }
     };
     set(fixedPass_, c.skipFixedUpdate_);
@@ -363,7 +362,7 @@ void World::PrunePassLists() {
     if (!passesNeedPrune_ || passDepth_ > 0) return;
     passesNeedPrune_ = false;
     for (auto* list : {&fixedPass_, &updatePass_, &latePass_})
-        std::erase_if(*list, [](const PassEntry& e) { return e.gone; });
+        std::erase_if(*list, [](const PassEntry& e) { return e.state == PassState::kGone; });
     for (auto& list : drawn_)
         std::erase_if(list, [](const PassEntry& e) { return e.component->IsDestroyed(); });
 }
@@ -379,19 +378,13 @@ void World::RunPass(std::vector<PassEntry>& list, Call&& call) {
     // its entries stay where they are; what a call changes reaches them in place.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        PassEntry& e = list[i];
-        if (e.gone) {
-            passesNeedPrune_ = true;
-            continue;
-        }
-        if (!e.callable) continue;
         // The base call, by which a component shows that it does not take the pass, marks
         // its entry itself.
-        call(e.component.get());
+        if (PassEntry& e = list[i]; e.state == PassState::kCalls) call(e.component.get());
     }
     --passDepth_;
-    PrunePassLists();
-    EnlistArrivals();
+    if (passesNeedPrune_) PrunePassLists();
+    if (!arrivals_.empty()) EnlistArrivals();
 }
 
 void World::RunFixedUpdate() {
@@ -406,8 +399,7 @@ void World::RunLateUpdate() {
     RunPass(latePass_, [](Component* c) { c->LateUpdate(); });
 }
 
-void World::RunRoutines() {
-    if (routineOwners_.empty()) return;
+void World::TickRoutineOwners() {
     auto owners = routineOwners_;
     for (auto& w : owners) {
         auto b = w.lock();
@@ -531,7 +523,7 @@ void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
     passesNeedPrune_ = true;
 }
 
-void World::ProcessDestroys() {
+void World::CarryOutDestroys() {
     if (!delayed_.empty()) {
         const double now = Time::timeAsDouble();
         std::vector<Delayed> keep;

@@ -90,13 +90,24 @@ public:
     }
     int liveObjectCount() const { return static_cast<int>(objects_.size()); }
 
-    // Frame-loop steps, called by the Engine in this order.
-    void RunStarts();
+    // Frame-loop steps, called by the Engine in this order. Each asks first, inline, whether
+    // it has anything to do: most frames most of them have not, and a call that saves and
+    // restores its registers for nothing costs more than the empty step.
+    void RunStarts() {
+        if (!starts_.empty()) RunDueStarts();
+    }
     void RunFixedUpdate();
     void RunUpdate();
-    void RunRoutines();
+    void RunRoutines() {
+        if (!routineOwners_.empty()) TickRoutineOwners();
+    }
     void RunLateUpdate();
-    void ProcessDestroys();  // due delayed removals, then every pending removal
+    // Due delayed removals, then every pending removal.
+    void ProcessDestroys() {
+        if (!delayed_.empty() || !pending_.empty() || !pendingComponents_.empty() || passesNeedPrune_ ||
+            removedSinceSweep_)
+            CarryOutDestroys();
+    }
     void BroadcastApplicationQuit();
     // Removes every object that is not marked to survive (scene teardown).
     void DestroySceneObjects(bool includeSurvivors = false);
@@ -124,6 +135,9 @@ public:
 
 private:
     GameObject& Adopt(std::shared_ptr<GameObject> go);
+    void RunDueStarts();
+    void TickRoutineOwners();
+    void CarryOutDestroys();
     // One frame-loop pass's components, in the order of the walk it stands for: objects in
     // creation order, each object's components in the order they were added. A component
     // leaves the list once it shows that it does not take the pass, or is removed.
@@ -132,17 +146,22 @@ private:
     // (RefreshPassState), so that a pass reads one contiguous list and touches a component
     // only to call it: reading the component's flags and its object's activity for every
     // entry of a big heap cost two cache misses a piece each frame. The drawing lists leave
-    // the two flags unused.
+    // the state unused.
+    enum class PassState : uint8_t {
+        kWaits,  // not enabled, not started or on an inactive object: passed over for now
+        kCalls,  // enabled, started, on an object active in the hierarchy
+        kGone,   // removed, or answered this pass's base call: pruned after the pass
+    };
     struct PassEntry {
         uint64_t objectSeq;
         uint64_t componentSeq;
         std::shared_ptr<Component> component;
-        bool callable;  // enabled, started, on an object active in the hierarchy, not removed
-        bool gone;      // removed, or answered this pass's base call: pruned after the pass
+        PassState state;
     };
     // The entry of `c` in a list sorted as the passes are, or none.
     static PassEntry* EntryOf(std::vector<PassEntry>& list, const Component& c);
-    static bool CallableInPasses(const Component& c);
+    // The state of `c` in a pass whose base call it has (skips) or has not answered.
+    static PassState StateInPasses(const Component& c, bool skips);
     template <class Call>
     void RunPass(std::vector<PassEntry>& list, Call&& call);
     void Enlist(const std::shared_ptr<Component>& c);

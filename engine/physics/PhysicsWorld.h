@@ -163,6 +163,7 @@ private:
     // back and no lost body to find.
     bool AnyMovingAwake() const;
     std::vector<BodySlot> slots_;
+    std::vector<b2Body*> slotBodies_;  // the body of each slot, apart: AnyMovingAwake reads no more
     std::vector<uint32_t> freeSlots_;
     std::vector<std::weak_ptr<Object>> movers_;
     bool speedSet_ = false;  // since the last step

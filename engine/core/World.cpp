@@ -387,7 +387,7 @@ void World::RunPass(std::vector<PassEntry>& list, Call&& call) {
     if (!arrivals_.empty()) EnlistArrivals();
 }
 
-void World::RunFixedUpdate() {
+void World::RunFixedPass() {
     RunPass(fixedPass_, [](Component* c) { c->FixedUpdate(); });
 }
 
@@ -395,7 +395,7 @@ void World::RunUpdate() {
     RunPass(updatePass_, [](Component* c) { c->Update(); });
 }
 
-void World::RunLateUpdate() {
+void World::RunLatePass() {
     RunPass(latePass_, [](Component* c) { c->LateUpdate(); });
 }
 

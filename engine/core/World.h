@@ -96,12 +96,18 @@ public:
     void RunStarts() {
         if (!starts_.empty()) RunDueStarts();
     }
-    void RunFixedUpdate();
+    // An empty pass is not walked: what joins during a pass is listed at that pass's end, and
+    // what it would prune can wait for the next pass or the end of the frame.
+    void RunFixedUpdate() {
+        if (!fixedPass_.empty()) RunFixedPass();
+    }
     void RunUpdate();
     void RunRoutines() {
         if (!routineOwners_.empty()) TickRoutineOwners();
     }
-    void RunLateUpdate();
+    void RunLateUpdate() {
+        if (!latePass_.empty()) RunLatePass();
+    }
     // Due delayed removals, then every pending removal.
     void ProcessDestroys() {
         if (!delayed_.empty() || !pending_.empty() || !pendingComponents_.empty() || passesNeedPrune_ ||
@@ -136,6 +142,8 @@ public:
 private:
     GameObject& Adopt(std::shared_ptr<GameObject> go);
     void RunDueStarts();
+    void RunFixedPass();
+    void RunLatePass();
     void TickRoutineOwners();
     void CarryOutDestroys();
     // One frame-loop pass's components, in the order of the walk it stands for: objects in

@@ -395,7 +395,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncTransforms();
+    if (Transform::AnyMoved()) SyncTransforms();
     // Kinematic moves requested for this step become velocities for its length.
     auto movers = std::move(movers_);
     movers_.clear();
@@ -449,8 +449,8 @@ void PhysicsWorld::Step(float dt) {
     // (stays come from awake bodies, and no handler ran that could wake one): a resting
     // heap skips the walk over its bodies.
     const bool quiet = awake == 0 && reports_.empty();
-    DispatchReports();
-    DeliverStays(!quiet);
+    if (!reports_.empty() || !forget_.empty()) DispatchReports();
+    if (!triggerPairs_.empty() || !quiet) DeliverStays(!quiet);
 }
 
 bool PhysicsWorld::AnyMovingAwake() const {

@@ -24,9 +24,28 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && p && p->activeInHierarchy() && !IsDestroyed();
 }
 
+void Component::Update() {
+    skipUpdate_ = true;
+    RefreshPasses();
+}
+void Component::FixedUpdate() {
+    skipFixedUpdate_ = true;
+    RefreshPasses();
+}
+void Component::LateUpdate() {
+    skipLateUpdate_ = true;
+    RefreshPasses();
+}
+
+void Component::RefreshPasses() {
+    if (owner_.expired()) return;
+    if (World* w = ownerRaw_->world_) w->RefreshPassState(*this);
+}
+
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    RefreshPasses();
     auto go = owner_.lock();
     if (!go || !go->IsLive() || !go->activeInHierarchy() || !awoken_ || IsDestroyed()) return;
     if (e) {

@@ -24,14 +24,16 @@ struct StayListener;
 }
 
 // Declares the type name and the copy used by Instantiate. Every component type states it.
-#define ENGINE_COMPONENT(Type)                                                              \
-public:                                                                                     \
-    const char* TypeName() const override { return #Type; }                                 \
-    std::shared_ptr<::eng::Component> CloneComponent() const override {                     \
-        return std::make_shared<Type>(*this);                                               \
-    }                                                                                       \
-                                                                                            \
-private:                                                                                    \
+#define ENGINE_COMPONENT(Type)                                          \
+public:                                                                 \
+    const char* TypeName() const override {                             \
+        return #Type;                                                   \
+    }                                                                   \
+    std::shared_ptr<::eng::Component> CloneComponent() const override { \
+        return std::make_shared<Type>(*this);                           \
+    }                                                                   \
+                                                                        \
+private:                                                                \
     [[no_unique_address]] ::eng::detail::StayListener<Type> stayListener_;
 
 class Component : public Object {
@@ -75,9 +77,9 @@ public:
     virtual void Start() {}
     // The frame loop calls these for every component; one that does not override them answers
     // the first call here and is skipped from then on (do not call these base versions).
-    virtual void Update() { skipUpdate_ = true; }
-    virtual void FixedUpdate() { skipFixedUpdate_ = true; }
-    virtual void LateUpdate() { skipLateUpdate_ = true; }
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -111,6 +113,11 @@ protected:
     bool skipLateUpdate_ = false;
     bool wantsTriggerStay_ = true;
     uint64_t seq_ = 0;  // order of joining a live object (see World::PassEntry)
+
+private:
+    // The frame-loop passes keep what they decide by beside each entry: a change to it tells
+    // the world of the component's object.
+    void RefreshPasses();
 };
 
 namespace detail {

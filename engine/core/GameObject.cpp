@@ -37,6 +37,9 @@ void GameObject::RecomputeActiveInHierarchy(bool parentActive, bool top) {
     bool now = parentActive && activeSelf_;
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
+    // Before any handler runs: a pass that goes on after them calls by the new state.
+    if (changed && live_ && world_)
+        for (auto& c : components_) world_->RefreshPassState(*c);
     const bool inPlay = live_ && World::HasCurrent() && !World::Current().building() && !IsDestroyed();
     if (changed && inPlay && !now) {
         for (size_t i = 0; i < components_.size(); ++i) {

@@ -141,7 +141,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;
-    const World* world_ = nullptr;
+    World* world_ = nullptr;  // cleared when that world goes before the object
     bool awoken_ = false;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -73,6 +73,8 @@ void SceneManager::BuildNow(World& w, const std::string& name) {
 }
 
 bool SceneManager::EndOfFrame(World& w) {
+    // Nearly every frame: no switch asked for, none loading.
+    if (S().requested.empty() && S().async.empty()) return false;
     std::string next = S().requested;
     std::shared_ptr<AsyncOperation> released;
     if (next.empty())

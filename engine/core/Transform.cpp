@@ -209,6 +209,10 @@ std::vector<std::weak_ptr<GameObject>>& Moved() {
 }
 }  // namespace
 
+bool Transform::AnyMoved() {
+    return !Moved().empty();
+}
+
 std::vector<std::weak_ptr<GameObject>> Transform::TakeMoved() {
     std::vector<std::weak_ptr<GameObject>> out;
     out.swap(Moved());

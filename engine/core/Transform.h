@@ -59,6 +59,7 @@ public:
     void ClearPhysicsDirty() { physicsDirty_ = false; }
     // Objects whose transforms were moved by code since the last physics sync (live ones only).
     static std::vector<std::weak_ptr<GameObject>> TakeMoved();
+    static bool AnyMoved();
     // Set while a body of its own drives this transform: when a parent moves by physics, such a
     // child keeps its place in the world (its body decides where it is).
     void SetPhysicsDriven(bool d) { physicsDriven_ = d; }

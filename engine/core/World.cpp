@@ -36,6 +36,9 @@ private:
 World::World() { gCurrent = this; }
 World::~World() {
     // Tear down without callbacks: the engine has already delivered quit and scene teardown.
+    // An object someone still holds no longer names this world, so that no change to it
+    // reaches for the lists freed here.
+    for (auto& go : objects_) go->world_ = nullptr;
     fixedPass_.clear();
     updatePass_.clear();
     latePass_.clear();
@@ -154,6 +157,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent) {
     for (auto* g : tree) {
         auto* p = g->transform().parent();
         g->activeInHierarchy_ = g->activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : parentActive);
+        for (auto& comp : g->components_) RefreshPassState(*comp);
     }
     root.transform_.MarkDirty();
     return root;
@@ -257,8 +261,7 @@ void World::EndSceneBuild() {
             if (!go->IsDestroyed()) onObjectCreated(*go);
 }
 
-void World::RunStarts() {
-    if (starts_.empty()) return;
+void World::RunDueStarts() {
     auto list = std::move(starts_);
     starts_.clear();
     for (auto& w : list) {
@@ -269,6 +272,7 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        RefreshPassState(*c);
         c->Start();
     }
 }
@@ -288,21 +292,59 @@ void World::RegisterComponent(const std::shared_ptr<Component>& c) {
     Enlist(c);
 }
 
+namespace {
+// The passes' order: objects in creation order, each object's components in joining order.
+bool Before(uint64_t objectA, uint64_t componentA, uint64_t objectB, uint64_t componentB) {
+    return objectA != objectB ? objectA < objectB : componentA < componentB;
+}
+}  // namespace
+
+World::PassState World::StateInPasses(const Component& c, bool skips) {
+    if (c.IsDestroyed() || skips) return PassState::kGone;
+    return c.enabled_ && c.started_ && c.ownerRaw_->activeInHierarchy() ? PassState::kCalls
+                                                                        : PassState::kWaits;
+}
+
 void World::Enlist(const std::shared_ptr<Component>& c) {
     if (c->IsDestroyed()) return;
-    const PassEntry e{c->ownerRaw_->seq_, c->seq_, c};
     auto before = [](const PassEntry& a, const PassEntry& b) {
-        return a.objectSeq != b.objectSeq ? a.objectSeq < b.objectSeq : a.componentSeq < b.componentSeq;
+        return Before(a.objectSeq, a.componentSeq, b.objectSeq, b.componentSeq);
     };
-    // Nearly always the newest object: the end of the list.
-    auto add = [&](std::vector<PassEntry>& list) {
+    auto add = [&](std::vector<PassEntry>& list, bool skips) {
+        const PassEntry e{c->ownerRaw_->seq_, c->seq_, c, StateInPasses(*c, skips)};
+        // Nearly always the newest object: the end of the list.
         if (list.empty() || before(list.back(), e))
             list.push_back(e);
         else
             list.insert(std::upper_bound(list.begin(), list.end(), e, before), e);
     };
-    for (auto* list : {&fixedPass_, &updatePass_, &latePass_}) add(*list);
-    if (const int d = c->DrawnList(); d >= 0 && d < kDrawnLists) add(drawn_[d]);
+    add(fixedPass_, c->skipFixedUpdate_);
+    add(updatePass_, c->skipUpdate_);
+    add(latePass_, c->skipLateUpdate_);
+    if (const int d = c->DrawnList(); d >= 0 && d < kDrawnLists) add(drawn_[d], false);
+}
+
+World::PassEntry* World::EntryOf(std::vector<PassEntry>& list, const Component& c) {
+    const uint64_t object = c.ownerRaw_->seq_;
+    auto it = std::lower_bound(list.begin(), list.end(), c.seq_, [&](const PassEntry& e, uint64_t component) {
+        return Before(e.objectSeq, e.componentSeq, object, component);
+    });
+    return it != list.end() && it->objectSeq == object && it->componentSeq == c.seq_ ? &*it : nullptr;
+}
+
+void World::RefreshPassState(Component& c) {
+    // Not of this world's passes: never joined them, or its object is gone (and with it every
+    // entry of it: a component is marked removed, and refreshed, before its object can go).
+    if (c.seq_ == 0 || c.owner_.expired() || c.ownerRaw_->world_ != this) return;
+    auto set = [&](std::vector<PassEntry>& list, bool skips) {
+        if (PassEntry* e = EntryOf(list, c)) {
+            e->state = StateInPasses(c, skips);
+            if (e->state == PassState::kGone) passesNeedPrune_ = true;
+        }
+    };
+    set(fixedPass_, c.skipFixedUpdate_);
+    set(updatePass_, c.skipUpdate_);
+    set(latePass_, c.skipLateUpdate_);
 }
 
 bool World::IsLiveAndActive(const GameObject& go) {
@@ -319,57 +361,45 @@ void World::EnlistArrivals() {
 void World::PrunePassLists() {
     if (!passesNeedPrune_ || passDepth_ > 0) return;
     passesNeedPrune_ = false;
-    std::erase_if(fixedPass_, [](const PassEntry& e) {
-        return e.component->IsDestroyed() || e.component->skipFixedUpdate_;
-    });
-    std::erase_if(updatePass_,
-                  [](const PassEntry& e) { return e.component->IsDestroyed() || e.component->skipUpdate_; });
-    std::erase_if(latePass_, [](const PassEntry& e) {
-        return e.component->IsDestroyed() || e.component->skipLateUpdate_;
-    });
-    for (auto& list : drawn_) std::erase_if(list, [](const PassEntry& e) { return e.component->IsDestroyed(); });
+    for (auto* list : {&fixedPass_, &updatePass_, &latePass_})
+        std::erase_if(*list, [](const PassEntry& e) { return e.state == PassState::kGone; });
+    for (auto& list : drawn_)
+        std::erase_if(list, [](const PassEntry& e) { return e.component->IsDestroyed(); });
 }
 
 // One pass of the frame loop: the listed components that are enabled, started and on an
 // active object, in the list's order. A component removed meanwhile is passed over (a
 // component's removal flags it before its object can go); one that answers the base call
 // leaves the list after the pass.
-template <class Call, class Skip>
-void World::RunPass(std::vector<PassEntry>& list, Call&& call, Skip&& skip) {
+template <class Call>
+void World::RunPass(std::vector<PassEntry>& list, Call&& call) {
     ++passDepth_;
+    // The list does not grow or shrink while a pass runs (arrivals wait, pruning waits), so
+    // its entries stay where they are; what a call changes reaches them in place.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].component.get();
-        if (c->IsDestroyed() || skip(c)) {
-            passesNeedPrune_ = true;
-            continue;
-        }
-        if (!c->enabled_ || !c->started_ || !c->ownerRaw_->activeInHierarchy()) continue;
-        call(c);
-        if (skip(c)) passesNeedPrune_ = true;
+        // The base call, by which a component shows that it does not take the pass, marks
+        // its entry itself.
+        if (PassEntry& e = list[i]; e.state == PassState::kCalls) call(e.component.get());
     }
     --passDepth_;
-    PrunePassLists();
-    EnlistArrivals();
+    if (passesNeedPrune_) PrunePassLists();
+    if (!arrivals_.empty()) EnlistArrivals();
 }
 
-void World::RunFixedUpdate() {
-    RunPass(fixedPass_, [](Component* c) { c->FixedUpdate(); },
-            [](Component* c) { return c->skipFixedUpdate_; });
+void World::RunFixedPass() {
+    RunPass(fixedPass_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    RunPass(updatePass_, [](Component* c) { c->Update(); },
-            [](Component* c) { return c->skipUpdate_; });
+    RunPass(updatePass_, [](Component* c) { c->Update(); });
 }
 
-void World::RunLateUpdate() {
-    RunPass(latePass_, [](Component* c) { c->LateUpdate(); },
-            [](Component* c) { return c->skipLateUpdate_; });
+void World::RunLatePass() {
+    RunPass(latePass_, [](Component* c) { c->LateUpdate(); });
 }
 
-void World::RunRoutines() {
-    if (routineOwners_.empty()) return;
+void World::TickRoutineOwners() {
     auto owners = routineOwners_;
     for (auto& w : owners) {
         auto b = w.lock();
@@ -439,6 +469,7 @@ void World::RemoveComponentNow(const std::shared_ptr<Component>& pc) {
     }
     if (pc->awoken_) pc->OnDestroy();
     pc->destroyed_ = true;
+    RefreshPassState(*pc);
     passesNeedPrune_ = true;
     if (auto go = pc->owner_.lock()) std::erase(go->components_, pc);
 }
@@ -481,7 +512,10 @@ void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
     for (auto& go : hold) {
         if (onObjectDestroyed) onObjectDestroyed(*go);
         go->destroyed_ = true;
-        for (auto& c : go->components_) c->destroyed_ = true;
+        for (auto& c : go->components_) {
+            c->destroyed_ = true;
+            RefreshPassState(*c);
+        }
     }
     // objects_ keeps them until ProcessDestroys: a removal during Update must not shift the
     // list that the frame loop is walking.
@@ -489,7 +523,7 @@ void World::CarryOutRemoval(std::vector<std::shared_ptr<GameObject>>& batch) {
     passesNeedPrune_ = true;
 }
 
-void World::ProcessDestroys() {
+void World::CarryOutDestroys() {
     if (!delayed_.empty()) {
         const double now = Time::timeAsDouble();
         std::vector<Delayed> keep;

@@ -90,13 +90,30 @@ public:
     }
     int liveObjectCount() const { return static_cast<int>(objects_.size()); }
 
-    // Frame-loop steps, called by the Engine in this order.
-    void RunStarts();
-    void RunFixedUpdate();
+    // Frame-loop steps, called by the Engine in this order. Each asks first, inline, whether
+    // it has anything to do: most frames most of them have not, and a call that saves and
+    // restores its registers for nothing costs more than the empty step.
+    void RunStarts() {
+        if (!starts_.empty()) RunDueStarts();
+    }
+    // An empty pass is not walked: what joins during a pass is listed at that pass's end, and
+    // what it would prune can wait for the next pass or the end of the frame.
+    void RunFixedUpdate() {
+        if (!fixedPass_.empty()) RunFixedPass();
+    }
     void RunUpdate();
-    void RunRoutines();
-    void RunLateUpdate();
-    void ProcessDestroys();  // due delayed removals, then every pending removal
+    void RunRoutines() {
+        if (!routineOwners_.empty()) TickRoutineOwners();
+    }
+    void RunLateUpdate() {
+        if (!latePass_.empty()) RunLatePass();
+    }
+    // Due delayed removals, then every pending removal.
+    void ProcessDestroys() {
+        if (!delayed_.empty() || !pending_.empty() || !pendingComponents_.empty() || passesNeedPrune_ ||
+            removedSinceSweep_)
+            CarryOutDestroys();
+    }
     void BroadcastApplicationQuit();
     // Removes every object that is not marked to survive (scene teardown).
     void DestroySceneObjects(bool includeSurvivors = false);
@@ -117,20 +134,44 @@ public:
     void RegisterRoutineOwner(Behaviour& b);
     // A component joined a live object: the frame-loop passes will offer it their calls.
     void RegisterComponent(const std::shared_ptr<Component>& c);
+    // What decides whether the passes call `c` changed (enabled, started, its object's
+    // activity, removed, or it answered a base call): its entries take the new state.
+    void RefreshPassState(Component& c);
     void ActivateTree(GameObject& go);  // Awake + OnEnable for newly live or activated objects
 
 private:
     GameObject& Adopt(std::shared_ptr<GameObject> go);
+    void RunDueStarts();
+    void RunFixedPass();
+    void RunLatePass();
+    void TickRoutineOwners();
+    void CarryOutDestroys();
     // One frame-loop pass's components, in the order of the walk it stands for: objects in
     // creation order, each object's components in the order they were added. A component
     // leaves the list once it shows that it does not take the pass, or is removed.
+    //
+    // The entry also carries what the pass decides by, kept up to date wherever it changes
+    // (RefreshPassState), so that a pass reads one contiguous list and touches a component
+    // only to call it: reading the component's flags and its object's activity for every
+    // entry of a big heap cost two cache misses a piece each frame. The drawing lists leave
+    // the state unused.
+    enum class PassState : uint8_t {
+        kWaits,  // not enabled, not started or on an inactive object: passed over for now
+        kCalls,  // enabled, started, on an object active in the hierarchy
+        kGone,   // removed, or answered this pass's base call: pruned after the pass
+    };
     struct PassEntry {
         uint64_t objectSeq;
         uint64_t componentSeq;
         std::shared_ptr<Component> component;
+        PassState state;
     };
-    template <class Call, class Skip>
-    void RunPass(std::vector<PassEntry>& list, Call&& call, Skip&& skip);
+    // The entry of `c` in a list sorted as the passes are, or none.
+    static PassEntry* EntryOf(std::vector<PassEntry>& list, const Component& c);
+    // The state of `c` in a pass whose base call it has (skips) or has not answered.
+    static PassState StateInPasses(const Component& c, bool skips);
+    template <class Call>
+    void RunPass(std::vector<PassEntry>& list, Call&& call);
     void Enlist(const std::shared_ptr<Component>& c);
     void EnlistArrivals();
     void PrunePassLists();

@@ -183,8 +183,10 @@ void PhysicsWorld::RegisterBody(Rigidbody2D& rb, b2Body& body) {
     } else {
         i = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        slotBodies_.emplace_back();
     }
     slots_[i] = {&body, &rb.transform(), nextKey_++, rb.weak_from_this()};
+    slotBodies_[i] = &body;
     body.GetUserData().pointer = static_cast<uintptr_t>(i) + 1;
     rb.physics_ = this;
 }
@@ -194,6 +196,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
     const uintptr_t n = rb.body_->GetUserData().pointer;
     if (n == 0 || n > slots_.size() || slots_[n - 1].body != rb.body_) return;
     slots_[n - 1] = {};
+    slotBodies_[n - 1] = nullptr;
     freeSlots_.push_back(static_cast<uint32_t>(n - 1));
     rb.body_->GetUserData().pointer = 0;
 }
@@ -343,6 +346,7 @@ Vector2 Rot(Vector2 v, float deg) {
 
 void PhysicsWorld::SyncTransforms() {
     // Only the objects moved by code since the last sync: a resting heap costs nothing here.
+    if (!Transform::AnyMoved()) return;
     for (auto& w : Transform::TakeMoved()) {
         auto go = w.lock();
         if (!go || go->IsDestroyed()) continue;
@@ -391,7 +395,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncTransforms();
+    if (Transform::AnyMoved()) SyncTransforms();
     // Kinematic moves requested for this step become velocities for its length.
     auto movers = std::move(movers_);
     movers_.clear();
@@ -415,7 +419,7 @@ void PhysicsWorld::Step(float dt) {
     if (speedSet_ || !movers.empty()) RemoveLostBodies();
     speedSet_ = false;
     world_->Step(dt, 8, 3);
-    SeparateCoincident();
+    if (!coincident_.empty()) SeparateCoincident();
     for (auto& w : movers) {
         auto o = w.lock();
         if (!o) continue;
@@ -431,7 +435,7 @@ void PhysicsWorld::Step(float dt) {
     // take are found, and removed after it.
     int awake = 0;
     LostList lost;
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = AnyMovingAwake() ? world_->GetBodyList() : nullptr; b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         if (NoteIfLost(*b, lost)) continue;
         ++awake;
@@ -440,13 +444,24 @@ void PhysicsWorld::Step(float dt) {
         const b2Vec2 p = b->GetPosition();
         slot->transform->SetWorldPoseFromPhysics({p.x, p.y}, b->GetAngle() * kRad2Deg);
     }
-    RemoveAll(lost);
+    if (!lost.empty()) RemoveAll(lost);
     // A step that left every body asleep and reported nothing has no solid stays to give
     // (stays come from awake bodies, and no handler ran that could wake one): a resting
     // heap skips the walk over its bodies.
     const bool quiet = awake == 0 && reports_.empty();
-    DispatchReports();
-    DeliverStays(!quiet);
+    if (!reports_.empty() || !forget_.empty()) DispatchReports();
+    if (!triggerPairs_.empty() || !quiet) DeliverStays(!quiet);
+}
+
+bool PhysicsWorld::AnyMovingAwake() const {
+    // Every body that is not static has a slot (colliders stand on static bodies of their
+    // own), so the slots answer for the whole world; a static body is never awake (Box2D
+    // makes it asleep and lets nothing wake it). Box2D's list of bodies is a chain: its walk
+    // waits for each body to arrive before it can ask for the next, where this one asks for
+    // all at once, and a resting heap needs no more than the answer.
+    for (const b2Body* b : slotBodies_)
+        if (b && b->IsAwake()) return true;
+    return false;
 }
 
 void PhysicsWorld::SeparateCoincident() {
@@ -560,7 +575,8 @@ void PhysicsWorld::Deliver(const Report& r) {
 }
 
 void PhysicsWorld::DispatchReports() {
-    if (dispatching_) return;  // a report handler's removal adds to the list being walked
+    // While dispatching: a report handler's removal adds to the list being walked.
+    if (dispatching_ || (reports_.empty() && forget_.empty())) return;
     dispatching_ = true;
     for (size_t i = 0; i < reports_.size(); ++i) {
         Report r = reports_[i];
@@ -573,6 +589,8 @@ void PhysicsWorld::DispatchReports() {
 }
 
 void PhysicsWorld::DeliverStays(bool solid) {
+    const bool solidStays = solid && detail::collisionStayListeners.load(std::memory_order_relaxed) != 0;
+    if (triggerPairs_.empty() && !solidStays) return;
     if (!triggerPairs_.empty()) {
         auto pairs = triggerPairs_;
         for (auto [a, b] : pairs) {
@@ -587,7 +605,7 @@ void PhysicsWorld::DeliverStays(bool solid) {
     // Touching solid contacts of awake bodies: as in the engines we model, a resting heap
     // whose bodies all sleep reports no stays. Each contact is taken once, from the first of
     // its bodies that is awake, in Box2D's own (deterministic) order.
-    if (!solid || detail::collisionStayListeners.load(std::memory_order_relaxed) == 0) return;
+    if (!solidStays) return;
     std::vector<std::pair<uint64_t, uint64_t>> touching;
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsAwake()) continue;

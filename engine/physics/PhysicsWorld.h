@@ -159,7 +159,11 @@ private:
     };
     // The slot of a body, or none when the body has none (or no longer).
     const BodySlot* SlotOf(b2Body& b) const;
+    // Whether any body that is not static is awake: when none is, a step has no pose to write
+    // back and no lost body to find.
+    bool AnyMovingAwake() const;
     std::vector<BodySlot> slots_;
+    std::vector<b2Body*> slotBodies_;  // the body of each slot, apart: AnyMovingAwake reads no more
     std::vector<uint32_t> freeSlots_;
     std::vector<std::weak_ptr<Object>> movers_;
     bool speedSet_ = false;  // since the last step

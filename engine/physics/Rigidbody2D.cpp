@@ -121,11 +121,6 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     }
 }
 
-Vector2 Rigidbody2D::velocity() const {
-    if (!body_) return velocity_;
-    b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
-}
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
     if (body_) {

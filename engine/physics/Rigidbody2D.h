@@ -1,10 +1,10 @@
 #pragma once
 // Rigidbody2D: a Box2D body for its object. Its colliders, on the object or on children,
 // become the body's fixtures.
+#include <box2d/b2_body.h>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-class b2Body;
 
 namespace eng {
 
@@ -25,7 +25,13 @@ public:
     bool isKinematic() const { return type_ == RigidbodyType2D::Kinematic; }
     void SetIsKinematic(bool k) { SetBodyType(k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
 
-    Vector2 velocity() const;
+    // Inline, with Box2D's body in view: a piece reads its speed every frame, and the call
+    // cost more than the reading.
+    Vector2 velocity() const {
+        if (!body_) return velocity_;
+        const b2Vec2 v = body_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
     void SetVelocity(Vector2 v);
     float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degPerSec);

@@ -273,6 +273,98 @@ TEST(FramePasses, ChangesDuringAPassReachOnlyTheComponentsTheyConcern) {
     }
 }
 
+TEST(FramePasses, ChangesDuringAPassToLaterObjectsCountInThatPass) {
+    // Objects in creation order: O, whose note 1 acts once in its Update; Q, holding the
+    // child P (notes 1 and 2); Shelf, inactive. Each case says which Update calls follow O's
+    // in the frame of the act and in the next one. The pass keeps what it decides by beside
+    // its entries: each change must reach them before the pass gets to P.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& q, GameObject& p, GameObject& shelf)> act;
+        std::vector<std::string> updates;
+        std::vector<std::string> next;
+    };
+    const std::vector<std::string> all{"Q.1:Update", "P.1:Update", "P.2:Update"};
+    const std::vector<Case> cases{
+        {"deactivates P's parent",
+         [](GameObject& q, GameObject&, GameObject&) { q.SetActive(false); },
+         {},
+         {}},
+        {"deactivates P",
+         [](GameObject&, GameObject& p, GameObject&) { p.SetActive(false); },
+         {"Q.1:Update"},
+         {"Q.1:Update"}},
+        {"deactivates and at once reactivates P's parent",
+         [](GameObject& q, GameObject&, GameObject&) {
+             q.SetActive(false);
+             q.SetActive(true);
+         },
+         all, all},
+        {"moves P under the inactive shelf",
+         [](GameObject&, GameObject& p, GameObject& shelf) { p.transform().SetParent(&shelf.transform()); },
+         {"Q.1:Update"},
+         {"Q.1:Update"}},
+        {"disables P's note 2, then enables it again",
+         [](GameObject&, GameObject& p, GameObject&) {
+             p.GetComponents<PassNote>()[1]->SetEnabled(false);
+             p.GetComponents<PassNote>()[1]->SetEnabled(true);
+         },
+         all, all},
+        {"disables P's note 1",
+         [](GameObject&, GameObject& p, GameObject&) { p.GetComponents<PassNote>()[0]->SetEnabled(false); },
+         {"Q.1:Update", "P.2:Update"},
+         {"Q.1:Update", "P.2:Update"}},
+        {"removes P at once",
+         [](GameObject&, GameObject& p, GameObject&) { eng::World::Current().DestroyImmediate(p); },
+         {"Q.1:Update"},
+         {"Q.1:Update"}},
+        {"removes P at the end of the frame",
+         [](GameObject&, GameObject& p, GameObject&) { eng::Destroy(p); },
+         all,
+         {"Q.1:Update"}},
+        {"moves P under the inactive shelf and out again",
+         [](GameObject&, GameObject& p, GameObject& shelf) {
+             p.transform().SetParent(&shelf.transform());
+             p.transform().SetParent(nullptr);
+         },
+         all, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j = std::make_shared<std::vector<std::string>>();
+        Scene s([j](eng::World& w) {
+            AddNote(w.CreateGameObject("O"), j, "1");
+            auto& q = w.CreateGameObject("Q");
+            AddNote(q, j, "1");
+            auto& p = w.CreateGameObject("P", &q.transform());
+            AddNote(p, j, "1");
+            AddNote(p, j, "2");
+            w.CreateGameObject("Shelf").SetActive(false);
+        });
+        s.Frames(1);
+        j->clear();
+        auto act = c.act;
+        s.world().Find("O")->GetComponent<PassNote>()->onUpdate = [act](PassNote& n) {
+            auto& w = eng::World::Current();
+            GameObject* shelf = nullptr;
+            for (auto& g : w.objects())
+                if (g->name() == "Shelf") shelf = g.get();
+            act(*w.Find("Q"), *w.Find("P"), *shelf);
+            n.onUpdate = nullptr;
+        };
+        s.Frames(1);
+        auto others = [&] {
+            auto u = OfPass(j, "Update");
+            std::erase(u, "O.1:Update");
+            return u;
+        };
+        EXPECT_EQ(others(), c.updates);
+        j->clear();
+        s.Frames(1);
+        EXPECT_EQ(others(), c.next);
+    }
+}
+
 namespace {
 // A base that is not first in its type's layout: the Component inside a Shield sits past Mark.
 struct Mark {

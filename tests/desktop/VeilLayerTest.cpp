@@ -80,6 +80,8 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
             for (const auto& go : host.engine().world().objects())
                 if (auto* p = go->GetComponent<ResultPanel>()) panel = p;
             ASSERT_NE(panel, nullptr);
+            plain.renderer.Render(host.engine().world());
+            const Uint32 barBefore = plain.frame.Pixels()[static_cast<size_t>(kW) * (kH / 2)];
             panel->Open();
             panel->ShowFailure(nullptr, std::nullopt, "要继续努力喵~");
             int viaLayer = 0;
@@ -91,6 +93,13 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
                 viaLayer += layered.renderer.veilLayered() ? 1 : 0;
                 plain.renderer.Render(host.engine().world());
                 ASSERT_EQ(Differences(layered.frame.Pixels(), plain.frame.Pixels(), kW), "");
+            }
+            // The bars beside a landscape frame are dimmed with it, not left bright.
+            if (kW > kH) {
+                const Uint32 bar = plain.frame.Pixels()[static_cast<size_t>(kW) * (kH / 2)];
+                for (int shift : {0, 8, 16})
+                    EXPECT_LT((bar >> shift) & 0xff, (barBefore >> shift) & 0xff)
+                        << "the bar's channel at " << shift;
             }
             // Where the pieces cover most of a small frame, some frames are drawn the plain way.
             EXPECT_GT(viaLayer, 10) << "the veil drawn through its layer";

@@ -136,6 +136,7 @@ void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
     Op op;
     op.kind = Op::Kind::Clear;
     op.color = Rgb(clearColor_);
+    op.bars = Rgb(barColor_);
     op.bounds = {0, 0, Screen::width(), Screen::height()};
     Emit(op);
 }
@@ -143,6 +144,7 @@ void SdlRenderer::ClearIfPending(const SDL_FRect* opaqueCover) {
 void SdlRenderer::Render(World& world) {
     Camera* cam = Camera::main();
     clearColor_ = cam ? cam->backgroundColor : Color::black();
+    barColor_ = clearColor_;
     clearPending_ = true;
     ops_.clear();
     // The game's portrait frame; on a wider surface the clear (which ignores the viewport)
@@ -317,8 +319,8 @@ bool SdlRenderer::Same(const Op& a, const Op& b) {
     if (a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.hasSrc != b.hasSrc ||
         (a.hasSrc && !sameRect(a.src, b.src)) || a.dst.x != b.dst.x || a.dst.y != b.dst.y ||
         a.dst.w != b.dst.w || a.dst.h != b.dst.h || a.angle != b.angle || a.flip != b.flip ||
-        !sameColor(a.color, b.color) || a.mode != b.mode || a.textureMode != b.textureMode ||
-        !sameRect(a.bounds, b.bounds))
+        !sameColor(a.color, b.color) || !sameColor(a.bars, b.bars) || a.mode != b.mode ||
+        a.textureMode != b.textureMode || !sameRect(a.bounds, b.bounds))
         return false;
     if (a.kind == Op::Kind::Triangles)
         for (int i = 0; i < 4; ++i)
@@ -342,10 +344,19 @@ void SdlRenderer::Run(const Op& op, const SDL_Rect* clip) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, 255);
             // Within a clip the clear is a fill of it (SDL's clear ignores the clip).
-            if (clip)
+            if (clip) {
                 SDL_RenderFillRect(renderer_, clip);
-            else
+            } else if (op.bars.r != op.color.r || op.bars.g != op.color.g || op.bars.b != op.color.b) {
+                // SDL's clear fills the whole surface, bars and all; the frame (the viewport)
+                // then takes its own colour.
+                SDL_SetRenderDrawColor(renderer_, op.bars.r, op.bars.g, op.bars.b, 255);
                 SDL_RenderClear(renderer_);
+                SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, 255);
+                const SDL_Rect all{0, 0, op.bounds.w, op.bounds.h};
+                SDL_RenderFillRect(renderer_, &all);
+            } else {
+                SDL_RenderClear(renderer_);
+            }
             break;
         case Op::Kind::Copy:
         case Op::Kind::CopyEx:
@@ -674,6 +685,18 @@ void SdlRenderer::DrawWorld(World& world) {
     });
 
     view_ = {cam, sw, sh, ppu};
+    // The bars beside a portrait frame on a wider surface are dimmed with the frame: a result
+    // panel's veil over the game alone left two bright bars beside it.
+    if (Screen::surfaceWidth() > Screen::width()) {
+        SDL_FPoint c{};
+        float w = 0, h = 0;
+        if (const size_t v = FrameVeil(items, c, w, h)) {
+            const Color& veil = items[v].sprite->color;
+            const float a = veil.a;
+            barColor_ = Color{clearColor_.r * (1 - a) + veil.r * a, clearColor_.g * (1 - a) + veil.g * a,
+                              clearColor_.b * (1 - a) + veil.b * a, 1};
+        }
+    }
     // Under a full-screen veil (a result panel's dim) most of the screen is the bottom picture
     // dimmed, which is composited once; what moves between them is drawn where it is.
     const size_t from = software_ && shortcuts_ ? DrawUnderVeil(items) : 0;
@@ -828,32 +851,41 @@ bool SdlRenderer::ItemBox(const WorldItem& it, SDL_Rect& box) {
     return true;
 }
 
+bool SdlRenderer::Geometry(const SpriteRenderer& s, SDL_FPoint& c, float& w, float& h) const {
+    const Transform& tr = s.transform();
+    const Vector3 sp = view_.cam->WorldToScreenPoint(tr.position());
+    const Vector3 scale = tr.lossyScale();
+    c = {sp.x, view_.sh - sp.y};
+    w = s.size.x * scale.x * view_.ppu;
+    h = s.size.y * scale.y * view_.ppu;
+    return std::abs(tr.rotation()) < 1e-3f;
+}
+
+size_t SdlRenderer::FrameVeil(const std::vector<WorldItem>& items, SDL_FPoint& centre, float& w,
+                              float& h) const {
+    for (size_t i = 1; i < items.size(); ++i) {
+        const SpriteRenderer* s = items[i].sprite;
+        if (!s || !s->fill || Byte(s->color.a) == 0 || Byte(s->color.a) == 255) continue;
+        if (!Geometry(*s, centre, w, h)) continue;
+        w = std::abs(w);
+        h = std::abs(h);
+        const SDL_Rect px = FillPixels({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h});
+        if (px.x == 0 && px.y == 0 && px.w == Screen::width() && px.h == Screen::height()) return i;
+    }
+    return 0;
+}
+
 size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
     // The veil: the first unturned see-through fill over the whole screen, above a bottom
     // picture that is opaque, unturned, untinted and covers the screen at its own size.
-    const float sw = view_.sw, sh = view_.sh, ppu = view_.ppu;
+    const float sw = view_.sw, sh = view_.sh;
     if (items.size() < 2 || !items[0].sprite || sw * sh < static_cast<float>(kFillByCopiesFrom)) return 0;
     auto geometry = [&](const SpriteRenderer& s, SDL_FPoint& c, float& w, float& h) {
-        const Transform& tr = s.transform();
-        const Vector3 sp = view_.cam->WorldToScreenPoint(tr.position());
-        const Vector3 scale = tr.lossyScale();
-        c = {sp.x, sh - sp.y};
-        w = s.size.x * scale.x * ppu;
-        h = s.size.y * scale.y * ppu;
-        return std::abs(tr.rotation()) < 1e-3f;
+        return Geometry(s, c, w, h);
     };
-    size_t v = 0;
     SDL_FPoint veilCentre{};
     float vw = 0, vh = 0;
-    for (size_t i = 1; i < items.size() && v == 0; ++i) {
-        const SpriteRenderer* s = items[i].sprite;
-        if (!s || !s->fill || Byte(s->color.a) == 0 || Byte(s->color.a) == 255) continue;
-        if (!geometry(*s, veilCentre, vw, vh)) continue;
-        vw = std::abs(vw);
-        vh = std::abs(vh);
-        const SDL_Rect px = FillPixels({veilCentre.x - vw * 0.5f, veilCentre.y - vh * 0.5f, vw, vh});
-        if (px.x == 0 && px.y == 0 && px.w == Screen::width() && px.h == Screen::height()) v = i;
-    }
+    const size_t v = FrameVeil(items, veilCentre, vw, vh);
     if (v == 0) return 0;
     const SpriteRenderer& base = *items[0].sprite;
     SDL_FPoint bc{};

@@ -68,6 +68,7 @@ private:
         double angle = 0;
         int flip = 0;
         SDL_Color color{};                               // texture tint, or the colour of a fill or clear
+        SDL_Color bars{};                                // a clear's colour beside the frame
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;         // texture or fill blend mode of this draw
         SDL_BlendMode textureMode = SDL_BLENDMODE_NONE;  // the texture's own, put back after it
         SDL_Vertex v[4]{};
@@ -88,6 +89,9 @@ private:
     // on an opaque picture that covers the screen: the two are composited once into a layer,
     // copied each frame, and what lies between them is drawn and veiled only inside its own
     // boxes. The number of items drawn (0: none, drawn the plain way).
+    bool Geometry(const SpriteRenderer& s, SDL_FPoint& centre, float& w, float& h) const;
+    // The first unturned see-through fill over the whole frame (a result panel's dim), or 0.
+    size_t FrameVeil(const std::vector<WorldItem>& items, SDL_FPoint& centre, float& w, float& h) const;
     size_t DrawUnderVeil(const std::vector<WorldItem>& items);
     // The screen pixels an item may touch; false where it draws nothing.
     bool ItemBox(const WorldItem& it, SDL_Rect& box);
@@ -127,6 +131,7 @@ private:
     bool software_ = false;
     bool clearPending_ = false;
     Color clearColor_;
+    Color barColor_;  // the clear beside the frame: dimmed with it under a full-frame veil
     static constexpr int kFillRows = 64;
     static constexpr long long kFillByCopiesFrom = 256 * 256;  // pixels; smaller fills are cheap
     static constexpr size_t kMaxFills = 4;

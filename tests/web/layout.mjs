@@ -96,6 +96,13 @@ for (const shape of SHAPES.filter((s) => !only || s.name.includes(only))) {
         // Sideways: a finger beside the frame does nothing, and a word asks to turn the phone.
         const hint = await phone.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
         expect(hint === 'block', `the hint to turn the phone is ${hint}`);
+        // It stands in the bar beside the frame, over none of the game.
+        const box = await phone.page.evaluate(() => {
+          const r = document.getElementById('turn').getBoundingClientRect();
+          return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+        });
+        expect(box.left >= 0 && box.right <= frameOf(shape).left && box.top >= 0 && box.bottom <= shape.h,
+               `the hint lies at ${JSON.stringify(box)}, the frame from ${frameOf(shape).left}`);
         const p = await phone.objectPoint('PlayButton');
         const before = await lastFrame(phone);
         await phone.page.touchscreen.tap(frameOf(shape).left / 2, p.y);

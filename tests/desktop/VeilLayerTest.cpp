@@ -102,7 +102,12 @@ TEST(VeilLayer, DrawsThePixelsOfThePlainWayWhileTheWorldMovesAndAfterAThemeChang
                         << "the bar's channel at " << shift;
             }
             // Where the pieces cover most of a small frame, some frames are drawn the plain way.
-            EXPECT_GT(viaLayer, 10) << "the veil drawn through its layer";
+            // A kept frame redraws only what moved, where the layer would save nothing: it is
+            // made only for frames drawn whole.
+            if (keep)
+                EXPECT_EQ(viaLayer, 0) << "a layer made for a kept frame";
+            else
+                EXPECT_GT(viaLayer, 10) << "the veil drawn through its layer";
             host.engine().SetRenderer(nullptr);
             host.Quit();
         }

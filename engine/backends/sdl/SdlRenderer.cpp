@@ -879,6 +879,11 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
     // The veil: the first unturned see-through fill over the whole screen, above a bottom
     // picture that is opaque, unturned, untinted and covers the screen at its own size.
     const float sw = view_.sw, sh = view_.sh;
+    // A kept frame redraws only where something moved, and there the layer saves nothing: the
+    // boxes of what moves are drawn on the plain picture and veiled either way. It would cost
+    // a screenful of pixels (14 MB at 1260 x 2844) and the copy of it, so only a renderer that
+    // draws whole frames makes it.
+    if (keepFrame_) return 0;
     if (items.size() < 2 || !items[0].sprite || sw * sh < static_cast<float>(kFillByCopiesFrom)) return 0;
     auto geometry = [&](const SpriteRenderer& s, SDL_FPoint& c, float& w, float& h) {
         return Geometry(s, c, w, h);

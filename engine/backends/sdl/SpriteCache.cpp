@@ -30,7 +30,7 @@ namespace eng::sdl {
 namespace {
 constexpr double kRung = 1.189207115;     // 2^(1/4)
 constexpr int kMaxSide = 4096;            // beyond this a sprite is cropped by the screen anyway
-constexpr long long kUnusedFrames = 600;  // about ten seconds at 60 frames a second
+constexpr long long kUnusedFrames = 300;  // about five seconds at 60 frames a second
 // Texture memory we allow ourselves: a few screens' worth of pixels, within bounds (what a
 // frame draws is in proportion to the screen's area).
 constexpr long long kScreensOfTextures = 2;

@@ -885,9 +885,6 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
     // draws whole frames makes it.
     if (keepFrame_) return 0;
     if (items.size() < 2 || !items[0].sprite || sw * sh < static_cast<float>(kFillByCopiesFrom)) return 0;
-    auto geometry = [&](const SpriteRenderer& s, SDL_FPoint& c, float& w, float& h) {
-        return Geometry(s, c, w, h);
-    };
     SDL_FPoint veilCentre{};
     float vw = 0, vh = 0;
     const size_t v = FrameVeil(items, veilCentre, vw, vh);
@@ -895,7 +892,7 @@ size_t SdlRenderer::DrawUnderVeil(const std::vector<WorldItem>& items) {
     const SpriteRenderer& base = *items[0].sprite;
     SDL_FPoint bc{};
     float bw = 0, bh = 0;
-    if (base.fill || base.sprite.empty() || base.flipX || !geometry(base, bc, bw, bh) || bw < 1 || bh < 1)
+    if (base.fill || base.sprite.empty() || base.flipX || !Geometry(base, bc, bw, bh) || bw < 1 || bh < 1)
         return 0;
     const SDL_Color tint = Rgb(base.color);
     if (tint.r != 255 || tint.g != 255 || tint.b != 255 || Byte(base.color.a) != 255) return 0;

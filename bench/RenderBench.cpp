@@ -188,26 +188,35 @@ bool OpenResultPanel(eng::World& world) {
     return false;
 }
 
+// The Play scene drawn offscreen at w x h, run until cats have dropped and the caches are warm;
+// the host lets go of the drawer before the drawer goes.
+struct WarmPlay {
+    Offscreen off;
+    eng::HeadlessHost host;
+    WarmPlay(int w, int h) : off(w, h), host({1, w, h}) {
+        host.engine().SetRenderer(off.drawer.get());
+        host.LoadScene("Play");
+        for (int i = 0; i < 240; ++i) host.Step();
+    }
+    ~WarmPlay() {
+        host.Quit();
+        host.engine().SetRenderer(nullptr);
+    }
+};
+
 // A whole frame of the Play scene at range(0) x range(1), at level range(2) (range(3): 0, the
 // result panel closed; see PanelOverClosed for it open).
 void PlayScene(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int level = static_cast<int>(state.range(2));
     game::RegisterGameContent();
-    const std::string data = DataAtLevel(level);
-    eng::Application::SetPersistentDataPath(data);
-    Offscreen off(w, h);
-    eng::HeadlessHost host({1, w, h});
-    host.engine().SetRenderer(off.drawer.get());
-    host.LoadScene("Play");
-    for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
+    eng::Application::SetPersistentDataPath(DataAtLevel(level));
+    WarmPlay play(w, h);
     for (auto _ : state) {
-        host.Step();
-        off.Flush();
+        play.host.Step();
+        play.off.Flush();
     }
-    state.SetLabel(std::to_string(off.sprites->textureCount()) + " textures");
-    host.Quit();
-    host.engine().SetRenderer(nullptr);
+    state.SetLabel(std::to_string(play.off.sprites->textureCount()) + " textures");
 }
 
 // The CPU time of the whole process (the rasterising threads too), in milliseconds.
@@ -243,11 +252,9 @@ void PanelOverClosed(benchmark::State& state) {
     // total; the slowest opening frame into opening. -1 where the panel is not as asked.
     auto side = [&](bool panel, std::vector<double>& best, double& opening) -> double {
         eng::Application::SetPersistentDataPath(data);
-        Offscreen off(w, h);
-        eng::HeadlessHost host({1, w, h});
-        host.engine().SetRenderer(off.drawer.get());
-        host.LoadScene("Play");
-        for (int i = 0; i < 240; ++i) host.Step();  // cats have dropped and the caches are warm
+        WarmPlay play(w, h);
+        eng::HeadlessHost& host = play.host;
+        Offscreen& off = play.off;
         if (panel && !OpenResultPanel(host.engine().world())) return -1;
         opening = 0;
         for (int i = 0; i < kOpening; ++i) {  // as the panel opens; the same frames without it
@@ -271,8 +278,6 @@ void PanelOverClosed(benchmark::State& state) {
         bool shown = false;
         for (const auto& go : host.engine().world().objects())
             if (go->GetComponent<ResultPanel>()) shown = shown || go->activeSelf();
-        host.Quit();
-        host.engine().SetRenderer(nullptr);
         return shown == panel ? total : -1;
     };
     for (auto _ : state) {

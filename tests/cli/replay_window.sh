@@ -9,13 +9,21 @@
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 record_attempts
 
-# The window, left alone at level 1 until its first attempt is kept: real frame lengths.
+# The window, left alone at level 1 until its first attempt is kept: real frame lengths. On a
+# quiet machine its paced frames may all come out one 60th on the tick grid, so it is held
+# still for a moment once a second, as a stall (a dragged window) holds it: those frames are
+# long and uneven whatever the machine's load.
 rm -rf "$tmp/win"
 "$bin" --scene Play --seconds 600 --data-dir "$tmp/win" >/dev/null 2>&1 &
 pid=$!
-for _ in $(seq 3000); do
+for i in $(seq 3000); do
   [ -e "$tmp/win/Replays/attempt-00000000.replay" ] && break
   kill -0 "$pid" 2>/dev/null || break
+  if [ $((i % 5)) -eq 0 ]; then
+    kill -STOP "$pid" 2>/dev/null
+    sleep 0.037
+    kill -CONT "$pid" 2>/dev/null
+  fi
   sleep 0.2
 done
 kill "$pid" 2>/dev/null
